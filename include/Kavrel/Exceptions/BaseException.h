@@ -1,0 +1,67 @@
+#ifndef KAVREL_EXCEPTIONS_BASEEXCEPTION_H
+#define KAVREL_EXCEPTIONS_BASEEXCEPTION_H
+
+#include <Kavrel/Export.h>
+#include <Kavrel/Templates/Pimpl.h>
+
+namespace Kavrel
+{
+namespace Exceptions
+{
+
+/// Root of every error the library throws. It is deliberately not derived
+/// from std::exception: catch Exceptions::BaseException (or a derived class)
+/// to catch the library's errors. Messages and what() are wide text.
+class KAVREL_API BaseException
+{
+public:
+    BaseException(char const* message, char const* file, int line);
+    BaseException(wchar_t const* message, char const* file, int line);
+    BaseException(char const* file, int line);
+    BaseException(BaseException const& other);
+    BaseException& operator=(BaseException const& other);
+    virtual ~BaseException();
+
+    virtual wchar_t const* message() const;
+    /// "Exception '<type>' (<file>:<line>): <message>", built on first use.
+    /// Never throws.
+    virtual wchar_t const* what() const;
+    virtual int errorCode() const = 0;
+
+    wchar_t const* filename() const;
+    void filename(char const* file);
+    int lineNumber() const;
+    void lineNumber(int line);
+
+    class Impl;
+
+private:
+    Templates::Pimpl<Impl> impl_;
+};
+
+} // namespace Exceptions
+} // namespace Kavrel
+
+/// Declares an exception class with its fixed error code; every class is
+/// derived directly from BaseException and adds nothing but the code.
+#define KAVREL_DECLARE_EXCEPTION(Name, Code)                                        \
+    namespace Kavrel                                                               \
+    {                                                                              \
+    namespace Exceptions                                                           \
+    {                                                                              \
+    class KAVREL_API Name : public BaseException                                   \
+    {                                                                              \
+    public:                                                                        \
+        enum { ERROR_CODE = Code };                                                \
+        Name(char const* message, char const* file, int line)                      \
+            : BaseException(message, file, line) {}                                \
+        Name(wchar_t const* message, char const* file, int line)                   \
+            : BaseException(message, file, line) {}                                \
+        Name(char const* file, int line) : BaseException(file, line) {}            \
+        ~Name() override;                                                          \
+        int errorCode() const override;                                            \
+    };                                                                             \
+    }                                                                              \
+    }
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef KAVREL_EXCEPTIONS_EXCEPTIONS_H
+#define KAVREL_EXCEPTIONS_EXCEPTIONS_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+#include <Kavrel/Exceptions/AlreadySet.h>
+#include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/Exceptions/BadAlloc.h>
+#include <Kavrel/Exceptions/BrokenLink.h>
+#include <Kavrel/Exceptions/IOError.h>
+#include <Kavrel/Exceptions/IndexOutOfBounds.h>
+#include <Kavrel/Exceptions/InvalidChange.h>
+#include <Kavrel/Exceptions/InvalidElement.h>
+#include <Kavrel/Exceptions/InvalidElementLength.h>
+#include <Kavrel/Exceptions/InvalidFormat.h>
+#include <Kavrel/Exceptions/InvalidID.h>
+#include <Kavrel/Exceptions/InvalidIndexSegment.h>
+#include <Kavrel/Exceptions/InvalidKey.h>
+#include <Kavrel/Exceptions/InvalidLabel.h>
+#include <Kavrel/Exceptions/InvalidLength.h>
+#include <Kavrel/Exceptions/InvalidLocalTag.h>
+#include <Kavrel/Exceptions/InvalidMetaAttribute.h>
+#include <Kavrel/Exceptions/InvalidMetaElement.h>
+#include <Kavrel/Exceptions/InvalidMetadataSet.h>
+#include <Kavrel/Exceptions/InvalidPartitionKind.h>
+#include <Kavrel/Exceptions/InvalidPartitionStatus.h>
+#include <Kavrel/Exceptions/InvalidPosition.h>
+#include <Kavrel/Exceptions/InvalidState.h>
+#include <Kavrel/Exceptions/InvalidStructure.h>
+#include <Kavrel/Exceptions/InvalidType.h>
+#include <Kavrel/Exceptions/InvalidValue.h>
+#include <Kavrel/Exceptions/KeyNotFound.h>
+#include <Kavrel/Exceptions/LocalTagNotFound.h>
+#include <Kavrel/Exceptions/MetadataSetReferenceNotAllowed.h>
+#include <Kavrel/Exceptions/NoFactory.h>
+#include <Kavrel/Exceptions/NotEnoughData.h>
+#include <Kavrel/Exceptions/NotFound.h>
+#include <Kavrel/Exceptions/NotFoundInPrimer.h>
+#include <Kavrel/Exceptions/NotImplemented.h>
+#include <Kavrel/Exceptions/OSError.h>
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
+#include <Kavrel/Exceptions/UniversalLabelCollision.h>
+
+#endif

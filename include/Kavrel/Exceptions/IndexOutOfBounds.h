@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INDEXOUTOFBOUNDS_H
+#define KAVREL_EXCEPTIONS_INDEXOUTOFBOUNDS_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(IndexOutOfBounds, 4)
+
+#endif

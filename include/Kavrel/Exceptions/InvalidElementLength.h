@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDELEMENTLENGTH_H
+#define KAVREL_EXCEPTIONS_INVALIDELEMENTLENGTH_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidElementLength, 7)
+
+#endif

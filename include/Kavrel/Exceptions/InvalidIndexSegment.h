@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDINDEXSEGMENT_H
+#define KAVREL_EXCEPTIONS_INVALIDINDEXSEGMENT_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidIndexSegment, 10)
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDLOCALTAG_H
+#define KAVREL_EXCEPTIONS_INVALIDLOCALTAG_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidLocalTag, 13)
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDMETAATTRIBUTE_H
+#define KAVREL_EXCEPTIONS_INVALIDMETAATTRIBUTE_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidMetaAttribute, 15)
+
+#endif

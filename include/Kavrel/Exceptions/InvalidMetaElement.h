@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDMETAELEMENT_H
+#define KAVREL_EXCEPTIONS_INVALIDMETAELEMENT_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidMetaElement, 19)
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDMETADATASET_H
+#define KAVREL_EXCEPTIONS_INVALIDMETADATASET_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidMetadataSet, 18)
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDPARTITIONKIND_H
+#define KAVREL_EXCEPTIONS_INVALIDPARTITIONKIND_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidPartitionKind, 21)
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_INVALIDPARTITIONSTATUS_H
+#define KAVREL_EXCEPTIONS_INVALIDPARTITIONSTATUS_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(InvalidPartitionStatus, 22)
+
+#endif

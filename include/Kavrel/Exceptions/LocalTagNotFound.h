@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_LOCALTAGNOTFOUND_H
+#define KAVREL_EXCEPTIONS_LOCALTAGNOTFOUND_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(LocalTagNotFound, 27)
+
+#endif

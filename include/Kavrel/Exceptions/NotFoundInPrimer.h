@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_NOTFOUNDINPRIMER_H
+#define KAVREL_EXCEPTIONS_NOTFOUNDINPRIMER_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(NotFoundInPrimer, 32)
+
+#endif

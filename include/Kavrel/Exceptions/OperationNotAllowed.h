@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_OPERATIONNOTALLOWED_H
+#define KAVREL_EXCEPTIONS_OPERATIONNOTALLOWED_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(OperationNotAllowed, 42)
+
+#endif

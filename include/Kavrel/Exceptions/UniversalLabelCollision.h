@@ -1,0 +1,8 @@
+#ifndef KAVREL_EXCEPTIONS_UNIVERSALLABELCOLLISION_H
+#define KAVREL_EXCEPTIONS_UNIVERSALLABELCOLLISION_H
+
+#include <Kavrel/Exceptions/BaseException.h>
+
+KAVREL_DECLARE_EXCEPTION(UniversalLabelCollision, 34)
+
+#endif

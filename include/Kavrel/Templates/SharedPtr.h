@@ -1,0 +1,156 @@
+#ifndef KAVREL_TEMPLATES_SHAREDPTR_H
+#define KAVREL_TEMPLATES_SHAREDPTR_H
+
+#include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/Templates/LockedCounter.h>
+
+namespace Kavrel
+{
+namespace Templates
+{
+
+/// Reference-counted pointer whose count lives in its own LockedCounter and
+/// changes atomically. The non-owning form (SharedPtr(p, false)) never
+/// deletes the object; it still counts its copies.
+template <class T, class Counter = LockedCounter>
+class SharedPtr
+{
+public:
+    typedef void (*CounterDeallocator)(void*, unsigned long);
+
+    SharedPtr() : px_(nullptr), owner_(false), pn_(Counter::create(1)), dealloc_(&Counter::deallocate) {}
+
+    explicit SharedPtr(T* p, bool owner = true) : px_(p), owner_(owner), pn_(nullptr), dealloc_(&Counter::deallocate)
+    {
+        try
+        {
+            pn_ = Counter::create(1);
+        }
+        catch (...)
+        {
+            if (owner)
+                delete p;
+            throw;
+        }
+    }
+
+    SharedPtr(SharedPtr const& other) : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
+    {
+        pn_->increment();
+    }
+
+    template <class U>
+    SharedPtr(SharedPtr<U, Counter> const& other)
+        : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
+    {
+        pn_->increment();
+    }
+
+    SharedPtr& operator=(SharedPtr const& other)
+    {
+        other.pn_->increment();
+        T* oldPx = px_;
+        bool oldOwner = owner_;
+        Counter* oldPn = pn_;
+        CounterDeallocator oldDealloc = dealloc_;
+        px_ = other.px_;
+        owner_ = other.owner_;
+        pn_ = other.pn_;
+        dealloc_ = other.dealloc_;
+        release(oldPx, oldOwner, oldPn, oldDealloc);
+        return *this;
+    }
+
+    /// A count found at 0 here is an internal fault that a destructor cannot
+    /// throw for: nothing is deleted then.
+    ~SharedPtr()
+    {
+        if ((*pn_)() > 0)
+            release(px_, owner_, pn_, dealloc_);
+    }
+
+    /// Releases this pointer's reference; Assertion "(*pn_) () > 0" when the
+    /// count is not positive.
+    void cleanup()
+    {
+        release(px_, owner_, pn_, dealloc_);
+        px_ = nullptr;
+        owner_ = false;
+        pn_ = Counter::create(1);
+        dealloc_ = &Counter::deallocate;
+    }
+
+    /// Takes p with ownership under a fresh count, then releases the old object.
+    void reset(T* p = nullptr)
+    {
+        if (!(p == nullptr || p != px_))
+            throw Exceptions::Assertion("p == 0 || p != px_", __FILE__, __LINE__);
+        Counter* fresh;
+        try
+        {
+            fresh = Counter::create(1);
+        }
+        catch (...)
+        {
+            delete p;
+            throw;
+        }
+        T* oldPx = px_;
+        bool oldOwner = owner_;
+        Counter* oldPn = pn_;
+        CounterDeallocator oldDealloc = dealloc_;
+        px_ = p;
+        owner_ = true;
+        pn_ = fresh;
+        dealloc_ = &Counter::deallocate;
+        release(oldPx, oldOwner, oldPn, oldDealloc);
+    }
+
+    T* operator->() const
+    {
+        if (px_ == nullptr)
+            throw Exceptions::Assertion("px_ != 0", __FILE__, __LINE__);
+        return px_;
+    }
+    T& operator*() const
+    {
+        if (px_ == nullptr)
+            throw Exceptions::Assertion("px_ != 0", __FILE__, __LINE__);
+        return *px_;
+    }
+
+    T* get() const { return px_; }
+    int useCount() const { return (*pn_)(); }
+    bool owner() const { return owner_; }
+
+    friend bool operator<(SharedPtr const& a, SharedPtr const& b) { return a.px_ < b.px_; }
+    friend bool operator==(SharedPtr const& a, SharedPtr const& b) { return a.px_ == b.px_; }
+    friend bool operator!=(SharedPtr const& a, SharedPtr const& b) { return a.px_ != b.px_; }
+
+private:
+    template <class U, class C>
+    friend class SharedPtr;
+
+    static void release(T* px, bool owner, Counter* pn, CounterDeallocator dealloc)
+    {
+        if (!((*pn)() > 0))
+            throw Exceptions::Assertion("(*pn_) () > 0", __FILE__, __LINE__);
+        if (pn->decrement() == 0)
+        {
+            if (owner && px != nullptr)
+                delete px;
+            if (dealloc != nullptr)
+                dealloc(pn, sizeof(Counter));
+        }
+    }
+
+    T* px_;
+    bool owner_;
+    Counter* pn_;
+    CounterDeallocator dealloc_;
+};
+
+} // namespace Templates
+} // namespace Kavrel
+
+#endif

@@ -1,0 +1,160 @@
+#include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/Templates/Enforcement.h>
+#include <Kavrel/Templates/SafeCast.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+using namespace Kavrel;
+
+namespace
+{
+
+template <class E>
+int codeOf()
+{
+    E e("m", "f", 1);
+    Exceptions::BaseException const& base = e;
+    return base.errorCode();
+}
+
+} // namespace
+
+TEST(Exceptions, EveryClassHasItsFixedCode)
+{
+    struct Row
+    {
+        int actual;
+        int expected;
+        char const* name;
+    };
+    Row const rows[] = {
+        {codeOf<Exceptions::Assertion>(), 1, "Assertion"},
+        {codeOf<Exceptions::BadAlloc>(), 2, "BadAlloc"},
+        {codeOf<Exceptions::BrokenLink>(), 3, "BrokenLink"},
+        {codeOf<Exceptions::IndexOutOfBounds>(), 4, "IndexOutOfBounds"},
+        {codeOf<Exceptions::InvalidChange>(), 5, "InvalidChange"},
+        {codeOf<Exceptions::InvalidElement>(), 6, "InvalidElement"},
+        {codeOf<Exceptions::InvalidElementLength>(), 7, "InvalidElementLength"},
+        {codeOf<Exceptions::InvalidFormat>(), 8, "InvalidFormat"},
+        {codeOf<Exceptions::InvalidID>(), 9, "InvalidID"},
+        {codeOf<Exceptions::InvalidIndexSegment>(), 10, "InvalidIndexSegment"},
+        {codeOf<Exceptions::InvalidPosition>(), 12, "InvalidPosition"},
+        {codeOf<Exceptions::InvalidLocalTag>(), 13, "InvalidLocalTag"},
+        {codeOf<Exceptions::InvalidKey>(), 14, "InvalidKey"},
+        {codeOf<Exceptions::InvalidMetaAttribute>(), 15, "InvalidMetaAttribute"},
+        {codeOf<Exceptions::InvalidValue>(), 16, "InvalidValue"},
+        {codeOf<Exceptions::AlreadySet>(), 17, "AlreadySet"},
+        {codeOf<Exceptions::InvalidMetadataSet>(), 18, "InvalidMetadataSet"},
+        {codeOf<Exceptions::InvalidMetaElement>(), 19, "InvalidMetaElement"},
+        {codeOf<Exceptions::InvalidPartitionKind>(), 21, "InvalidPartitionKind"},
+        {codeOf<Exceptions::InvalidPartitionStatus>(), 22, "InvalidPartitionStatus"},
+        {codeOf<Exceptions::InvalidStructure>(), 23, "InvalidStructure"},
+        {codeOf<Exceptions::KeyNotFound>(), 24, "KeyNotFound"},
+        {codeOf<Exceptions::IOError>(), 26, "IOError"},
+        {codeOf<Exceptions::LocalTagNotFound>(), 27, "LocalTagNotFound"},
+        {codeOf<Exceptions::MetadataSetReferenceNotAllowed>(), 28, "MetadataSetReferenceNotAllowed"},
+        {codeOf<Exceptions::NoFactory>(), 29, "NoFactory"},
+        {codeOf<Exceptions::NotEnoughData>(), 30, "NotEnoughData"},
+        {codeOf<Exceptions::NotFound>(), 31, "NotFound"},
+        {codeOf<Exceptions::NotFoundInPrimer>(), 32, "NotFoundInPrimer"},
+        {codeOf<Exceptions::UniversalLabelCollision>(), 34, "UniversalLabelCollision"},
+        {codeOf<Exceptions::InvalidLabel>(), 35, "InvalidLabel"},
+        {codeOf<Exceptions::NotImplemented>(), 37, "NotImplemented"},
+        {codeOf<Exceptions::InvalidLength>(), 39, "InvalidLength"},
+        {codeOf<Exceptions::InvalidType>(), 40, "InvalidType"},
+        {codeOf<Exceptions::OSError>(), 41, "OSError"},
+        {codeOf<Exceptions::OperationNotAllowed>(), 42, "OperationNotAllowed"},
+        {codeOf<Exceptions::InvalidState>(), 43, "InvalidState"},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(row.expected, row.actual) << row.name;
+}
+
+TEST(Exceptions, WhatIsBuiltOnceFromTypeFileLineAndMessage)
+{
+    Exceptions::Assertion e("px_ != 0", "Templates/SharedPtr", 136);
+    std::wstring expected = L"Exception '";
+    for (char const* p = typeid(e).name(); *p; ++p)
+        expected += wchar_t(*p);
+    expected += L"' (Templates/SharedPtr:136): px_ != 0";
+    EXPECT_EQ(expected, e.what());
+    wchar_t const* first = e.what();
+    e.lineNumber(7);
+    e.filename("other");
+    EXPECT_EQ(first, e.what());
+    EXPECT_EQ(expected, e.what());
+    EXPECT_EQ(7, e.lineNumber());
+    EXPECT_STREQ(L"other", e.filename());
+}
+
+TEST(Exceptions, FileAndLineConstructorHasEmptyMessage)
+{
+    Exceptions::NotFound e("here", 3);
+    EXPECT_STREQ(L"", e.message());
+    std::wstring what = e.what();
+    EXPECT_EQ(L"): ", what.substr(what.size() - 3));
+}
+
+TEST(Exceptions, InvalidLengthCarriesItsOwnCopyOfTheBytes)
+{
+    Exceptions::InvalidLength none("m", "f", 1);
+    EXPECT_EQ(nullptr, none.readData());
+    EXPECT_EQ(0u, none.readDataLength());
+
+    unsigned char bytes[] = {1, 2, 3};
+    Exceptions::InvalidLength with(bytes, 3, "m", "f", 1);
+    bytes[0] = 9;
+    Exceptions::InvalidLength copy(with);
+    ASSERT_EQ(3u, copy.readDataLength());
+    EXPECT_NE(with.readData(), copy.readData());
+    EXPECT_EQ(1, copy.readData()[0]);
+    EXPECT_EQ(3, copy.readData()[2]);
+    try
+    {
+        throw copy;
+    }
+    catch (Exceptions::BaseException const& e)
+    {
+        EXPECT_EQ(39, e.errorCode());
+    }
+}
+
+TEST(Exceptions, SafeCastNarrowsOrThrows)
+{
+    EXPECT_EQ(4294967295u, (Templates::safeCastThrow<unsigned int, Exceptions::IOError>(4294967295ull)));
+    try
+    {
+        Templates::safeCastThrow<unsigned int, Exceptions::IOError>(4294967296ull);
+        FAIL();
+    }
+    catch (Exceptions::IOError const& e)
+    {
+        EXPECT_STREQ(L"Type size exceeded", e.message());
+    }
+}
+
+TEST(Exceptions, EnforcementFailedJoinsConditionAndExplanation)
+{
+    try
+    {
+        Templates::enforcementFailed<Exceptions::InvalidValue>("a > b", "narrow", "file", 42);
+    }
+    catch (Exceptions::InvalidValue const& e)
+    {
+        EXPECT_STREQ(L"a > b: narrow", e.message());
+        EXPECT_EQ(42, e.lineNumber());
+    }
+    try
+    {
+        Templates::enforcementFailed<Exceptions::InvalidLength>("x", L"wide \u00e9", "file", 43);
+    }
+    catch (Exceptions::InvalidLength const& e)
+    {
+        EXPECT_STREQ(L"x: wide \u00e9", e.message());
+        EXPECT_EQ(43, e.lineNumber());
+        EXPECT_EQ(nullptr, e.readData());
+    }
+}
