@@ -3,6 +3,13 @@
 
 // Every public header of the library.
 
+#include <Kavrel/DataIO/BoundedDataSource.h>
+#include <Kavrel/DataIO/DataSink.h>
+#include <Kavrel/DataIO/DataSource.h>
+#include <Kavrel/DataIO/RandomAccessDataSink.h>
+#include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/DataIO/RandomAccessible.h>
+#include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
@@ -43,6 +50,7 @@
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/Exceptions/UniversalLabelCollision.h>
 #include <Kavrel/Export.h>
+#include <Kavrel/KLV/Value.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Platform/Environment.h>
 #include <Kavrel/Platform/Files.h>
