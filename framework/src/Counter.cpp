@@ -13,10 +13,11 @@ namespace Counting
 
 namespace
 {
+// Never destroyed, like the counters it guards.
 std::mutex& registryLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #include <Tovrin/Framework/Logger.h>
 
+#include <cstring>
+#include <cwchar>
+#include <map>
 #include <mutex>
 
 namespace Tovrin
@@ -13,20 +16,46 @@ namespace
 {
 std::mutex& sinkLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 Sink& currentSink()
 {
     static Sink* sink = new Sink;
     return *sink;
 }
+
+std::wstring widen(char const* text)
+{
+    std::wstring result;
+    if (text == nullptr)
+        return result;
+    std::mbstate_t state = std::mbstate_t();
+    std::size_t left = std::strlen(text);
+    while (left > 0)
+    {
+        wchar_t c = 0;
+        std::size_t used = std::mbrtowc(&c, text, left, &state);
+        if (used == 0)
+            break;
+        if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2))
+        {
+            c = static_cast<wchar_t>(static_cast<unsigned char>(*text));
+            used = 1;
+            state = std::mbstate_t();
+        }
+        result.push_back(c);
+        text += used;
+        left -= used;
+    }
+    return result;
+}
 } // namespace
 
 Sink setSink(Sink sink)
 {
     std::lock_guard<std::mutex> guard(sinkLock());
-    Sink old = currentSink();
+    Sink old = std::move(currentSink());
     currentSink() = std::move(sink);
     return old;
 }
@@ -36,10 +65,24 @@ std::shared_ptr<Logger> Logger::logger(std::string const& name)
     return std::make_shared<Logger>(name);
 }
 
+Logger* Logger::getLogger(char const* name)
+{
+    static std::mutex* lock = new std::mutex;
+    static std::map<std::string, Logger*>* registry = new std::map<std::string, Logger*>;
+    std::string key(name ? name : "");
+    std::lock_guard<std::mutex> guard(*lock);
+    Logger*& found = (*registry)[key];
+    if (found == nullptr)
+        found = new Logger(key);
+    return found;
+}
+
 Logger::Logger(std::string name) : name_(std::move(name)) {}
 
-void Logger::log(int level, std::wstring const& text) const
+void Logger::log(LoggingLevel level, std::wstring const& text) const
 {
+    // The sink is called outside the lock, so that it may log or replace
+    // the sink itself.
     Sink sink;
     {
         std::lock_guard<std::mutex> guard(sinkLock());
@@ -47,6 +90,11 @@ void Logger::log(int level, std::wstring const& text) const
     }
     if (sink)
         sink(name_, level, text);
+}
+
+void Logger::do_log(LoggingLevel level, char const* text) const
+{
+    log(level, widen(text));
 }
 
 } // namespace GenericLogger

@@ -12,14 +12,16 @@ namespace Framework
 
 unsigned int randomNumber()
 {
-    static std::mutex lock;
-    static std::mt19937 engine([] {
+    // Kept for the life of the process, so that identifiers made during
+    // static destruction still draw from a live generator.
+    static std::mutex* lock = new std::mutex;
+    static std::mt19937* engine = [] {
         std::random_device device;
         std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-        return std::mt19937(seed);
-    }());
-    std::lock_guard<std::mutex> guard(lock);
-    return static_cast<unsigned int>(engine());
+        return new std::mt19937(seed);
+    }();
+    std::lock_guard<std::mutex> guard(*lock);
+    return static_cast<unsigned int>((*engine)());
 }
 
 } // namespace Framework

@@ -158,3 +158,21 @@ TEST(Exceptions, EnforcementFailedJoinsConditionAndExplanation)
         EXPECT_EQ(nullptr, e.readData());
     }
 }
+
+TEST(Exceptions, CopiesAndAssignmentsOwnEveryField)
+{
+    Exceptions::KeyNotFound original("first", "a.cpp", 1);
+    wchar_t const* built = original.what();
+    Exceptions::KeyNotFound copy(original);
+    original.lineNumber(2);
+    EXPECT_STREQ(built, copy.what());
+    EXPECT_NE(built, copy.what()); // its own text, not the original's
+    EXPECT_EQ(1, copy.lineNumber());
+
+    Exceptions::KeyNotFound target("second", "b.cpp", 3);
+    target = copy;
+    EXPECT_STREQ(L"first", target.message());
+    EXPECT_STREQ(L"a.cpp", target.filename());
+    EXPECT_EQ(1, target.lineNumber());
+    EXPECT_STREQ(built, target.what());
+}

@@ -39,6 +39,11 @@ private:
     Templates::Pimpl<Impl> impl_;
 };
 
+/// Hands the what() text of a fault that cannot be thrown (one found in a
+/// destructor) to the framework log as a line of logger "kavrel" at level 20.
+/// Never throws.
+KAVREL_API void reportUnthrown(BaseException const& fault) noexcept;
+
 } // namespace Exceptions
 } // namespace Kavrel
 

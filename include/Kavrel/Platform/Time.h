@@ -32,6 +32,8 @@ KAVREL_API TimeRecord timeFromTm(std::tm const* time, int milliseconds);
 /// is never counted.
 KAVREL_API int getTimezone();
 KAVREL_API void tzset();
+/// Suspends the calling thread for that many milliseconds (the whole
+/// range of the argument, without wrapping).
 KAVREL_API void sleep(unsigned int milliseconds);
 
 } // namespace Platform

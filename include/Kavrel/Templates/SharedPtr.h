@@ -61,23 +61,38 @@ public:
         return *this;
     }
 
-    /// A count found at 0 here is an internal fault that a destructor cannot
-    /// throw for: nothing is deleted then.
+    /// A count found at 0 or below here is an internal fault that a
+    /// destructor cannot throw for: it is reported and nothing is deleted.
     ~SharedPtr()
     {
         if ((*pn_)() > 0)
             release(px_, owner_, pn_, dealloc_);
+        else
+            reportCountFault(__LINE__);
     }
 
-    /// Releases this pointer's reference; Assertion "(*pn_) () > 0" when the
-    /// count is not positive.
+    /// Releases this pointer's reference and leaves it empty under a fresh
+    /// count; Assertion "(*pn_) () > 0" when the count is not positive (the
+    /// pointer is then unchanged).
     void cleanup()
     {
-        release(px_, owner_, pn_, dealloc_);
+        // The fresh count comes first: should it fail, this pointer still
+        // holds its reference and stays usable.
+        Counter* fresh = Counter::create(1);
+        if (!((*pn_)() > 0))
+        {
+            Counter::deallocate(fresh, sizeof(Counter));
+            throw Exceptions::Assertion("(*pn_) () > 0", __FILE__, __LINE__);
+        }
+        T* oldPx = px_;
+        bool oldOwner = owner_;
+        Counter* oldPn = pn_;
+        CounterDeallocator oldDealloc = dealloc_;
         px_ = nullptr;
         owner_ = false;
-        pn_ = Counter::create(1);
+        pn_ = fresh;
         dealloc_ = &Counter::deallocate;
+        release(oldPx, oldOwner, oldPn, oldDealloc);
     }
 
     /// Takes p with ownership under a fresh count, then releases the old object.
@@ -141,6 +156,17 @@ private:
                 delete px;
             if (dealloc != nullptr)
                 dealloc(pn, sizeof(Counter));
+        }
+    }
+
+    static void reportCountFault(int line) noexcept
+    {
+        try
+        {
+            Exceptions::reportUnthrown(Exceptions::Assertion("(*pn_) () > 0", __FILE__, line));
+        }
+        catch (...)
+        {
         }
     }
 

@@ -12,8 +12,10 @@ namespace Framework
 namespace GenericLogger
 {
 
+typedef int LoggingLevel;
+
 /// Where log lines go: the logger's name, the level and the text.
-typedef std::function<void(std::string const& name, int level, std::wstring const& text)> Sink;
+typedef std::function<void(std::string const& name, LoggingLevel level, std::wstring const& text)> Sink;
 
 /// Replaces the process-wide sink; an empty sink discards every line, which
 /// is the default. Returns the sink it replaced.
@@ -23,11 +25,18 @@ Sink setSink(Sink sink);
 class Logger
 {
 public:
+    /// A new logger of that name.
     static std::shared_ptr<Logger> logger(std::string const& name);
+    /// The logger of that name, created on first use and owned by the
+    /// framework (never destroyed, so it may be used during static
+    /// destruction).
+    static Logger* getLogger(char const* name);
 
     explicit Logger(std::string name);
     std::string const& name() const { return name_; }
-    void log(int level, std::wstring const& text) const;
+    void log(LoggingLevel level, std::wstring const& text) const;
+    /// Narrow text, read as multibyte text of the current C locale.
+    void do_log(LoggingLevel level, char const* text) const;
 
 private:
     std::string name_;

@@ -1,6 +1,7 @@
 #ifndef KAVREL_PLATFORM_SYNCHRONIZATION_MUTEX_H
 #define KAVREL_PLATFORM_SYNCHRONIZATION_MUTEX_H
 
+#include <Kavrel/Exceptions/BaseException.h>
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/Pimpl.h>
@@ -36,7 +37,19 @@ class KAVREL_API ScopedLock
 {
 public:
     explicit ScopedLock(Mutex& mutex) : mutex_(mutex) { mutex_.lock(); }
-    ~ScopedLock() { mutex_.unlock(); }
+    /// An unlock that fails (the mutex was unlocked inside the scope) is
+    /// reported, not thrown.
+    ~ScopedLock()
+    {
+        try
+        {
+            mutex_.unlock();
+        }
+        catch (Exceptions::BaseException const& fault)
+        {
+            Exceptions::reportUnthrown(fault);
+        }
+    }
     ScopedLock(ScopedLock const&) = delete;
     ScopedLock& operator=(ScopedLock const&) = delete;
 

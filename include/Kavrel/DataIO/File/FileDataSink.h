@@ -1,0 +1,56 @@
+#ifndef KAVREL_DATAIO_FILE_FILEDATASINK_H
+#define KAVREL_DATAIO_FILE_FILEDATASINK_H
+
+#include <Kavrel/DataIO/RandomAccessDataSink.h>
+#include <Kavrel/Export.h>
+#include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Templates/Pimpl.h>
+
+namespace Kavrel
+{
+namespace DataIO
+{
+namespace File
+{
+
+/// Writes a file as a random-access sink through a buffered stream. A seek
+/// back and a write over existing bytes patches them in place; the known
+/// length becomes the larger of the old length and the end of the write, and
+/// seeks stop at that length.
+class KAVREL_API FileDataSink : public RandomAccessDataSink
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    /// With append false the file is created or cut to 0 bytes; with append
+    /// true it must exist, nothing is cut and writing continues at its end.
+    /// bufferSize as for FileDataSource. Exceptions::IOError "file_ != 0:
+    /// Error opening: '<path>'. <system text>" when it cannot be opened.
+    FileDataSink(wchar_t const* path, bool append, int bufferSize);
+    /// Closes the file, which writes out what is still buffered. A failure
+    /// then cannot be reported: a caller who must know that every byte
+    /// reached the file calls flush() first.
+    ~FileDataSink() override;
+    FileDataSink(FileDataSink const&) = delete;
+    FileDataSink& operator=(FileDataSink const&) = delete;
+
+    /// Writes all bytes or throws Exceptions::IOError "writeResult ==
+    /// howMuch: Error writing to file. <system text>".
+    void write(unsigned char const* data, unsigned long long size) override;
+    unsigned long long absoluteOffset() const override;
+    unsigned long long seek(unsigned long long position) override;
+    /// Pushes the buffered bytes to the file; Exceptions::IOError
+    /// "::fflush (file_) == 0: Error flushing file. <system text>" when the
+    /// stream cannot write them.
+    void flush();
+
+    class Impl;
+
+private:
+    Templates::Pimpl<Impl> impl_;
+};
+
+} // namespace File
+} // namespace DataIO
+} // namespace Kavrel
+
+#endif

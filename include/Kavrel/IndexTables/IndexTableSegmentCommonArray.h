@@ -1,0 +1,408 @@
+#ifndef KAVREL_INDEXTABLES_INDEXTABLESEGMENTCOMMONARRAY_H
+#define KAVREL_INDEXTABLES_INDEXTABLESEGMENTCOMMONARRAY_H
+
+#include <Kavrel/DataIO/DataSink.h>
+#include <Kavrel/DataIO/DataSource.h>
+#include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/Exceptions/InvalidElement.h>
+#include <Kavrel/Exceptions/InvalidLength.h>
+#include <Kavrel/IndexTables/DeltaEntry.h>
+#include <Kavrel/IndexTables/IndexEntry.h>
+#include <Kavrel/KLV/Value.h>
+#include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Templates/Rational.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kavrel
+{
+namespace IndexTables
+{
+
+namespace CommonArrayDetail
+{
+
+inline unsigned int readUInt32(unsigned char const* p)
+{
+    return (static_cast<unsigned int>(p[0]) << 24) | (static_cast<unsigned int>(p[1]) << 16) |
+           (static_cast<unsigned int>(p[2]) << 8) | static_cast<unsigned int>(p[3]);
+}
+
+inline void writeUInt32(unsigned int v, unsigned char* p)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+/// A source over bytes that stay the caller's: an entry kept in wire form is
+/// decoded from the array's own buffer without a copy.
+class BufferSource : public DataIO::DataSource
+{
+public:
+    BufferSource(unsigned char const* data, std::size_t size) : data_(data), size_(size), position_(0) {}
+    unsigned long long absoluteOffset() const override { return position_; }
+    bool endOfStream() const override { return position_ == size_; }
+    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    {
+        std::size_t const n = static_cast<std::size_t>(std::min<unsigned long long>(size, size_ - position_));
+        if (n != 0)
+            std::memcpy(buffer, data_ + position_, n);
+        position_ += n;
+        return n;
+    }
+    unsigned long long skip(unsigned long long size) override
+    {
+        std::size_t const n = static_cast<std::size_t>(std::min<unsigned long long>(size, size_ - position_));
+        position_ += n;
+        return n;
+    }
+
+private:
+    unsigned char const* data_;
+    std::size_t size_;
+    std::size_t position_;
+};
+
+/// A sink into a fixed stretch of the array's buffer.
+class BufferSink : public DataIO::DataSink
+{
+public:
+    BufferSink(unsigned char* data, std::size_t size) : data_(data), size_(size), position_(0) {}
+    void write(unsigned char const* data, unsigned long long size) override
+    {
+        if (size > size_ - position_)
+            throw Exceptions::Assertion("size <= size_ - position_", __FILE__, __LINE__);
+        if (size != 0)
+            std::memcpy(data_ + position_, data, static_cast<std::size_t>(size));
+        position_ += static_cast<std::size_t>(size);
+    }
+    unsigned long long absoluteOffset() const override { return position_; }
+
+private:
+    unsigned char* data_;
+    std::size_t size_;
+    std::size_t position_;
+};
+
+/// What differs between the two kinds of entry.
+template <class T>
+struct EntryTraits;
+
+template <>
+struct EntryTraits<DeltaEntry>
+{
+    static unsigned long long elementSize(unsigned char, unsigned char) { return DeltaEntry::SERIALIZED_SIZE; }
+    static char const* mismatch()
+    {
+        return "Mismatch between Delta Entry Array size and size based on number of entries (NIE/NDE).";
+    }
+    static void adjustRead(unsigned char*, unsigned int, unsigned int, unsigned char, unsigned char) {}
+    static bool keptAsBytes(DeltaEntry const&, unsigned char, unsigned char) { return true; }
+};
+
+template <>
+struct EntryTraits<IndexEntry>
+{
+    static unsigned long long elementSize(unsigned char nsl, unsigned char npe)
+    {
+        return IndexEntry::FIXED_SIZE + 4ULL * nsl + 8ULL * npe;
+    }
+    static char const* mismatch()
+    {
+        return "Mismatch between Index Entry Array size and size based on SliceCount, PosTableCount and number of "
+               "entries (NIE/NDE).";
+    }
+
+    /// Applies to entries read from a file what reading an entry on its own
+    /// would: the KeyFrameOffset 0x7F becomes the offset back to the array's
+    /// first entry, and pos-table values are brought to lowest terms.
+    static void adjustRead(unsigned char* bytes, unsigned int count, unsigned int elementSize, unsigned char nsl,
+                           unsigned char npe)
+    {
+        unsigned char* entry = bytes;
+        for (unsigned int i = 0; i < count; ++i, entry += elementSize)
+        {
+            // From entry 129 on, -i does not fit in the signed 8-bit field;
+            // such an entry keeps the marker rather than point at a wrong
+            // frame.
+            if (entry[1] == 0x7F && i <= 128)
+                entry[1] = static_cast<unsigned char>(0x100 - i);
+            unsigned char* pos = entry + IndexEntry::FIXED_SIZE + 4 * static_cast<std::size_t>(nsl);
+            for (unsigned char k = 0; k < npe; ++k, pos += 8)
+            {
+                int const num = static_cast<int>(readUInt32(pos));
+                int const den = static_cast<int>(readUInt32(pos + 4));
+                Templates::Rational<int> const r(num, den == 0 ? 1 : den);
+                writeUInt32(static_cast<unsigned int>(r.num), pos);
+                writeUInt32(static_cast<unsigned int>(r.den), pos + 4);
+            }
+        }
+    }
+
+    /// An entry whose counts differ from the array's (but whose size is the
+    /// same) is kept as an object, so that it reads back as it was given.
+    static bool keptAsBytes(IndexEntry const& entry, unsigned char nsl, unsigned char npe)
+    {
+        return entry.sliceOffsetCount() == nsl && entry.posTableCount() == npe;
+    }
+};
+
+} // namespace CommonArrayDetail
+
+/// The element store of a delta or index entry array (T = DeltaEntry or
+/// IndexEntry). Entries are kept in their wire form, one stretch of
+/// elementSize() bytes each, and become objects only when one is asked for
+/// through at(); from then on that object is the entry. Reading and writing
+/// an array therefore copies its bytes in large blocks.
+///
+/// Position checks and the size check of an entry added are the callers':
+/// each array class reports them with its own messages.
+template <class T>
+class IndexTableSegmentCommonArray
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    typedef CommonArrayDetail::EntryTraits<T> Traits;
+
+    /// An empty array of the given element size; nsl and npe are what its
+    /// index entries carry.
+    IndexTableSegmentCommonArray(unsigned int elementSize, unsigned char nsl, unsigned char npe)
+        : elementSize_(elementSize), count_(0), nsl_(nsl), npe_(npe)
+    {
+    }
+
+    /// Reads NumberOfEntries, ElementLength and the entries from value.
+    /// Bytes after the last entry stay unread.
+    IndexTableSegmentCommonArray(KLV::Value& value, unsigned char nsl, unsigned char npe)
+        : elementSize_(0), count_(0), nsl_(nsl), npe_(npe)
+    {
+        unsigned char header[8];
+        value.readValue(header, sizeof header);
+        unsigned int const count = CommonArrayDetail::readUInt32(header);
+        elementSize_ = CommonArrayDetail::readUInt32(header + 4);
+        unsigned long long const length = static_cast<unsigned long long>(count) * elementSize_;
+        if (value.remaining() < length)
+            throw Exceptions::InvalidLength(
+                header, sizeof header,
+                "Number of expected values differ from the size of the local KLV value field. Index Table Segment",
+                __FILE__, __LINE__);
+        checkExpectedArrayLength(count, length, nsl, npe);
+
+        // The count comes from the file, and a value may promise more bytes
+        // than its source holds: the buffer grows only as bytes arrive.
+        std::size_t const step = 1 << 20;
+        std::size_t done = 0;
+        while (done < length)
+        {
+            std::size_t const chunk = static_cast<std::size_t>(std::min<unsigned long long>(length - done, step));
+            bytes_.resize(done + chunk);
+            value.readValue(&bytes_[done], chunk);
+            done += chunk;
+        }
+        Traits::adjustRead(bytes_.data(), count, elementSize_, nsl, npe);
+        count_ = count;
+    }
+
+    IndexTableSegmentCommonArray(IndexTableSegmentCommonArray const& other)
+        : bytes_(other.bytes_), elementSize_(other.elementSize_), count_(other.count_), nsl_(other.nsl_),
+          npe_(other.npe_)
+    {
+        if (other.elements_.empty())
+            return;
+        elements_.assign(other.elements_.size(), nullptr);
+        try
+        {
+            for (std::size_t i = 0; i < other.elements_.size(); ++i)
+                if (other.elements_[i] != nullptr)
+                    elements_[i] = new T(*other.elements_[i]);
+        }
+        catch (...)
+        {
+            clear();
+            throw;
+        }
+    }
+
+    IndexTableSegmentCommonArray& operator=(IndexTableSegmentCommonArray const& other)
+    {
+        if (this != &other)
+        {
+            IndexTableSegmentCommonArray copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+
+    ~IndexTableSegmentCommonArray() { clear(); }
+
+    /// The length of count entries of this kind with nsl slice offsets and npe
+    /// pos-table values must be calculatedLength; Exceptions::InvalidLength
+    /// otherwise.
+    void checkExpectedArrayLength(unsigned int count, unsigned long long calculatedLength, unsigned char nsl,
+                                  unsigned char npe) const
+    {
+        unsigned long long const expectedArrayLength = count * Traits::elementSize(nsl, npe);
+        if (expectedArrayLength != calculatedLength)
+        {
+            std::string const message = std::string("expectedArrayLength == calculatedArrayLength: ") +
+                                        Traits::mismatch();
+            throw Exceptions::InvalidLength(message.c_str(), __FILE__, __LINE__);
+        }
+    }
+
+    /// One entry read from value.
+    static std::unique_ptr<T> createNewIndexTableSegmentEntry(KLV::Value& value, unsigned char nsl,
+                                                              unsigned char npe)
+    {
+        return create(value, nsl, npe, static_cast<T*>(nullptr));
+    }
+
+    unsigned int size() const { return count_; }
+    unsigned int elementSize() const { return elementSize_; }
+    unsigned char sliceCount() const { return nsl_; }
+    unsigned char posTableCount() const { return npe_; }
+
+    /// The entry at index (below size()).
+    T& at(unsigned int index) const
+    {
+        if (elements_.empty())
+            elements_.assign(count_, nullptr);
+        T*& element = elements_[index];
+        if (element == nullptr)
+        {
+            CommonArrayDetail::BufferSource source(bytes_.data() + offset(index), elementSize_);
+            KLV::Value value(source, elementSize_);
+            element = createNewIndexTableSegmentEntry(value, nsl_, npe_).release();
+        }
+        return *element;
+    }
+
+    /// A copy of entry before position (at most size()); the entry's size is
+    /// elementSize().
+    void insertAt(unsigned int position, T const& entry)
+    {
+        if (count_ == 0xFFFFFFFFu)
+            throw Exceptions::InvalidElement("An entry array holds at most 4294967295 entries", __FILE__, __LINE__);
+        std::unique_ptr<T> copy;
+        if (!Traits::keptAsBytes(entry, nsl_, npe_))
+        {
+            copy.reset(new T(entry));
+            if (elements_.empty())
+                elements_.assign(count_, nullptr);
+        }
+        std::vector<unsigned char> wire(elementSize_);
+        CommonArrayDetail::BufferSink sink(wire.data(), wire.size());
+        entry.serialize(sink);
+
+        if (!elements_.empty())
+            elements_.reserve(elements_.size() + 1);
+        bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(offset(position)), wire.begin(), wire.end());
+        if (!elements_.empty())
+            elements_.insert(elements_.begin() + position, copy.release());
+        ++count_;
+    }
+
+    void append(T const& entry) { insertAt(count_, entry); }
+
+    /// Deletes the entry at position (below size()).
+    void remove(unsigned int position)
+    {
+        if (!elements_.empty())
+        {
+            delete elements_[position];
+            elements_.erase(elements_.begin() + position);
+        }
+        std::size_t const from = offset(position);
+        bytes_.erase(bytes_.begin() + static_cast<std::ptrdiff_t>(from),
+                     bytes_.begin() + static_cast<std::ptrdiff_t>(from + elementSize_));
+        --count_;
+    }
+
+    /// 8 + size() x elementSize().
+    unsigned long long serializedSize() const { return 8 + static_cast<unsigned long long>(count_) * elementSize_; }
+
+    /// NumberOfEntries, ElementLength and the entries. An entry taken out
+    /// through at() and changed to another size is refused
+    /// (Exceptions::InvalidElement) before anything is written.
+    void serialize(DataIO::DataSink& sink) const
+    {
+        for (std::size_t i = 0; i < elements_.size(); ++i)
+            if (elements_[i] != nullptr && elements_[i]->serializedSize() != elementSize_)
+                throw Exceptions::InvalidElement(
+                    "An entry of the array no longer has the array's element size; it cannot be written", __FILE__,
+                    __LINE__);
+        unsigned char header[8];
+        CommonArrayDetail::writeUInt32(count_, header);
+        CommonArrayDetail::writeUInt32(elementSize_, header + 4);
+        sink.write(header, sizeof header);
+        if (elements_.empty())
+        {
+            if (!bytes_.empty())
+                sink.write(bytes_.data(), bytes_.size());
+            return;
+        }
+        // Runs of entries still in wire form go out in one write each.
+        unsigned int runStart = 0;
+        for (unsigned int i = 0; i <= count_; ++i)
+        {
+            if (i < count_ && elements_[i] == nullptr)
+                continue;
+            if (i > runStart)
+                sink.write(bytes_.data() + offset(runStart), offset(i) - offset(runStart));
+            if (i < count_)
+                elements_[i]->serialize(sink);
+            runStart = i + 1;
+        }
+    }
+
+private:
+    static std::unique_ptr<DeltaEntry> create(KLV::Value& value, unsigned char, unsigned char, DeltaEntry*)
+    {
+        return std::unique_ptr<DeltaEntry>(new DeltaEntry(value));
+    }
+    static std::unique_ptr<IndexEntry> create(KLV::Value& value, unsigned char nsl, unsigned char npe, IndexEntry*)
+    {
+        return std::unique_ptr<IndexEntry>(new IndexEntry(value, nsl, npe));
+    }
+
+    std::size_t offset(unsigned int index) const { return static_cast<std::size_t>(index) * elementSize_; }
+
+    void clear()
+    {
+        for (std::size_t i = elements_.size(); i > 0; --i)
+            delete elements_[i - 1];
+        elements_.clear();
+    }
+
+    void swap(IndexTableSegmentCommonArray& other)
+    {
+        bytes_.swap(other.bytes_);
+        elements_.swap(other.elements_);
+        std::swap(elementSize_, other.elementSize_);
+        std::swap(count_, other.count_);
+        std::swap(nsl_, other.nsl_);
+        std::swap(npe_, other.npe_);
+    }
+
+    /// The entries' wire forms, elementSize_ bytes each, in order.
+    std::vector<unsigned char> bytes_;
+    /// Either empty (no entry has been asked for) or one pointer per entry:
+    /// the owned entry object, or null while the entry is only in bytes_.
+    mutable std::vector<T*> elements_;
+    unsigned int elementSize_;
+    unsigned int count_;
+    unsigned char nsl_;
+    unsigned char npe_;
+};
+
+} // namespace IndexTables
+} // namespace Kavrel
+
+#endif

@@ -1,0 +1,62 @@
+#ifndef KAVREL_TYPES_SIMPLETYPES_H
+#define KAVREL_TYPES_SIMPLETYPES_H
+
+#include <type_traits>
+
+namespace Kavrel
+{
+namespace Types
+{
+
+/// Storage of an integer value as its wire bytes: most significant byte
+/// first, two's complement for signed T. The native number is made on every
+/// read, so a value read from a file is written back byte for byte and a
+/// write is a plain copy.
+template <class T>
+class SimpleTypes
+{
+    static_assert(std::is_integral<T>::value, "SimpleTypes holds integers");
+
+public:
+    enum { SIZE = sizeof(T) };
+
+    /// All bytes zero.
+    SimpleTypes() : bytes_() {}
+    explicit SimpleTypes(T number) { value(number); }
+    virtual ~SimpleTypes() {}
+
+    virtual unsigned char const* rawBuffer() const { return bytes_; }
+    virtual unsigned short serializedSize() const { return static_cast<unsigned short>(SIZE); }
+
+    /// The stored bytes, for filling them from a source.
+    unsigned char* buffer() { return bytes_; }
+
+    /// The stored bytes as a big-endian number.
+    T value() const
+    {
+        Unsigned u = 0;
+        for (int i = 0; i < SIZE; ++i)
+            u = static_cast<Unsigned>((static_cast<unsigned long long>(u) << 8) | bytes_[i]);
+        return static_cast<T>(u);
+    }
+
+    /// Stores number most significant byte first.
+    void value(T number)
+    {
+        unsigned long long u = static_cast<Unsigned>(number);
+        for (int i = SIZE - 1; i >= 0; --i)
+        {
+            bytes_[i] = static_cast<unsigned char>(u & 0xFF);
+            u >>= 8;
+        }
+    }
+
+private:
+    typedef typename std::make_unsigned<T>::type Unsigned;
+    unsigned char bytes_[SIZE];
+};
+
+} // namespace Types
+} // namespace Kavrel
+
+#endif

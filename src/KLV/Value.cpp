@@ -1,0 +1,134 @@
+#include <Kavrel/KLV/Value.h>
+
+#include <Kavrel/DataIO/StreamingDataSource.h>
+#include <Kavrel/Platform/Time.h>
+
+#include "Exceptions/Raise.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Kavrel
+{
+namespace KLV
+{
+
+class Value::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    Impl(DataIO::DataSource& source, unsigned long long length)
+        : source_(&source), length_(length), start_(source.absoluteOffset())
+    {
+    }
+
+    // start + length - position, worked out so that a length near 2^64 taken
+    // from a file cannot wrap around.
+    unsigned long long remaining() const
+    {
+        unsigned long long const position = source_->absoluteOffset();
+        if (position >= start_)
+        {
+            unsigned long long const consumed = position - start_;
+            return consumed >= length_ ? 0 : length_ - consumed;
+        }
+        unsigned long long const before = start_ - position;
+        return length_ > ULLONG_MAX - before ? ULLONG_MAX : length_ + before;
+    }
+
+    DataIO::DataSource* source_;
+    unsigned long long length_;
+    unsigned long long start_;
+};
+
+Value::Value(DataIO::DataSource& source, unsigned long long length) : impl_(new Impl(source, length))
+{
+}
+
+Value::~Value()
+{
+    // The rest of the value is passed over so that the source ends up after
+    // it. A source that fails here (a broken file) or ends early cannot be
+    // reported from a destructor; the next read of the source will show it.
+    try
+    {
+        discard();
+    }
+    catch (...)
+    {
+    }
+}
+
+unsigned long long Value::absoluteOffset() const
+{
+    return impl_->source_->absoluteOffset();
+}
+
+bool Value::endOfStream() const
+{
+    return impl_->remaining() == 0;
+}
+
+unsigned long long Value::remaining() const
+{
+    return impl_->remaining();
+}
+
+unsigned long long Value::read(unsigned char* buffer, unsigned long long size)
+{
+    unsigned long long const wanted = std::min(size, impl_->remaining());
+    if (wanted == 0)
+        return 0;
+    return impl_->source_->read(buffer, wanted);
+}
+
+unsigned long long Value::skip(unsigned long long size)
+{
+    unsigned long long const wanted = std::min(size, impl_->remaining());
+    if (wanted == 0)
+        return 0;
+    DataIO::DataSource& source = *impl_->source_;
+    unsigned long long skipped = source.skip(wanted);
+    // Only a short skip needs to know whether the source may still grow: the
+    // type test is not paid on every packet.
+    if (skipped == wanted || dynamic_cast<DataIO::StreamingDataSource*>(&source) == nullptr)
+        return skipped;
+
+    // A growing source: wait for the rest, in 10 ms steps, until it has been
+    // passed over or the stream has ended.
+    while (skipped < wanted && !source.endOfStream())
+    {
+        Platform::sleep(10);
+        skipped += source.skip(wanted - skipped);
+    }
+    return skipped;
+}
+
+unsigned long long Value::discard()
+{
+    return skip(impl_->remaining());
+}
+
+unsigned long long Value::totalLength() const
+{
+    return impl_->length_;
+}
+
+void Value::readValue(unsigned char* buffer, unsigned long long howMuch)
+{
+    if (howMuch == 0)
+        return;
+    unsigned long long done = 0;
+    while (done < howMuch)
+    {
+        unsigned long long const wanted = howMuch - done;
+        unsigned long long const bytesRead = read(buffer + done, wanted);
+        KAVREL_ASSERT(bytesRead <= wanted, "bytesRead <= howMuch");
+        if (bytesRead == 0)
+            throw Exceptions::InvalidLength(buffer, done, "Invalid data size in Value", __FILE__, __LINE__);
+        done += bytesRead;
+    }
+}
+
+} // namespace KLV
+} // namespace Kavrel
