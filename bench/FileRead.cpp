@@ -29,7 +29,13 @@ wchar_t const* const WIDE_PATH = L"/tmp/kavrel-bench-fileread-1GiB.bin";
 unsigned long long const FILE_SIZE = 1ULL << 30;
 std::size_t const READ_SIZE = 2 * 1024 * 1024;
 
-bool prepareFile()
+void removeFile()
+{
+    if (std::getenv("KAVREL_BENCH_KEEP_FILE") == nullptr)
+        ::unlink(PATH);
+}
+
+bool makeFile()
 {
     struct stat status;
     if (::stat(PATH, &status) != 0 || static_cast<unsigned long long>(status.st_size) != FILE_SIZE)
@@ -62,6 +68,17 @@ bool prepareFile()
     return true;
 }
 
+// Made (or found) and read into the page cache once per run; removed at exit.
+bool prepareFile()
+{
+    static bool const ready = [] {
+        bool const made = makeFile();
+        std::atexit(&removeFile);
+        return made;
+    }();
+    return ready;
+}
+
 void report(benchmark::State& state)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FILE_SIZE));
@@ -71,6 +88,11 @@ void report(benchmark::State& state)
 
 void BM_ReadSyscall(benchmark::State& state)
 {
+    if (!prepareFile())
+    {
+        state.SkipWithError("cannot create the file");
+        return;
+    }
     std::vector<unsigned char> buffer(READ_SIZE);
     for (auto _ : state)
     {
@@ -94,6 +116,11 @@ void BM_ReadSyscall(benchmark::State& state)
 
 void BM_FileSliceSource(benchmark::State& state)
 {
+    if (!prepareFile())
+    {
+        state.SkipWithError("cannot create the file");
+        return;
+    }
     for (auto _ : state)
     {
         Kavrel::DataIO::File::FileSliceSource source(WIDE_PATH, 0, 0);
@@ -114,6 +141,11 @@ void BM_FileSliceSource(benchmark::State& state)
 
 void BM_FileDataSource(benchmark::State& state)
 {
+    if (!prepareFile())
+    {
+        state.SkipWithError("cannot create the file");
+        return;
+    }
     std::vector<unsigned char> buffer(READ_SIZE);
     for (auto _ : state)
     {
@@ -135,19 +167,4 @@ BENCHMARK(BM_FileDataSource)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!prepareFile())
-    {
-        std::fprintf(stderr, "cannot create %s\n", PATH);
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (std::getenv("KAVREL_BENCH_KEEP_FILE") == nullptr)
-        ::unlink(PATH);
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -75,11 +75,17 @@
 #include <Kavrel/Exceptions/UniversalLabelCollision.h>
 #include <Kavrel/Export.h>
 #include <Kavrel/IndexTables/DeltaEntry.h>
+#include <Kavrel/IndexTables/DeltaEntryArray.h>
 #include <Kavrel/IndexTables/GOPInfo.h>
 #include <Kavrel/IndexTables/GOPStructuralInfo.h>
 #include <Kavrel/IndexTables/IndexEntry.h>
+#include <Kavrel/IndexTables/IndexEntryArray.h>
 #include <Kavrel/IndexTables/IndexTable.h>
+#include <Kavrel/IndexTables/IndexTableLocalTag.h>
+#include <Kavrel/IndexTables/IndexTableSegment.h>
+#include <Kavrel/IndexTables/IndexTableSegmentCommonArray.h>
 #include <Kavrel/IndexTables/IndexTableSegmentEntry.h>
+#include <Kavrel/IndexTables/IndexTableSegmentListener.h>
 #include <Kavrel/IndexTables/IndexTableSegmentWithGOPInfo.h>
 #include <Kavrel/Initializer.h>
 #include <Kavrel/KLV/FixedLengthIdentificationType.h>
@@ -90,6 +96,9 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/Packs/PartitionPack.h>
+#include <Kavrel/Packs/PrimerPack.h>
+#include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Platform/BigUInt.h>
 #include <Kavrel/Platform/Environment.h>

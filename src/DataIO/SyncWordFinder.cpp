@@ -85,29 +85,51 @@ unsigned long long firstMatch(Pattern const& pattern, unsigned char const* data,
 
 } // namespace
 
+class SyncWordFinder::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    Impl(SliceReader& reader, unsigned int syncWord, unsigned int mask)
+        : reader_(reader), window_(), mask_(mask), syncWord_(syncWord)
+    {
+    }
+
+    SliceReader& reader_;
+    unsigned char window_[WINDOW_SIZE];
+    unsigned int mask_;
+    unsigned int syncWord_;
+};
+
 SyncWordFinder::SyncWordFinder(SliceReader& reader, unsigned int syncWord, unsigned int mask)
-    : reader_(reader), window_(), mask_(mask), syncWord_(syncWord)
+    : impl_(new Impl(reader, syncWord, mask))
 {
 }
 
+SyncWordFinder::~SyncWordFinder() = default;
+
+SyncWordFinder::SyncWordFinder(SyncWordFinder const& other) = default;
+
 void SyncWordFinder::split(std::unique_ptr<Slice> slice, unsigned long long count, SyncResult& result)
 {
+    SliceReader& reader = impl_->reader_;
     if (slice->size() >= count)
     {
-        reader_.unget(slice->splice(slice->begin() + count));
+        reader.unget(slice->splice(slice->begin() + count));
         result.previousData.push_back(std::move(slice));
         return;
     }
     unsigned long long const missing = count - slice->size();
     result.previousData.push_back(std::move(slice));
     Chain rest;
-    reader_.read(missing, rest);
+    reader.read(missing, rest);
     result.previousData.append(rest);
 }
 
 bool SyncWordFinder::find(unsigned long long maximumToSkip, SyncResult& result)
 {
-    Pattern const pattern(syncWord_, mask_);
+    SliceReader& reader = impl_->reader_;
+    unsigned char* const window = impl_->window_;
+    Pattern const pattern(impl_->syncWord_, impl_->mask_);
     result.found = false;
     // The bytes that may still be examined; what went to previousData in this
     // call plus left stays maximumToSkip + SYNC_WORD_SIZE.
@@ -115,13 +137,13 @@ bool SyncWordFinder::find(unsigned long long maximumToSkip, SyncResult& result)
         maximumToSkip > NOT_FOUND - SYNC_WORD_SIZE ? NOT_FOUND : maximumToSkip + SYNC_WORD_SIZE;
     for (;;)
     {
-        if (reader_.endOfStream())
+        if (reader.endOfStream())
         {
             KAVREL_ASSERT(result.previousData.data_size() <= maximumToSkip,
                           "result.previousData.data_size () <= maximumToSkip");
             return false;
         }
-        std::unique_ptr<Slice> slice = reader_.nextSlice(READ_SIZE);
+        std::unique_ptr<Slice> slice = reader.nextSlice(READ_SIZE);
         unsigned long long const sliceSize = slice->size();
         unsigned long long const scan = std::min(sliceSize, left);
         unsigned char const* const data = slice->begin();
@@ -135,7 +157,7 @@ bool SyncWordFinder::find(unsigned long long maximumToSkip, SyncResult& result)
             {
                 result.found = true;
                 std::memcpy(result.syncWord, data + q, SYNC_WORD_SIZE);
-                reader_.unget(slice->splice(slice->begin() + q));
+                reader.unget(slice->splice(slice->begin() + q));
                 result.previousData.push_back(std::move(slice));
                 return true;
             }
@@ -154,30 +176,30 @@ bool SyncWordFinder::find(unsigned long long maximumToSkip, SyncResult& result)
         unsigned long long const count = sliceSize - p;
         KAVREL_ASSERT(count <= SYNC_WORD_SIZE, "count <= SYNC_WORD_SIZE");
         if (count > 0)
-            std::memcpy(window_, data + p, count);
+            std::memcpy(window, data + p, count);
         unsigned long long gathered = count;
         unsigned long long const wanted = std::min<unsigned long long>(count + SYNC_WORD_SIZE, left);
         bool ended = false;
         Chain looked;
         while (gathered < wanted)
         {
-            if (reader_.endOfStream())
+            if (reader.endOfStream())
             {
                 ended = true;
                 break;
             }
-            std::unique_ptr<Slice> next = reader_.nextSlice(READ_SIZE);
+            std::unique_ptr<Slice> next = reader.nextSlice(READ_SIZE);
             if (next->size() == 0)
             {
-                ended = reader_.endOfStream();
+                ended = reader.endOfStream();
                 break;
             }
             unsigned long long const n = std::min(next->size(), wanted - gathered);
-            std::memcpy(window_ + gathered, next->begin(), n);
+            std::memcpy(window + gathered, next->begin(), n);
             gathered += n;
             looked.push_back(std::move(next));
         }
-        reader_.unget(looked);
+        reader.unget(looked);
         bool const waiting = gathered < wanted && !ended;
 
         if (gathered < SYNC_WORD_SIZE)
@@ -189,11 +211,11 @@ bool SyncWordFinder::find(unsigned long long maximumToSkip, SyncResult& result)
         }
         KAVREL_ASSERT(gathered > 3, "size > 3");
         KAVREL_ASSERT(gathered <= WINDOW_SIZE, "size <= WINDOW_SIZE");
-        unsigned long long const k = firstMatch(pattern, window_, gathered - (SYNC_WORD_SIZE - 1));
+        unsigned long long const k = firstMatch(pattern, window, gathered - (SYNC_WORD_SIZE - 1));
         if (k != NOT_FOUND)
         {
             result.found = true;
-            std::memcpy(result.syncWord, window_ + k, SYNC_WORD_SIZE);
+            std::memcpy(result.syncWord, window + k, SYNC_WORD_SIZE);
             split(std::move(slice), p + k, result);
             return true;
         }

@@ -253,3 +253,21 @@ TEST_F(FileBackEnd, SliceSourceBlockSizes)
     EXPECT_EQ(65536u, after->size());
     EXPECT_EQ(static_cast<unsigned char>(65536 % 251), after->begin()[0]);
 }
+
+// The stream's buffer has the size asked for: bytes changed on disk behind
+// the first read but inside the buffer are not seen.
+TEST_F(FileBackEnd, SourceBufferHasTheSizeAskedFor)
+{
+    std::wstring const path = makeFile("buffered.bin", 100000);
+    FileDataSource source(path.c_str(), 65536);
+    unsigned char byte = 0;
+    ASSERT_EQ(1u, source.read(&byte, 1));
+    {
+        std::fstream patch(std::string(path.begin(), path.end()), std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(50000);
+        patch.put('X');
+    }
+    std::vector<unsigned char> rest(50000);
+    ASSERT_EQ(50000u, source.read(rest.data(), rest.size()));
+    EXPECT_EQ(static_cast<unsigned char>(50000 % 251), rest.back());
+}

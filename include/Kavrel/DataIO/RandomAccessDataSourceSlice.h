@@ -3,6 +3,7 @@
 
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
 #include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Templates/Pimpl.h>
 
 namespace Kavrel
 {
@@ -41,15 +42,10 @@ public:
     /// returns the position reached, relative to the window.
     unsigned long long seek(unsigned long long position) override;
 
-private:
-    // Moves a source that stands before the window to its start; false when
-    // the source cannot get there.
-    bool enterWindow();
-    unsigned long long windowEnd() const;
+    class Impl;
 
-    RandomAccessDataSource& source_;
-    unsigned long long begin_;
-    unsigned long long end_;
+private:
+    Templates::Pimpl<Impl> impl_;
 };
 
 } // namespace DataIO

@@ -4,6 +4,9 @@
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Templates/Pimpl.h>
+
+#include <memory>
 
 namespace Kavrel
 {
@@ -46,6 +49,10 @@ public:
 
     /// Borrows reader; reads nothing.
     SyncWordFinder(SliceReader& reader, unsigned int syncWord, unsigned int mask);
+    ~SyncWordFinder();
+    /// The copy searches the same reader for the same word.
+    SyncWordFinder(SyncWordFinder const& other);
+    SyncWordFinder& operator=(SyncWordFinder const&) = delete;
 
     /// Tests the offsets 0 to maximumToSkip from the reader's position; true
     /// when the word starts at one of them. Found: previousData gains the
@@ -57,15 +64,14 @@ public:
     /// call tests them once more data has come.
     bool find(unsigned long long maximumToSkip, SyncResult& result);
 
+    class Impl;
+
 private:
     // Moves the first count bytes of the stream, which begins with slice, to
     // result.previousData and gives the rest of slice back to the reader.
     void split(std::unique_ptr<Slice> slice, unsigned long long count, SyncResult& result);
 
-    SliceReader& reader_;
-    unsigned char window_[WINDOW_SIZE];
-    unsigned int mask_;
-    unsigned int syncWord_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 } // namespace DataIO

@@ -16,7 +16,7 @@ namespace File
 {
 
 FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
-    : currentPosition_(0), file_(nullptr), length_(0)
+    : currentPosition_(0), file_(nullptr), length_(0), buffer_(nullptr), bufferSize_(0)
 {
     if (path == nullptr)
         path = L"";
@@ -35,8 +35,14 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
         length_ = size < 0 ? 0 : static_cast<unsigned long long>(size);
         if (bufferSize >= 0)
         {
-            int const result = bufferSize == 0 ? ::setvbuf(file_, nullptr, _IONBF, 0)
-                                               : ::setvbuf(file_, nullptr, _IOFBF, static_cast<std::size_t>(bufferSize));
+            if (bufferSize > 0)
+            {
+                bufferSize_ = static_cast<unsigned long>(bufferSize);
+                buffer_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_));
+            }
+            int const result = bufferSize == 0
+                                   ? ::setvbuf(file_, nullptr, _IONBF, 0)
+                                   : ::setvbuf(file_, reinterpret_cast<char*>(buffer_), _IOFBF, bufferSize_);
             if (result != 0)
             {
                 std::wstring explanation(L"Error setting buffering mode in file: '");
@@ -54,6 +60,8 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
     catch (...)
     {
         std::fclose(file_);
+        if (buffer_ != nullptr)
+            Platform::malloc_alloc::deallocate(buffer_, bufferSize_);
         throw;
     }
 }
@@ -61,6 +69,8 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
 FileImpl::~FileImpl()
 {
     std::fclose(file_);
+    if (buffer_ != nullptr)
+        Platform::malloc_alloc::deallocate(buffer_, bufferSize_);
 }
 
 unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howMuch)

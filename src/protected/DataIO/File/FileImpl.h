@@ -42,6 +42,12 @@ protected:
     unsigned long long currentPosition_;
     std::FILE* file_;
     unsigned long long length_;
+
+private:
+    // The stream's buffer when a size is asked for: the C library may ignore
+    // the size when it allocates the buffer itself.
+    unsigned char* buffer_;
+    unsigned long bufferSize_;
 };
 
 } // namespace File

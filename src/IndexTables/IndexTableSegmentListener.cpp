@@ -1,0 +1,11 @@
+#include <Kavrel/IndexTables/IndexTableSegmentListener.h>
+
+namespace Kavrel
+{
+namespace IndexTables
+{
+
+IndexTableSegmentListener::~IndexTableSegmentListener() {}
+
+} // namespace IndexTables
+} // namespace Kavrel
