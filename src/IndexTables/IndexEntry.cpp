@@ -1,5 +1,6 @@
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/IndexTables/IndexEntry.h>
+#include <Kavrel/IndexTables/IndexTableSegmentCommonArray.h>
 #include <Kavrel/KLV/Value.h>
 
 #include "Exceptions/Raise.h"
@@ -95,9 +96,8 @@ IndexEntry::IndexEntry(KLV::Value& value, unsigned char nsl, unsigned char npe) 
     for (unsigned char i = 0; i < npe; ++i, p += 8)
     {
         // As a metadata rational reads it: a zero denominator stands for 1.
-        int const num = static_cast<int>(readUInt32(p));
-        int const den = static_cast<int>(readUInt32(p + 4));
-        impl.posTable_.push_back(Templates::Rational<int>(num, den == 0 ? 1 : den));
+        impl.posTable_.push_back(CommonArrayDetail::EntryTraits<IndexEntry>::posTableValue(
+            static_cast<int>(readUInt32(p)), static_cast<int>(readUInt32(p + 4))));
     }
 }
 

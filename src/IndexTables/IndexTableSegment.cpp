@@ -248,6 +248,44 @@ public:
     }
 
     void readItems(KLV::Value& value);
+
+    // The entries of an index entry array were read with the SliceCount and
+    // PosTableCount met before it; a later item that changed either would
+    // leave a set that, written back, no reader could take apart.
+    void checkFrozenCount(Types::SimpleDataType const& member, Types::SimpleDataType const& decoded) const
+    {
+        if (&member != &sliceCount_ && &member != &posTableCount_)
+            return;
+        Types::UInt8 after(static_cast<unsigned char>(0));
+        assign(after, decoded);
+        if (&member == &sliceCount_)
+            KAVREL_ENFORCE(after.value() == sliceCount_.value(), Exceptions::InvalidIndexSegment,
+                           "sliceCount_ == indexEntryArray_'s NSL",
+                           "A SliceCount item after the IndexEntryArray differs from the one its entries were read "
+                           "with.");
+        else
+            KAVREL_ENFORCE(after.value() == posTableCount_.value(), Exceptions::InvalidIndexSegment,
+                           "posTableCount_ == indexEntryArray_'s NPE",
+                           "A PosTableCount item after the IndexEntryArray differs from the one its entries were "
+                           "read with.");
+    }
+
+    // An array read from a file may be empty with an ElementLength of its
+    // own; entries of that size would not match SliceCount and PosTableCount
+    // and would make the set unreadable once written.
+    void checkArrayMatchesCounts() const
+    {
+        unsigned long long const expected = 11ULL + 4ULL * sliceCount_.value() + 8ULL * posTableCount_.value();
+        if (indexEntryArray_->elementSize() != expected)
+        {
+            std::ostringstream message;
+            message << "The IndexEntryArray's element length " << indexEntryArray_->elementSize()
+                    << " does not match SliceCount " << static_cast<unsigned int>(sliceCount_.value())
+                    << " and PosTableCount " << static_cast<unsigned int>(posTableCount_.value())
+                    << "; reset the IndexEntryArray before adding entries";
+            throw Exceptions::InvalidIndexSegment(message.str().c_str(), __FILE__, __LINE__);
+        }
+    }
     void readItem(Types::LocalTag const& tag, KLV::Value& window);
 
     unsigned long long valueLength() const
@@ -389,6 +427,8 @@ void IndexTableSegment::Impl::readItem(Types::LocalTag const& tag, KLV::Value& w
     {
         std::unique_ptr<Types::SimpleDataType> const decoded =
             Types::Factories::BaseTypeFactory::instance().create(window, item->type);
+        if (indexEntryArray_)
+            checkFrozenCount(*item->member, *decoded);
         assign(*item->member, *decoded);
         if (item->present != nullptr)
             *item->present = true;
@@ -706,6 +746,7 @@ void IndexTableSegment::addIndexEntry(unsigned int position, IndexEntry const& e
 {
     if (impl_->indexEntryArray_)
     {
+        impl_->checkArrayMatchesCounts();
         impl_->indexEntryArray_->insertAt(position, entry);
         return;
     }

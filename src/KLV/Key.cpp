@@ -67,10 +67,11 @@ public:
                               sizeof keyTypeInitialValues);
             return;
         case Types::STRING_REPRESENTATION_SMPTE_URN:
-            // The prefix is skipped, not compared.
-            if (std::wcslen(text) < SMPTE_URN_PREFIX_LENGTH)
+            // The prefix is skipped, not compared. A null text goes on to the
+            // grouped parser, whose argument check refuses it.
+            if (text != 0 && std::wcslen(text) < SMPTE_URN_PREFIX_LENGTH)
                 KAVREL_THROW(Exceptions::InvalidLength, "Not enough data");
-            loadGrouped(text + SMPTE_URN_PREFIX_LENGTH);
+            loadGrouped(text == 0 ? text : text + SMPTE_URN_PREFIX_LENGTH);
             return;
         case Types::STRING_REPRESENTATION_SMPTE_GROUPED:
             loadGrouped(text);

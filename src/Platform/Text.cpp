@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 namespace Kavrel
 {

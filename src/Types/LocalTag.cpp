@@ -14,11 +14,6 @@ namespace Kavrel
 namespace Types
 {
 
-namespace
-{
-
-} // namespace
-
 class LocalTag::Impl : public KLV::FixedLengthIdentificationType<2>
 {
     KAVREL_ALLOCATION_OPERATORS

@@ -2,6 +2,7 @@
 #include <Kavrel/Types/Batch.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UInt8.h>
+#include <Kavrel/Types/UTF16String.h>
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/UniversalLabel.h>
 #include <Kavrel/Types/Visitors/GetVisitor.h>
@@ -289,4 +290,31 @@ TEST(CollectionWriting, AWireFormBeyondSixteenBitsIsNotReportedTruncated)
     Bytes const written = serialized(batch);
     ASSERT_EQ(written.size(), 8u + 16 * 4096);
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 8), hex("00001000 00000010"));
+}
+
+TEST(CollectionWriting, AnElementEditedBeyondTheElementSizeIsRefusedAndAShorterOneIsPadded)
+{
+    Types::Array array(0);
+    array.append(std::unique_ptr<Types::SimpleDataType>(new Types::UTF16String(L"ab")));
+    unsigned int const size = array.elementSize();
+    Types::Visitors::GetVisitor<Types::UTF16String> get;
+    array.at(0).accept(get);
+    ASSERT_NE(get.get(), nullptr);
+
+    *get.get() = Types::UTF16String(L"abc");
+    PacksTest::ByteSink sink;
+    EXPECT_THROW(array.serialize(sink), Exceptions::InvalidLength);
+    EXPECT_TRUE(sink.bytes().empty());
+
+    *get.get() = Types::UTF16String(L"a");
+    Types::UTF16String const& shorter = *get.get();
+    ASSERT_LT(shorter.serializedSize(), size);
+    Bytes expected = hex("00000001");
+    expected.push_back(0);
+    expected.push_back(0);
+    expected.push_back(0);
+    expected.push_back(static_cast<unsigned char>(size));
+    expected.insert(expected.end(), shorter.rawBuffer(), shorter.rawBuffer() + shorter.serializedSize());
+    expected.resize(8 + size, 0);
+    EXPECT_EQ(serialized(array), expected);
 }

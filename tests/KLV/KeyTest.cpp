@@ -119,6 +119,19 @@ TEST(Key, ParsesEveryKnownForm)
     }
 }
 
+TEST(Key, NullTextIsRefusedInEveryParsedForm)
+{
+    // A caller's null text is an argument error, never a crash.
+    int const encodings[] = {0, 2, 4, 6, 7};
+    for (int encoding : encodings)
+    {
+        SCOPED_TRACE(encoding);
+        expectThrowWithMessage<Exceptions::Assertion>(
+            [&] { KLV::Key(nullptr, static_cast<Types::StringRepresentationEncodingType>(encoding)); },
+            L"asciiLabel != 0");
+    }
+}
+
 TEST(Key, OIDRoundTripRestoresOnlyGroupPrefix)
 {
     // The arcs 1.3.53.2 stand for 06 0E 2B 34 02 whatever the key held.

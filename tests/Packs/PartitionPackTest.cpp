@@ -259,6 +259,8 @@ TEST(PartitionPackWriting, SettersChangeWhatIsWritten)
     EXPECT_EQ(pack.thisPartition(), 0x0102030405060708ULL);
     EXPECT_EQ(pack.operationalPattern(), label(MPEG_ES));
 
+    // 136 value bytes do not fit a one-byte length.
+    pack.essenceContainers(labels(3));
     pack.berLength(1);
     PacksTest::ByteSink sink;
     EXPECT_THROW(pack.serialize(sink), Exceptions::InvalidFormat);

@@ -149,3 +149,17 @@ TEST(SyncWordFinder, BytesThatMayStillBeginAWordWaitForMoreData)
     EXPECT_FALSE(endFinder.find(1000, last));
     EXPECT_EQ(last.previousData.data_size(), 6u);
 }
+
+TEST(SyncWordFinder, ACopySearchesTheSameReaderForTheSameWord)
+{
+    Search s({0xAA, 0x00, 0x00, 0x01, 0xE0, 0xBB, 0x00, 0x00, 0x01, 0xC0}, {3, 4, 3});
+    DataIO::SyncWordFinder copy(s.finder);
+    EXPECT_TRUE(s.finder.find(100, s.result));
+    EXPECT_EQ(s.reader.absoluteOffset(), 1u);
+    s.reader.skip(4);
+    DataIO::SyncResult second;
+    EXPECT_TRUE(copy.find(100, second));
+    EXPECT_EQ(bytesOf(second.previousData), (Bytes{0xBB}));
+    EXPECT_EQ(Bytes(second.syncWord, second.syncWord + 4), (Bytes{0x00, 0x00, 0x01, 0xC0}));
+    EXPECT_EQ(s.reader.absoluteOffset(), 6u);
+}

@@ -29,6 +29,9 @@
 
 #include <TypesTestBytes.h>
 
+#include <Kavrel/Types/Array.h>
+#include <Kavrel/Types/Batch.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +132,26 @@ TEST(Visitors, DelegationReachesTheBaseSlots)
         s.value->accept(writable);
         EXPECT_EQ("simple ", writable.seen);
     }
+}
+
+TEST(Visitors, CollectionsReachTheCollectionSlot)
+{
+    Array array(16);
+    Batch batch(16);
+    RecordingVisitor visitor;
+    static_cast<Array const&>(array).accept(visitor);
+    static_cast<Batch const&>(batch).accept(visitor);
+    EXPECT_EQ("collection collection ", visitor.seen);
+
+    NonConstRecordingVisitor writable;
+    array.accept(writable);
+    batch.accept(writable);
+    EXPECT_EQ("collection collection ", writable.seen);
+
+    std::vector<unsigned char> bytes;
+    Visitors::SerializationVisitor serializer(bytes);
+    static_cast<Array const&>(array).accept(serializer);
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(Visitors, GetVisitorCapturesOnlyItsOwnClass)

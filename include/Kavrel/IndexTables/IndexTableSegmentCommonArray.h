@@ -2,7 +2,6 @@
 #define KAVREL_INDEXTABLES_INDEXTABLESEGMENTCOMMONARRAY_H
 
 #include <Kavrel/DataIO/DataSink.h>
-#include <Kavrel/DataIO/DataSource.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/InvalidElement.h>
 #include <Kavrel/Exceptions/InvalidLength.h>
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kavrel
@@ -41,34 +41,34 @@ inline void writeUInt32(unsigned int v, unsigned char* p)
     p[3] = static_cast<unsigned char>(v);
 }
 
-/// A source over bytes that stay the caller's: an entry kept in wire form is
-/// decoded from the array's own buffer without a copy.
-class BufferSource : public DataIO::DataSource
+/// An allocator that leaves new bytes uninitialised: the buffer is resized
+/// only to be read into at once.
+template <class U>
+struct UninitialisedAllocator : std::allocator<U>
 {
-public:
-    BufferSource(unsigned char const* data, std::size_t size) : data_(data), size_(size), position_(0) {}
-    unsigned long long absoluteOffset() const override { return position_; }
-    bool endOfStream() const override { return position_ == size_; }
-    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    template <class V>
+    struct rebind
     {
-        std::size_t const n = static_cast<std::size_t>(std::min<unsigned long long>(size, size_ - position_));
-        if (n != 0)
-            std::memcpy(buffer, data_ + position_, n);
-        position_ += n;
-        return n;
-    }
-    unsigned long long skip(unsigned long long size) override
+        typedef UninitialisedAllocator<V> other;
+    };
+    UninitialisedAllocator() = default;
+    template <class V>
+    UninitialisedAllocator(UninitialisedAllocator<V> const&) noexcept
     {
-        std::size_t const n = static_cast<std::size_t>(std::min<unsigned long long>(size, size_ - position_));
-        position_ += n;
-        return n;
     }
-
-private:
-    unsigned char const* data_;
-    std::size_t size_;
-    std::size_t position_;
+    template <class V>
+    void construct(V* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) V;
+    }
+    template <class V, class... Args>
+    void construct(V* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) V(std::forward<Args>(args)...);
+    }
 };
+
+typedef std::vector<unsigned char, UninitialisedAllocator<unsigned char> > ByteBuffer;
 
 /// A sink into a fixed stretch of the array's buffer.
 class BufferSink : public DataIO::DataSink
@@ -105,6 +105,12 @@ struct EntryTraits<DeltaEntry>
     }
     static void adjustRead(unsigned char*, unsigned int, unsigned int, unsigned char, unsigned char) {}
     static bool keptAsBytes(DeltaEntry const&, unsigned char, unsigned char) { return true; }
+
+    /// The entry whose wire form is at bytes.
+    static DeltaEntry* decode(unsigned char const* bytes, unsigned char, unsigned char)
+    {
+        return new DeltaEntry(static_cast<signed char>(bytes[0]), bytes[1], readUInt32(bytes + 2));
+    }
 };
 
 template <>
@@ -118,6 +124,21 @@ struct EntryTraits<IndexEntry>
     {
         return "Mismatch between Index Entry Array size and size based on SliceCount, PosTableCount and number of "
                "entries (NIE/NDE).";
+    }
+
+    /// A pos-table value as an entry keeps it: in lowest terms, a zero
+    /// denominator read as 1. A denominator of -2^31 over an odd numerator
+    /// has no positive form in 32 bits; it stays as stored, so that reading
+    /// what was written gives the same value again.
+    static Templates::Rational<int> posTableValue(int num, int den)
+    {
+        Templates::Rational<int> r(num, den == 0 ? 1 : den);
+        if (r.den < 0)
+        {
+            r.num = num;
+            r.den = den;
+        }
+        return r;
     }
 
     /// Applies to entries read from a file what reading an entry on its own
@@ -137,9 +158,8 @@ struct EntryTraits<IndexEntry>
             unsigned char* pos = entry + IndexEntry::FIXED_SIZE + 4 * static_cast<std::size_t>(nsl);
             for (unsigned char k = 0; k < npe; ++k, pos += 8)
             {
-                int const num = static_cast<int>(readUInt32(pos));
-                int const den = static_cast<int>(readUInt32(pos + 4));
-                Templates::Rational<int> const r(num, den == 0 ? 1 : den);
+                Templates::Rational<int> const r =
+                    posTableValue(static_cast<int>(readUInt32(pos)), static_cast<int>(readUInt32(pos + 4)));
                 writeUInt32(static_cast<unsigned int>(r.num), pos);
                 writeUInt32(static_cast<unsigned int>(r.den), pos + 4);
             }
@@ -151,6 +171,29 @@ struct EntryTraits<IndexEntry>
     static bool keptAsBytes(IndexEntry const& entry, unsigned char nsl, unsigned char npe)
     {
         return entry.sliceOffsetCount() == nsl && entry.posTableCount() == npe;
+    }
+
+    /// The entry whose wire form (already adjusted) is at bytes.
+    static IndexEntry* decode(unsigned char const* bytes, unsigned char nsl, unsigned char npe)
+    {
+        unsigned long long const streamOffset =
+            (static_cast<unsigned long long>(readUInt32(bytes + 3)) << 32) | readUInt32(bytes + 7);
+        std::unique_ptr<IndexEntry> entry(new IndexEntry(static_cast<signed char>(bytes[0]),
+                                                         static_cast<signed char>(bytes[1]), false, false, false,
+                                                         false, streamOffset));
+        entry->flags(bytes[2]);
+        unsigned char const* p = bytes + IndexEntry::FIXED_SIZE;
+        for (unsigned char i = 0; i < nsl; ++i, p += 4)
+            entry->addSliceOffset(i, readUInt32(p));
+        for (unsigned char i = 0; i < npe; ++i, p += 8)
+        {
+            // Already in lowest terms: taken as stored.
+            Templates::Rational<int> value(0);
+            value.num = static_cast<int>(readUInt32(p));
+            value.den = static_cast<int>(readUInt32(p + 4));
+            entry->addPosTable(i, value);
+        }
+        return entry.release();
     }
 };
 
@@ -196,8 +239,9 @@ public:
         checkExpectedArrayLength(count, length, nsl, npe);
 
         // The count comes from the file, and a value may promise more bytes
-        // than its source holds: the buffer grows only as bytes arrive.
-        std::size_t const step = 1 << 20;
+        // than its source holds: the buffer grows only as bytes arrive, at
+        // most one step ahead of them.
+        std::size_t const step = 64 * 1024;
         std::size_t done = 0;
         while (done < length)
         {
@@ -276,11 +320,7 @@ public:
             elements_.assign(count_, nullptr);
         T*& element = elements_[index];
         if (element == nullptr)
-        {
-            CommonArrayDetail::BufferSource source(bytes_.data() + offset(index), elementSize_);
-            KLV::Value value(source, elementSize_);
-            element = createNewIndexTableSegmentEntry(value, nsl_, npe_).release();
-        }
+            element = Traits::decode(bytes_.data() + offset(index), nsl_, npe_);
         return *element;
     }
 
@@ -292,19 +332,21 @@ public:
             throw Exceptions::InvalidElement("An entry array holds at most 4294967295 entries", __FILE__, __LINE__);
         std::unique_ptr<T> copy;
         if (!Traits::keptAsBytes(entry, nsl_, npe_))
-        {
             copy.reset(new T(entry));
-            if (elements_.empty())
-                elements_.assign(count_, nullptr);
-        }
+        bool const tracked = copy || !elements_.empty();
         std::vector<unsigned char> wire(elementSize_);
         CommonArrayDetail::BufferSink sink(wire.data(), wire.size());
         entry.serialize(sink);
 
-        if (!elements_.empty())
-            elements_.reserve(elements_.size() + 1);
+        // Everything that may fail comes before the first change.
+        if (tracked)
+        {
+            if (elements_.empty())
+                elements_.assign(count_, nullptr);
+            elements_.reserve(static_cast<std::size_t>(count_) + 1);
+        }
         bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(offset(position)), wire.begin(), wire.end());
-        if (!elements_.empty())
+        if (tracked)
             elements_.insert(elements_.begin() + position, copy.release());
         ++count_;
     }
@@ -392,7 +434,7 @@ private:
     }
 
     /// The entries' wire forms, elementSize_ bytes each, in order.
-    std::vector<unsigned char> bytes_;
+    CommonArrayDetail::ByteBuffer bytes_;
     /// Either empty (no entry has been asked for) or one pointer per entry:
     /// the owned entry object, or null while the entry is only in bytes_.
     mutable std::vector<T*> elements_;

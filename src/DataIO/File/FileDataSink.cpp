@@ -9,7 +9,7 @@ namespace DataIO
 namespace File
 {
 
-class FileDataSink::Impl : public FileImpl
+class FileDataSink::Impl final : public FileImpl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:

@@ -9,7 +9,7 @@ namespace DataIO
 namespace File
 {
 
-class FileDataSource::Impl : public FileImpl
+class FileDataSource::Impl final : public FileImpl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
@@ -32,7 +32,7 @@ bool FileDataSource::endOfStream() const
 
 unsigned long long FileDataSource::read(unsigned char* buffer, unsigned long long size)
 {
-    return impl_->read(buffer, size);
+    return impl_->readBuffered(buffer, size);
 }
 
 unsigned long long FileDataSource::skip(unsigned long long size)

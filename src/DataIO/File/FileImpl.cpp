@@ -6,7 +6,11 @@
 #include "Exceptions/Raise.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cwchar>
 #include <string>
+
+#include <unistd.h>
 
 namespace Kavrel
 {
@@ -15,8 +19,42 @@ namespace DataIO
 namespace File
 {
 
+namespace
+{
+
+// The buffer of a reading file when no size is asked for.
+unsigned long const DEFAULT_BUFFER_SIZE = 65536;
+// What a fill asks for after a jump (when the buffer is larger).
+unsigned long const MINIMUM_FILL_SIZE = 4096;
+// The most that one system read is asked for (Linux moves at most about
+// 2 GiB at once).
+unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
+
+[[noreturn]] void bufferingFailed(wchar_t const* path, int bufferSize)
+{
+    std::wstring explanation(L"Error setting buffering mode in file: '");
+    explanation += path;
+    explanation += L"'. ";
+    explanation += Platform::lastErrorMessage();
+    if (bufferSize == 0)
+        Templates::enforcementFailed<Exceptions::InvalidValue>("::setvbuf (file_, 0, _IONBF, 0) == 0", explanation,
+                                                               __FILE__, __LINE__);
+    Templates::enforcementFailed<Exceptions::InvalidValue>("::setvbuf (file_, 0, _IOFBF, bufferSize) == 0",
+                                                           explanation, __FILE__, __LINE__);
+}
+
+[[noreturn]] void readFailed()
+{
+    std::wstring message(L"Error reading from file. ");
+    message += Platform::lastErrorMessage();
+    throw Exceptions::IOError(message.c_str(), __FILE__, __LINE__);
+}
+
+} // namespace
+
 FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
-    : currentPosition_(0), file_(nullptr), length_(0), buffer_(nullptr), bufferSize_(0)
+    : currentPosition_(0), file_(nullptr), length_(0), descriptor_(-1), buffer_(nullptr), bufferSize_(0),
+      bufferStart_(0), bufferFill_(0), fillSize_(0)
 {
     if (path == nullptr)
         path = L"";
@@ -33,10 +71,22 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
     {
         long long const size = Platform::getFileSize(file_);
         length_ = size < 0 ? 0 : static_cast<unsigned long long>(size);
-        if (bufferSize >= 0)
+        if (std::wcscmp(mode, L"rb") == 0)
+        {
+            // The stream only lends its descriptor and never reads itself, so
+            // it needs no buffer of its own.
+            if (bufferSize >= 0 && ::setvbuf(file_, nullptr, _IONBF, 0) != 0)
+                bufferingFailed(path, bufferSize);
+            descriptor_ = ::fileno(file_);
+            bufferSize_ = bufferSize < 0 ? DEFAULT_BUFFER_SIZE : static_cast<unsigned long>(bufferSize);
+            fillSize_ = bufferSize_;
+        }
+        else if (bufferSize >= 0)
         {
             if (bufferSize > 0)
             {
+                // The C library may ignore the size when it allocates the
+                // buffer itself.
                 bufferSize_ = static_cast<unsigned long>(bufferSize);
                 buffer_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_));
             }
@@ -44,17 +94,7 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
                                    ? ::setvbuf(file_, nullptr, _IONBF, 0)
                                    : ::setvbuf(file_, reinterpret_cast<char*>(buffer_), _IOFBF, bufferSize_);
             if (result != 0)
-            {
-                std::wstring explanation(L"Error setting buffering mode in file: '");
-                explanation += path;
-                explanation += L"'. ";
-                explanation += Platform::lastErrorMessage();
-                if (bufferSize == 0)
-                    Templates::enforcementFailed<Exceptions::InvalidValue>("::setvbuf (file_, 0, _IONBF, 0) == 0",
-                                                                           explanation, __FILE__, __LINE__);
-                Templates::enforcementFailed<Exceptions::InvalidValue>(
-                    "::setvbuf (file_, 0, _IOFBF, bufferSize) == 0", explanation, __FILE__, __LINE__);
-            }
+                bufferingFailed(path, bufferSize);
         }
     }
     catch (...)
@@ -73,23 +113,96 @@ FileImpl::~FileImpl()
         Platform::malloc_alloc::deallocate(buffer_, bufferSize_);
 }
 
+unsigned long long FileImpl::readAt(unsigned char* buffer, unsigned long long howMuch, unsigned long long offset)
+{
+    unsigned long long done = 0;
+    while (done < howMuch)
+    {
+        std::size_t const ask = static_cast<std::size_t>(std::min(howMuch - done, MAXIMUM_SYSTEM_READ));
+        ssize_t const got = ::pread(descriptor_, buffer + done, ask, static_cast<off_t>(offset + done));
+        if (got < 0)
+        {
+            // A signal arriving during the read is no error of the file.
+            if (errno == EINTR)
+                continue;
+            readFailed();
+        }
+        if (got == 0)
+            break; // the file is shorter than it was when opened
+        done += static_cast<unsigned long long>(got);
+    }
+    return done;
+}
+
+void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
+{
+    if (buffer_ == nullptr)
+        buffer_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_));
+    if (bufferFill_ != 0)
+    {
+        // Reading on from (about) where the buffer ended asks for more next
+        // time; a jump for less.
+        unsigned long long const end = bufferStart_ + bufferFill_;
+        if (offset >= end && offset - end < bufferFill_)
+            fillSize_ = fillSize_ > bufferSize_ / 2 ? bufferSize_ : fillSize_ * 2;
+        else
+            fillSize_ = std::min(bufferSize_, MINIMUM_FILL_SIZE);
+    }
+    unsigned long long const ask =
+        std::min(std::max<unsigned long long>(fillSize_, atLeast), length_ - offset);
+    // Nothing stale survives a failed read.
+    bufferFill_ = 0;
+    bufferStart_ = offset;
+    bufferFill_ = readAt(buffer_, ask, offset);
+}
+
 unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howMuch)
 {
     unsigned long long const wanted = std::min(howMuch, remaining());
     if (wanted == 0)
         return 0;
-    std::size_t const got = std::fread(buffer, 1, static_cast<std::size_t>(wanted), file_);
-    if (got < wanted && std::ferror(file_))
+    if (descriptor_ < 0)
     {
-        std::wstring message(L"Error reading from file. ");
-        message += Platform::lastErrorMessage();
-        std::clearerr(file_);
-        // The stream moved by what it delivered; put it back where we are.
-        Platform::fileSeek(file_, static_cast<long long>(currentPosition_));
-        throw Exceptions::IOError(message.c_str(), __FILE__, __LINE__);
+        std::size_t const got = std::fread(buffer, 1, static_cast<std::size_t>(wanted), file_);
+        if (got < wanted && std::ferror(file_))
+        {
+            std::wstring message(L"Error reading from file. ");
+            message += Platform::lastErrorMessage();
+            std::clearerr(file_);
+            // The stream moved by what it delivered; put it back where we are.
+            Platform::fileSeek(file_, static_cast<long long>(currentPosition_));
+            throw Exceptions::IOError(message.c_str(), __FILE__, __LINE__);
+        }
+        currentPosition_ += got;
+        return got;
     }
-    currentPosition_ += got;
-    return got;
+
+    unsigned long long done = 0;
+    unsigned long long const offset = currentPosition_ - bufferStart_;
+    if (currentPosition_ >= bufferStart_ && offset < bufferFill_)
+    {
+        done = std::min(wanted, bufferFill_ - offset);
+        std::memcpy(buffer, buffer_ + offset, static_cast<std::size_t>(done));
+    }
+    while (done < wanted)
+    {
+        unsigned long long const position = currentPosition_ + done;
+        unsigned long long const rest = wanted - done;
+        if (rest >= bufferSize_)
+        {
+            // Large reads go to the caller's memory without a detour.
+            done += readAt(buffer + done, rest, position);
+            break;
+        }
+        fill(position, rest);
+        if (bufferFill_ == 0)
+            break;
+        unsigned long long const part = std::min(rest, bufferFill_);
+        std::memcpy(buffer + done, buffer_, static_cast<std::size_t>(part));
+        done += part;
+    }
+    currentPosition_ += done;
+    return done;
 }
 
 unsigned long long FileImpl::write(unsigned char const* data, unsigned long long howMuch)
@@ -112,7 +225,7 @@ unsigned long long FileImpl::write(unsigned char const* data, unsigned long long
     return howMuch;
 }
 
-unsigned long long FileImpl::seek(unsigned long long position)
+unsigned long long FileImpl::seekStream(unsigned long long position)
 {
     unsigned long long const target = std::min(position, length_);
     if (!Platform::fileSeek(file_, static_cast<long long>(target)))
@@ -126,17 +239,6 @@ unsigned long long FileImpl::seek(unsigned long long position)
     return target;
 }
 
-unsigned long long FileImpl::absoluteOffset() const
-{
-    return currentPosition_;
-}
-
-unsigned long long FileImpl::remaining() const
-{
-    KAVREL_ASSERT(length_ >= currentPosition_, "length_ >= currentPosition_");
-    return length_ - currentPosition_;
-}
-
 void FileImpl::flush()
 {
     if (std::fflush(file_) != 0)
@@ -146,16 +248,6 @@ void FileImpl::flush()
         std::clearerr(file_);
         Templates::enforcementFailed<Exceptions::IOError>("::fflush (file_) == 0", explanation, __FILE__, __LINE__);
     }
-}
-
-unsigned long long FileImpl::skip(unsigned long long toSkip)
-{
-    unsigned long long const positionBeforeSkip = currentPosition_;
-    toSkip = std::min(toSkip, remaining());
-    KAVREL_ASSERT(remaining() >= toSkip, "this -> remaining () >= toSkip");
-    unsigned long long const currentOffset = seek(positionBeforeSkip + toSkip);
-    KAVREL_ASSERT(currentOffset >= positionBeforeSkip, "currentOffset >= positionBeforeSkip");
-    return currentOffset - positionBeforeSkip;
 }
 
 } // namespace File

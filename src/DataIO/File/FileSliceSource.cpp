@@ -21,7 +21,7 @@ unsigned long long const DEFAULT_MAXIMUM_BLOCK_SIZE = 2097152;
 
 } // namespace
 
-class FileSliceSource::Impl : public FileImpl
+class FileSliceSource::Impl final : public FileImpl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:

@@ -42,18 +42,9 @@
 #include <Kavrel/Types/WeakReference.h>
 #include <Kavrel/Types/Reference.h>
 
-// Collections are built apart from the simple values. Until their classes
-// exist no array or batch can be visited, and the two collection slots have
-// nothing to forward.
-#if __has_include(<Kavrel/Types/Collection.h>) && __has_include(<Kavrel/Types/Array.h>) \
-    && __has_include(<Kavrel/Types/Batch.h>)
 #include <Kavrel/Types/Array.h>
 #include <Kavrel/Types/Batch.h>
 #include <Kavrel/Types/Collection.h>
-#define KAVREL_TYPES_HAVE_COLLECTIONS 1
-#else
-#define KAVREL_TYPES_HAVE_COLLECTIONS 0
-#endif
 #include <Kavrel/Types/SimpleDataType.h>
 
 namespace Kavrel
@@ -68,11 +59,7 @@ NonConstDelegateToBaseVisitor::~NonConstDelegateToBaseVisitor() = default;
 
 void DelegateToBaseVisitor::visit(Array const& value)
 {
-#if KAVREL_TYPES_HAVE_COLLECTIONS
     visit(static_cast<Collection const&>(value));
-#else
-    (void)value;
-#endif
 }
 
 void DelegateToBaseVisitor::visit(AUID const& value)
@@ -82,11 +69,7 @@ void DelegateToBaseVisitor::visit(AUID const& value)
 
 void DelegateToBaseVisitor::visit(Batch const& value)
 {
-#if KAVREL_TYPES_HAVE_COLLECTIONS
     visit(static_cast<Collection const&>(value));
-#else
-    (void)value;
-#endif
 }
 
 void DelegateToBaseVisitor::visit(Boolean const& value)
@@ -276,11 +259,7 @@ void DelegateToBaseVisitor::visit(Reference const& value)
 
 void NonConstDelegateToBaseVisitor::visit(Array& value)
 {
-#if KAVREL_TYPES_HAVE_COLLECTIONS
     visit(static_cast<Collection&>(value));
-#else
-    (void)value;
-#endif
 }
 
 void NonConstDelegateToBaseVisitor::visit(AUID& value)
@@ -290,11 +269,7 @@ void NonConstDelegateToBaseVisitor::visit(AUID& value)
 
 void NonConstDelegateToBaseVisitor::visit(Batch& value)
 {
-#if KAVREL_TYPES_HAVE_COLLECTIONS
     visit(static_cast<Collection&>(value));
-#else
-    (void)value;
-#endif
 }
 
 void NonConstDelegateToBaseVisitor::visit(Boolean& value)
