@@ -349,3 +349,17 @@ TEST(IndexEntryArrays, AnEntryResizedAfterInsertionIsNotWritten)
     array.at(0).removeSliceOffset(0);
     EXPECT_EQ(written(array).size(), 19u);
 }
+
+TEST(IndexEntryArrays, ADenominatorWithoutAPositiveFormReadsBackTheSame)
+{
+    // 3 / -2^31 cannot be given a positive 32-bit denominator; it stays as
+    // stored rather than change sign each time it is read.
+    Bytes const bytes = hex("00 00 00 01 00 00 00 13 00 00 80 00 00 00 00 00 00 00 00 00 00 00 03 80 00 00 00");
+    ValueOver in(bytes);
+    Bytes const once = written(IndexEntryArray(in.value(), 0, 1));
+    EXPECT_EQ(once, bytes);
+    ValueOver again(once);
+    EXPECT_EQ(written(IndexEntryArray(again.value(), 0, 1)), bytes);
+    ValueOver single(Bytes(bytes.begin() + 8, bytes.end()));
+    EXPECT_EQ(written(IndexEntry(single.value(), 0, 1)), Bytes(bytes.begin() + 8, bytes.end()));
+}

@@ -334,8 +334,11 @@ public:
         if (!Traits::keptAsBytes(entry, nsl_, npe_))
             copy.reset(new T(entry));
         bool const tracked = copy || !elements_.empty();
-        std::vector<unsigned char> wire(elementSize_);
-        CommonArrayDetail::BufferSink sink(wire.data(), wire.size());
+        // No entry is larger: 255 slice offsets and 255 pos-table values.
+        unsigned char wire[IndexEntry::FIXED_SIZE + 4 * 255 + 8 * 255];
+        if (elementSize_ > sizeof wire)
+            throw Exceptions::InvalidElement("No entry has the array's element size", __FILE__, __LINE__);
+        CommonArrayDetail::BufferSink sink(wire, elementSize_);
         entry.serialize(sink);
 
         // Everything that may fail comes before the first change.
@@ -345,7 +348,7 @@ public:
                 elements_.assign(count_, nullptr);
             elements_.reserve(static_cast<std::size_t>(count_) + 1);
         }
-        bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(offset(position)), wire.begin(), wire.end());
+        bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(offset(position)), wire, wire + elementSize_);
         if (tracked)
             elements_.insert(elements_.begin() + position, copy.release());
         ++count_;

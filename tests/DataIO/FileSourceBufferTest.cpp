@@ -1,0 +1,197 @@
+#include <Kavrel/DataIO/File/FileDataSource.h>
+#include <Kavrel/DataIO/File/FileSliceSource.h>
+#include <Kavrel/Exceptions/IOError.h>
+
+#include "BioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Kavrel;
+using Kavrel::DataIO::File::FileDataSource;
+using Kavrel::DataIO::File::FileSliceSource;
+
+namespace
+{
+
+class FileSourceBuffer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kavrel-perf-fsb-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern));
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        for (std::string const& f : files_)
+            ::unlink(f.c_str());
+        ::rmdir(dir_.c_str());
+    }
+
+    // A file whose byte i is a hash of i, so that a byte from the wrong place
+    // shows.
+    std::wstring makeFile(char const* name, std::size_t size)
+    {
+        std::string const path = dir_ + "/" + name;
+        files_.push_back(path);
+        bytes_.resize(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes_[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes_.data()), static_cast<std::streamsize>(size));
+        return std::wstring(path.begin(), path.end());
+    }
+
+    void patch(std::wstring const& path, std::size_t offset, char byte)
+    {
+        std::fstream file(std::string(path.begin(), path.end()), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.put(byte);
+    }
+
+    std::string dir_;
+    std::vector<std::string> files_;
+    std::vector<unsigned char> bytes_;
+};
+
+} // namespace
+
+// Reads of every size, skips and seeks in both directions land on the right
+// bytes whatever the buffer: across its end, inside it, far beyond it, and
+// with reads larger than the buffer that go around it.
+TEST_F(FileSourceBuffer, EveryMoveDeliversTheBytesOfTheFile)
+{
+    std::size_t const size = 300000;
+    std::wstring const path = makeFile("walk.bin", size);
+    for (int bufferSize : {0, 1, 7, 4096, 65536, 1 << 20, -1})
+    {
+        SCOPED_TRACE(bufferSize);
+        FileDataSource source(path.c_str(), bufferSize);
+        std::uint32_t state = 12345;
+        auto next = [&state](std::uint32_t limit) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % limit;
+        };
+        std::vector<unsigned char> buffer(200000);
+        unsigned long long position = 0;
+        for (int step = 0; step < 3000; ++step)
+        {
+            std::uint32_t const what = next(10);
+            if (what < 6)
+            {
+                // Mostly the few bytes of keys and lengths, now and then a lot.
+                unsigned long long const wanted = what == 0 ? next(200000) : next(40);
+                unsigned long long const expected = std::min<unsigned long long>(wanted, size - position);
+                ASSERT_EQ(expected, source.read(buffer.data(), wanted));
+                ASSERT_EQ(0, std::memcmp(buffer.data(), bytes_.data() + position, expected)) << position;
+                position += expected;
+            }
+            else if (what < 9)
+            {
+                unsigned long long const wanted = what == 6 ? next(100000) : next(300);
+                unsigned long long const expected = std::min<unsigned long long>(wanted, size - position);
+                ASSERT_EQ(expected, source.skip(wanted));
+                position += expected;
+            }
+            else
+            {
+                // Back a little (often still inside the buffer) or anywhere.
+                unsigned long long target = next(2) == 0 && position > 50 ? position - next(50) : next(size + 1000);
+                ASSERT_EQ(std::min<unsigned long long>(target, size), source.seek(target));
+                position = std::min<unsigned long long>(target, size);
+            }
+            ASSERT_EQ(position, source.absoluteOffset());
+            ASSERT_EQ(size - position, source.remaining());
+            ASSERT_EQ(position == size, source.endOfStream());
+        }
+    }
+}
+
+// A skip or a seek that lands inside the buffered bytes takes them from the
+// buffer: a byte changed on disk meanwhile is not seen there, while a seek
+// far away reads the file again.
+TEST_F(FileSourceBuffer, MovesInsideTheBufferKeepItsBytes)
+{
+    std::wstring const path = makeFile("moves.bin", 200000);
+    FileDataSource source(path.c_str(), 65536);
+    unsigned char byte = 0;
+    ASSERT_EQ(1u, source.read(&byte, 1));
+    patch(path, 1000, static_cast<char>(~bytes_[1000]));
+    patch(path, 150000, static_cast<char>(~bytes_[150000]));
+    EXPECT_EQ(1500u, source.skip(1500));
+    EXPECT_EQ(1000u, source.seek(1000));
+    ASSERT_EQ(1u, source.read(&byte, 1));
+    EXPECT_EQ(bytes_[1000], byte);
+    EXPECT_EQ(150000u, source.seek(150000));
+    ASSERT_EQ(1u, source.read(&byte, 1));
+    EXPECT_EQ(static_cast<unsigned char>(~bytes_[150000]), byte);
+}
+
+// A file that became shorter than its length at opening ends early: a short
+// count, no error.
+TEST_F(FileSourceBuffer, AFileCutBehindTheSourceEndsEarly)
+{
+    std::wstring const path = makeFile("cut.bin", 100000);
+    for (int bufferSize : {0, 4096, -1})
+    {
+        SCOPED_TRACE(bufferSize);
+        FileDataSource source(path.c_str(), bufferSize);
+        ASSERT_EQ(0, ::truncate(files_.back().c_str(), 50000));
+        std::vector<unsigned char> buffer(20000);
+        EXPECT_EQ(10u, source.read(buffer.data(), 10));
+        EXPECT_EQ(39990u, source.skip(39990));
+        EXPECT_EQ(10000u, source.read(buffer.data(), buffer.size()));
+        EXPECT_EQ(50000u, source.absoluteOffset());
+        EXPECT_EQ(0, std::memcmp(buffer.data(), bytes_.data() + 40000, 10000));
+        EXPECT_EQ(0u, source.read(buffer.data(), buffer.size()));
+        EXPECT_EQ(50000u, source.remaining()); // the known length stays
+        ASSERT_EQ(0, ::truncate(files_.back().c_str(), 100000)); // for the next round
+    }
+}
+
+// A read the system refuses is an IOError with the system's text, and the
+// position stays where it was. A directory opens as a stream but cannot be
+// read.
+TEST_F(FileSourceBuffer, AFailedReadIsReportedAndMovesNothing)
+{
+    std::wstring const path(dir_.begin(), dir_.end());
+    for (int bufferSize : {0, 64, -1})
+    {
+        SCOPED_TRACE(bufferSize);
+        FileDataSource source(path.c_str(), bufferSize);
+        if (source.remaining() == 0)
+            GTEST_SKIP() << "directories have no size here";
+        unsigned char buffer[16];
+        std::string const text = std::strerror(EISDIR);
+        BioTest::expectMessage<Exceptions::IOError>([&] { source.read(buffer, sizeof buffer); },
+                                                    L"Error reading from file. " +
+                                                        std::wstring(text.begin(), text.end()));
+        EXPECT_EQ(0u, source.absoluteOffset());
+    }
+}
+
+// The slice source's blocks come straight from the file, also after skips.
+TEST_F(FileSourceBuffer, SliceSourceReadsAroundSkips)
+{
+    std::wstring const path = makeFile("slices.bin", 300000);
+    FileSliceSource source(path.c_str(), 100, 70000);
+    std::unique_ptr<DataIO::Slice> first = source.read(150);
+    ASSERT_EQ(150u, first->size());
+    EXPECT_EQ(0, std::memcmp(first->begin(), bytes_.data(), 150));
+    EXPECT_EQ(1000u, source.skip(1000));
+    std::unique_ptr<DataIO::Slice> second = source.read(100000);
+    ASSERT_EQ(70000u, second->size());
+    EXPECT_EQ(0, std::memcmp(second->begin(), bytes_.data() + 1150, 70000));
+    EXPECT_EQ(71150u, source.absoluteOffset());
+}
