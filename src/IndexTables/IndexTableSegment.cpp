@@ -746,7 +746,10 @@ void IndexTableSegment::addIndexEntry(unsigned int position, IndexEntry const& e
 {
     if (impl_->indexEntryArray_)
     {
-        impl_->checkArrayMatchesCounts();
+        // An entry of another size is the array's to refuse, with its own
+        // error; only one that it would take is checked against the counts.
+        if (entry.serializedSize() == impl_->indexEntryArray_->elementSize())
+            impl_->checkArrayMatchesCounts();
         impl_->indexEntryArray_->insertAt(position, entry);
         return;
     }

@@ -71,8 +71,10 @@ PrimerPack::PrimerPack(KLV::Packet& packet) : impl_(new Impl)
     unsigned int const count = decode32(header);
     unsigned int const entryLength = decode32(header + 4);
     // Entries of another length cannot be told apart as tag and label: taking
-    // them as 18 bytes each would pair tags with the wrong labels.
-    if (entryLength != ENTRY_LENGTH)
+    // them as 18 bytes each would pair tags with the wrong labels. Without
+    // entries there is nothing to mispair, and an empty primer is read
+    // whatever length it states.
+    if (count != 0 && entryLength != ENTRY_LENGTH)
     {
         std::string const message = "Invalid entry length in primer pack: " + std::to_string(entryLength) +
                                     " bytes, an entry is a 2-byte local tag and a 16-byte label (18 bytes)";

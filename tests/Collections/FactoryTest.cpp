@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace Kavrel;
 using PacksTest::Bytes;
 using PacksTest::hex;
@@ -45,6 +49,36 @@ TEST_F(FactoryTest, IsOneObjectUntilShutDown)
     Initializer::shutdown();
     // A new factory after shut-down, with the library's registrations only.
     EXPECT_FALSE(BaseTypeFactory::instance().simpleDataTypeFactoryIsRegistered(Id::KEY));
+}
+
+TEST_F(FactoryTest, ThreadsRacingForTheFirstUseShareOneFactory)
+{
+    // Twice: the second round races for the factory of a restarted runtime.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        Initializer::shutdown();
+        std::atomic<bool> go(false);
+        std::vector<BaseTypeFactory*> seen(8, nullptr);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < seen.size(); ++t)
+            threads.emplace_back([&go, &seen, t]() {
+                while (!go.load())
+                    std::this_thread::yield();
+                seen[t] = &BaseTypeFactory::instance();
+            });
+        go.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (BaseTypeFactory* factory : seen)
+            EXPECT_EQ(factory, seen[0]);
+
+        Bytes const bytes = hex("2a");
+        PacksTest::ValueOver v(bytes);
+        std::unique_ptr<Types::SimpleDataType> value = seen[0]->create(v.value(), Id::UINT8);
+        EXPECT_EQ(value->rawBuffer()[0], 0x2a);
+        EXPECT_TRUE(seen[0]->collectionDataTypeFactoryIsRegistered(Id::BATCH));
+    }
 }
 
 TEST_F(FactoryTest, BuildsEveryRegisteredTypeAsItsOwnClass)

@@ -480,6 +480,15 @@ TEST(IndexTableSegment, CountsAfterTheIndexEntryArrayMayNotChangeIt)
         wide.addSliceOffset(i, i);
     EXPECT_THROW(empty.addIndexEntry(0, wide), Exceptions::InvalidIndexSegment);
     EXPECT_EQ(empty.indexEntryCount(), 0u);
+    // An entry of another size is refused by the array itself, as the array
+    // alone would refuse it.
+    INDEX_EXPECT_THROW(empty.addIndexEntry(0, IndexEntry(0)), Exceptions::InvalidElement,
+                       "TRying to insert an invalid element", (void)0);
+    PacketOver zero(mandatory() + item("3f 0a", hex("00 00 00 00 00 00 00 00")));
+    IndexTableSegment none(zero.packet(), nullptr);
+    INDEX_EXPECT_THROW(none.addIndexEntry(0, IndexEntry(0)), Exceptions::InvalidElement,
+                       "TRying to insert an invalid element", (void)0);
+    EXPECT_EQ(none.indexEntryCount(), 0u);
     empty.resetIndexEntryArray();
     empty.sliceCount(Types::UInt8(70));
     empty.addIndexEntry(0, wide);

@@ -158,6 +158,18 @@ TEST(PrimerPackReading, RefusesOtherKeysOtherEntryLengthsAndShortValues)
         EXPECT_EQ(PacksTest::carried(e), hex("00000001 00000014"));
     }
 
+    // Without entries the stated length pairs nothing and is not held against
+    // the primer; it is written back with the length of the entries it makes.
+    for (char const* header : {"00000000 00000000", "00000000 00000014"})
+    {
+        SCOPED_TRACE(header);
+        Bytes const empty = primerBytes(header, "");
+        PacksTest::PacketOver e(empty);
+        PrimerPack const p(e.packet());
+        EXPECT_EQ(p.count(), 0u);
+        EXPECT_EQ(serialized(p), hex(std::string(PRIMER_KEY) + "8108 00000000 00000012"));
+    }
+
     // A count far beyond the entries present.
     Bytes const many = primerBytes("7fffffff 00000012", std::string("3c0a") + INSTANCE_UID);
     PacksTest::PacketOver c(many);

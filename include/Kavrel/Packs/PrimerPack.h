@@ -40,8 +40,8 @@ public:
     PrimerPack();
     /// Reads a primer. Exceptions::InvalidKey "Trying to create a Primer from
     /// a KLV with a invalid primerPack Key." for another key;
-    /// Exceptions::InvalidLength for an entry length other than 18 or a value
-    /// too short for its entries.
+    /// Exceptions::InvalidLength for an entry length other than 18 (in a
+    /// primer with entries) or a value too short for its entries.
     explicit PrimerPack(KLV::Packet& packet);
     PrimerPack(PrimerPack const& other);
     PrimerPack& operator=(PrimerPack const& other);
