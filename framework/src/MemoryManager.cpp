@@ -105,26 +105,31 @@ std::size_t capacityOf(std::size_t sizeClass)
 }
 
 // Zero-initialised and trivially destructible, so that it can be used from
-// any destructor, also after the thread's caches have been given back.
+// any destructor, also after the thread's lists have been given back.
+enum CacheState : unsigned char
+{
+    CACHE_UNUSED, // nothing kept yet: the closer is not registered
+    CACHE_OPEN,
+    CACHE_CLOSED // the thread is ending: blocks go straight back
+};
+
 struct ThreadCache
 {
     Header* heads[CLASSES];
     unsigned counts[CLASSES];
-    bool armed;
-    bool closed;
+    CacheState state;
 };
 
 thread_local ThreadCache theThreadCache;
 
-// Gives a thread's kept blocks back when the thread ends; blocks freed after
-// that go straight to the C library.
+// Gives a thread's kept blocks back when the thread ends.
 struct ThreadCacheCloser
 {
     void arm() {}
     ~ThreadCacheCloser()
     {
         ThreadCache& cache = theThreadCache;
-        cache.closed = true;
+        cache.state = CACHE_CLOSED;
         for (std::size_t i = 0; i < CLASSES; ++i)
         {
             while (Header* header = cache.heads[i])
@@ -139,15 +144,17 @@ struct ThreadCacheCloser
 
 thread_local ThreadCacheCloser theThreadCacheCloser;
 
+// Puts a small block on the thread's list of its class when the list has
+// room; the first block a thread keeps registers the closer of its lists.
 bool keepSmall(Header* header)
 {
     ThreadCache& cache = theThreadCache;
     std::size_t const sizeClass = classOf(header->capacity);
-    if (cache.closed || cache.counts[sizeClass] >= MAXIMUM_KEPT_PER_CLASS)
+    if (cache.state == CACHE_CLOSED || cache.counts[sizeClass] >= MAXIMUM_KEPT_PER_CLASS)
         return false;
-    if (!cache.armed)
+    if (cache.state == CACHE_UNUSED)
     {
-        cache.armed = true;
+        cache.state = CACHE_OPEN;
         theThreadCacheCloser.arm();
     }
     header->next = cache.heads[sizeClass];
@@ -157,7 +164,7 @@ bool keepSmall(Header* header)
     return true;
 }
 
-Header* takeSmall(std::size_t sizeClass)
+inline Header* takeSmall(std::size_t sizeClass)
 {
     ThreadCache& cache = theThreadCache;
     Header* header = cache.heads[sizeClass];
@@ -223,18 +230,12 @@ bool keepLarge(Header* header)
     return true;
 }
 
-} // namespace
-
-void* MemoryManager::allocate(unsigned long size)
+// What a request the thread's lists cannot serve comes to.
+__attribute__((noinline)) void* allocateSlowly(std::size_t size)
 {
     Header* header = nullptr;
     if (size <= SMALL_LIMIT)
-    {
-        std::size_t const sizeClass = classOf(size);
-        header = takeSmall(sizeClass);
-        if (header == nullptr)
-            header = fresh(capacityOf(sizeClass));
-    }
+        header = fresh(capacityOf(classOf(size)));
     else
     {
         if (size >= LARGE_BLOCK)
@@ -246,6 +247,29 @@ void* MemoryManager::allocate(unsigned long size)
     return userPart(header);
 }
 
+__attribute__((noinline)) void deallocateSlowly(Header* header)
+{
+    std::size_t const capacity = header->capacity;
+    if (capacity <= SMALL_LIMIT ? keepSmall(header) : capacity >= LARGE_BLOCK && keepLarge(header))
+        return;
+    release(header);
+}
+
+} // namespace
+
+void* MemoryManager::allocate(unsigned long size)
+{
+    if (size <= SMALL_LIMIT)
+    {
+        if (Header* header = takeSmall(classOf(size)))
+        {
+            handOut(header, size);
+            return userPart(header);
+        }
+    }
+    return allocateSlowly(size);
+}
+
 void MemoryManager::deallocate(void* p)
 {
     if (p == nullptr)
@@ -253,9 +277,20 @@ void MemoryManager::deallocate(void* p)
     Header* const header = headerOf(p);
     TOVRIN_UNPOISON(header, HEADER_SIZE);
     std::size_t const capacity = header->capacity;
-    if (capacity <= SMALL_LIMIT ? keepSmall(header) : capacity >= LARGE_BLOCK && keepLarge(header))
-        return;
-    release(header);
+    ThreadCache& cache = theThreadCache;
+    if (capacity <= SMALL_LIMIT && cache.state == CACHE_OPEN)
+    {
+        std::size_t const sizeClass = classOf(capacity);
+        if (cache.counts[sizeClass] < MAXIMUM_KEPT_PER_CLASS)
+        {
+            header->next = cache.heads[sizeClass];
+            cache.heads[sizeClass] = header;
+            ++cache.counts[sizeClass];
+            TOVRIN_POISON(p, capacity);
+            return;
+        }
+    }
+    deallocateSlowly(header);
 }
 
 void* MemoryManager::reallocate(void* p, unsigned long size)

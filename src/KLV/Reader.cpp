@@ -52,7 +52,15 @@ public:
         void storeKey(unsigned char const* bytes, unsigned long long endOffset)
         {
             if (currentKey_)
-                std::memcpy(&(*currentKey_)[0], bytes, KEY_SIZE);
+            {
+                // In the pieces in which the bytes were just stored: a wider
+                // load of bytes written by several narrower stores waits for
+                // them to reach the cache.
+                unsigned char* key = &(*currentKey_)[0];
+                std::memcpy(key, bytes, WINDOW_SIZE);
+                std::memcpy(key + WINDOW_SIZE, bytes + WINDOW_SIZE, 8);
+                std::memcpy(key + WINDOW_SIZE + 8, bytes + WINDOW_SIZE + 8, KEY_SIZE - WINDOW_SIZE - 8);
+            }
             else
                 currentKey_.reset(new Key(bytes));
             currentKeyEndOffset_ = endOffset;
@@ -182,10 +190,16 @@ public:
         unsigned char const berLength = ByteCoders::decodeBERSize(ber[0]);
         KAVREL_ENFORCE(berLength <= MAXIMUM_BER_LENGTH, Exceptions::InvalidFormat, "berLength <= 9",
                        "Invalid BER length. Please refer to S377M, heading 5.3.4 for more details.");
+        // decodeBERSize has refused the first bytes that code no length; what
+        // is left of decoding is the big-endian number after the first byte.
+        unsigned long long length = ber[0];
         if (berLength > 1)
+        {
             readFixed(ber + 1, berLength - 1u);
-        unsigned long long length = 0;
-        ByteCoders::decodeBER(ber, berLength, length);
+            length = 0;
+            for (unsigned i = 1; i < berLength; ++i)
+                length = length << 8 | ber[i];
+        }
 
         std::unique_ptr<Packet> currentKLV(
             new Packet(*state.currentKey_, berLength, length, source_, state.currentKeyEndOffset_ - KEY_SIZE));

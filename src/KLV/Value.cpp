@@ -8,6 +8,25 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVREL_KLV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVREL_KLV_ASAN 1
+#endif
+#endif
+
+#if defined(KAVREL_KLV_ASAN)
+#include <sanitizer/asan_interface.h>
+// A kept Impl is poisoned, so that a use of a destroyed packet or value is
+// still reported.
+#define KAVREL_KLV_POISON(p) ASAN_POISON_MEMORY_REGION(p, sizeof *(p))
+#define KAVREL_KLV_UNPOISON(p) ASAN_UNPOISON_MEMORY_REGION(p, sizeof *(p))
+#else
+#define KAVREL_KLV_POISON(p) ((void)(p))
+#define KAVREL_KLV_UNPOISON(p) ((void)(p))
+#endif
+
 namespace Kavrel
 {
 namespace KLV
@@ -36,12 +55,111 @@ public:
         return length_ > ULLONG_MAX - before ? ULLONG_MAX : length_ + before;
     }
 
+    // Skips wanted bytes, no more than remain.
+    unsigned long long skipAtMost(unsigned long long wanted)
+    {
+        if (wanted == 0)
+            return 0;
+        DataIO::DataSource& source = *source_;
+        unsigned long long skipped = source.skip(wanted);
+        // Only a short skip needs to know whether the source may still grow:
+        // the type test is not paid on every packet.
+        if (skipped == wanted || dynamic_cast<DataIO::StreamingDataSource*>(&source) == nullptr)
+            return skipped;
+
+        // A growing source: wait for the rest, in 10 ms steps, until it has
+        // been passed over or the stream has ended.
+        while (skipped < wanted && !source.endOfStream())
+        {
+            Platform::sleep(10);
+            skipped += source.skip(wanted - skipped);
+        }
+        return skipped;
+    }
+
     DataIO::DataSource* source_;
     unsigned long long length_;
     unsigned long long start_;
 };
 
-Value::Value(DataIO::DataSource& source, unsigned long long length) : impl_(new Impl(source, length))
+namespace
+{
+
+// Packets come one after the other, each destroyed before the next is made:
+// the Impl of the last value is kept per thread for the next one instead of
+// being freed and allocated again. Trivially destructible, so that it can be
+// used from any destructor.
+enum SlotState : unsigned char
+{
+    SLOT_UNUSED, // the closer is not registered yet
+    SLOT_OPEN,
+    SLOT_CLOSED // the thread is ending: Impls are deleted
+};
+
+struct ImplSlot
+{
+    Value::Impl* impl;
+    SlotState state;
+};
+
+thread_local ImplSlot theSlot;
+
+struct ImplSlotCloser
+{
+    void arm() {}
+    ~ImplSlotCloser()
+    {
+        theSlot.state = SLOT_CLOSED;
+        if (theSlot.impl != nullptr)
+            KAVREL_KLV_UNPOISON(theSlot.impl);
+        delete theSlot.impl;
+        theSlot.impl = nullptr;
+    }
+};
+
+thread_local ImplSlotCloser theSlotCloser;
+
+void parkImpl(Value::Impl* impl)
+{
+    ImplSlot& slot = theSlot;
+    if (slot.impl == nullptr && slot.state != SLOT_CLOSED)
+    {
+        if (slot.state == SLOT_UNUSED)
+        {
+            slot.state = SLOT_OPEN;
+            theSlotCloser.arm();
+        }
+        slot.impl = impl;
+        KAVREL_KLV_POISON(impl);
+        return;
+    }
+    delete impl;
+}
+
+Value::Impl* makeImpl(DataIO::DataSource& source, unsigned long long length)
+{
+    Value::Impl* impl = theSlot.impl;
+    if (impl == nullptr)
+        return new Value::Impl(source, length);
+    KAVREL_KLV_UNPOISON(impl);
+    theSlot.impl = nullptr;
+    try
+    {
+        impl->start_ = source.absoluteOffset();
+    }
+    catch (...)
+    {
+        parkImpl(impl);
+        throw;
+    }
+    impl->source_ = &source;
+    impl->length_ = length;
+    return impl;
+}
+
+} // namespace
+
+Value::Value(DataIO::DataSource& source, unsigned long long length) : impl_(makeImpl(source, length))
 {
 }
 
@@ -57,6 +175,7 @@ Value::~Value()
     catch (...)
     {
     }
+    parkImpl(impl_.release());
 }
 
 unsigned long long Value::absoluteOffset() const
@@ -84,29 +203,12 @@ unsigned long long Value::read(unsigned char* buffer, unsigned long long size)
 
 unsigned long long Value::skip(unsigned long long size)
 {
-    unsigned long long const wanted = std::min(size, impl_->remaining());
-    if (wanted == 0)
-        return 0;
-    DataIO::DataSource& source = *impl_->source_;
-    unsigned long long skipped = source.skip(wanted);
-    // Only a short skip needs to know whether the source may still grow: the
-    // type test is not paid on every packet.
-    if (skipped == wanted || dynamic_cast<DataIO::StreamingDataSource*>(&source) == nullptr)
-        return skipped;
-
-    // A growing source: wait for the rest, in 10 ms steps, until it has been
-    // passed over or the stream has ended.
-    while (skipped < wanted && !source.endOfStream())
-    {
-        Platform::sleep(10);
-        skipped += source.skip(wanted - skipped);
-    }
-    return skipped;
+    return impl_->skipAtMost(std::min(size, impl_->remaining()));
 }
 
 unsigned long long Value::discard()
 {
-    return skip(impl_->remaining());
+    return impl_->skipAtMost(impl_->remaining());
 }
 
 unsigned long long Value::totalLength() const

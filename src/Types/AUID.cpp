@@ -1,13 +1,6 @@
-#include <Kavrel/KLV/FixedLengthIdentificationType.h>
-#include <Kavrel/KLV/Value.h>
 #include <Kavrel/Types/AUID.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
 
-#include "Exceptions/Raise.h"
-#include "Types/IdentifierText.h"
-
-#include <cstring>
+#include "Types/IdentifierValue.h"
 
 namespace Kavrel
 {
@@ -18,134 +11,23 @@ namespace
 {
 unsigned char rfc4122Separators[] = {3, 5, 7, 9};
 
+Detail::IdentifierSyntax const auidSyntax = {
+    "AUID",
+    {Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_GROUPED,
+     Detail::IDENTIFIER_FORM_GROUPED,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_NONE},
+    rfc4122Separators, sizeof rfc4122Separators, L'-',
+    nullptr, 0,
+    nullptr, 0, nullptr, 0};
+
 } // namespace
 
-class AUID::Impl : public KLV::FixedLengthIdentificationType<16>
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    Impl() {}
-    explicit Impl(unsigned char const* bytes) : KLV::FixedLengthIdentificationType<16>(bytes) {}
-
-    unsigned char* bytes() { return label_; }
-    unsigned char const* bytes() const { return label_; }
-
-    void initializeFromString(wchar_t const* text, StringRepresentationEncodingType stringEncodingKind) override
-    {
-        switch (stringEncodingKind)
-        {
-        case STRING_REPRESENTATION_DOTTED_HEXADECIMAL:
-            Detail::dottedFormInImpl();
-        case STRING_REPRESENTATION_RFC4122:
-        case STRING_REPRESENTATION_DEFAULT:
-            KLV::loadFromStringRFC4122(text, label_, 16, rfc4122Separators, sizeof rfc4122Separators);
-            return;
-        default:
-            Detail::cannotInitialize("AUID");
-        }
-    }
-
-    std::wstring toStringSpecificImpl(StringRepresentationEncodingType stringEncodingKind) const override
-    {
-        switch (stringEncodingKind)
-        {
-        case STRING_REPRESENTATION_DOTTED_HEXADECIMAL:
-            Detail::dottedFormInImpl();
-        case STRING_REPRESENTATION_RFC4122:
-        case STRING_REPRESENTATION_DEFAULT:
-            return KLV::toStringRFC4122(label_, 16, rfc4122Separators, sizeof rfc4122Separators, L'-');
-        default:
-            Detail::cannotRepresent("AUID");
-        }
-    }
-};
-
-AUID::AUID(unsigned char const* bytes) : impl_(new Impl(bytes)) {}
-
-AUID::AUID(KLV::Value& value) : impl_(new Impl)
-{
-    value.readValue(impl_->bytes(), 16);
-}
-
-AUID::AUID(wchar_t const* text, StringRepresentationEncodingType encoding) : impl_(new Impl)
-{
-    if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
-        KLV::FixedLengthIdentificationTypeBase::init(text, impl_->bytes(), 16);
-    else
-        impl_->initializeFromString(text, encoding);
-}
-
-AUID::AUID(AUID const& other) : UID(other), impl_(other.impl_) {}
-AUID::~AUID() = default;
-
-AUID& AUID::operator=(AUID const& other)
-{
-    if (this != &other)
-        *impl_ = *other.impl_;
-    return *this;
-}
-
-void AUID::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(*this);
-}
-
-void AUID::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(*this);
-}
-
-unsigned char const* AUID::rawBuffer() const
-{
-    return impl_->bytes();
-}
-
-unsigned short AUID::serializedSize() const
-{
-    return 16;
-}
-
-std::unique_ptr<SimpleDataType> AUID::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new AUID(*this));
-}
-
-unsigned char AUID::operator[](int position) const
-{
-    return (*static_cast<Impl const*>(impl_.get()))[position];
-}
-
-unsigned char& AUID::operator[](int position)
-{
-    return (*impl_)[position];
-}
-
-unsigned short AUID::size() const
-{
-    return 16;
-}
-
-std::wstring AUID::toString(StringRepresentationEncodingType encoding) const
-{
-    if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
-        return Detail::dottedHexadecimal(impl_->bytes(), 16);
-    return impl_->toStringSpecificImpl(encoding);
-}
-
-bool operator==(AUID const& a, AUID const& b)
-{
-    return std::memcmp(a.rawBuffer(), b.rawBuffer(), 16) == 0;
-}
-
-bool operator!=(AUID const& a, AUID const& b)
-{
-    return !(a == b);
-}
-
-bool operator<(AUID const& a, AUID const& b)
-{
-    return std::memcmp(a.rawBuffer(), b.rawBuffer(), 16) < 0;
-}
+KAVREL_IDENTIFIER_VALUE_DEFINITIONS(AUID, UID, 16, auidSyntax)
 
 } // namespace Types
 } // namespace Kavrel

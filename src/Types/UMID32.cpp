@@ -1,13 +1,6 @@
-#include <Kavrel/KLV/FixedLengthIdentificationType.h>
-#include <Kavrel/KLV/Value.h>
 #include <Kavrel/Types/UMID32.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
 
-#include "Exceptions/Raise.h"
-#include "Types/IdentifierText.h"
-
-#include <cstring>
+#include "Types/IdentifierValue.h"
 
 namespace Kavrel
 {
@@ -17,149 +10,24 @@ namespace Types
 namespace
 {
 unsigned char groupedSeparators[] = {3, 7, 11, 15, 19, 23, 27};
-wchar_t const SMPTE_UMID_URN_PREFIX[] = L"urn:smpte:umid:";
-std::size_t const SMPTE_UMID_URN_PREFIX_LENGTH = 15;
+
+Detail::IdentifierSyntax const umid32Syntax = {
+    "UMID32",
+    {Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_HEXADECIMAL,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_HEXADECIMAL,
+     Detail::IDENTIFIER_FORM_NONE,
+     Detail::IDENTIFIER_FORM_PREFIXED_GROUPED,
+     Detail::IDENTIFIER_FORM_GROUPED},
+    groupedSeparators, sizeof groupedSeparators, L'.',
+    L"urn:smpte:umid:", 15,
+    nullptr, 0, nullptr, 0};
 
 } // namespace
 
-class UMID32::Impl : public KLV::FixedLengthIdentificationType<32>
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    Impl() {}
-    explicit Impl(unsigned char const* bytes) : KLV::FixedLengthIdentificationType<32>(bytes) {}
-
-    unsigned char* bytes() { return label_; }
-    unsigned char const* bytes() const { return label_; }
-
-    void initializeFromString(wchar_t const* text, StringRepresentationEncodingType stringEncodingKind) override
-    {
-        switch (stringEncodingKind)
-        {
-        case STRING_REPRESENTATION_DOTTED_HEXADECIMAL:
-            Detail::dottedFormInImpl();
-        case STRING_REPRESENTATION_PLAIN_HEXADECIMAL:
-        case STRING_REPRESENTATION_DEFAULT:
-            KLV::loadFromStringHexadecimal(text, label_, 32);
-            return;
-        case STRING_REPRESENTATION_SMPTE_URN:
-            KLV::loadFromStringRFC4122(Detail::skipPrefix(text, SMPTE_UMID_URN_PREFIX_LENGTH), label_, 32,
-                                       groupedSeparators, sizeof groupedSeparators);
-            return;
-        case STRING_REPRESENTATION_SMPTE_GROUPED:
-            KLV::loadFromStringRFC4122(text, label_, 32, groupedSeparators, sizeof groupedSeparators);
-            return;
-        default:
-            Detail::cannotInitialize("UMID32");
-        }
-    }
-
-    std::wstring toStringSpecificImpl(StringRepresentationEncodingType stringEncodingKind) const override
-    {
-        switch (stringEncodingKind)
-        {
-        case STRING_REPRESENTATION_DOTTED_HEXADECIMAL:
-            Detail::dottedFormInImpl();
-        case STRING_REPRESENTATION_PLAIN_HEXADECIMAL:
-        case STRING_REPRESENTATION_DEFAULT:
-            return KLV::toStringHexadecimal(label_, 32);
-        case STRING_REPRESENTATION_SMPTE_URN:
-            return SMPTE_UMID_URN_PREFIX
-                + KLV::toStringRFC4122(label_, 32, groupedSeparators, sizeof groupedSeparators, L'.');
-        case STRING_REPRESENTATION_SMPTE_GROUPED:
-            return KLV::toStringRFC4122(label_, 32, groupedSeparators, sizeof groupedSeparators, L'.');
-        default:
-            Detail::cannotRepresent("UMID32");
-        }
-    }
-};
-
-UMID32::UMID32(unsigned char const* bytes) : impl_(new Impl(bytes)) {}
-
-UMID32::UMID32(KLV::Value& value) : impl_(new Impl)
-{
-    value.readValue(impl_->bytes(), 32);
-}
-
-UMID32::UMID32(wchar_t const* text, StringRepresentationEncodingType encoding) : impl_(new Impl)
-{
-    if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
-        KLV::FixedLengthIdentificationTypeBase::init(text, impl_->bytes(), 32);
-    else
-        impl_->initializeFromString(text, encoding);
-}
-
-UMID32::UMID32(UMID32 const& other) : UID(other), impl_(other.impl_) {}
-UMID32::~UMID32() = default;
-
-UMID32& UMID32::operator=(UMID32 const& other)
-{
-    if (this != &other)
-        *impl_ = *other.impl_;
-    return *this;
-}
-
-void UMID32::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(*this);
-}
-
-void UMID32::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(*this);
-}
-
-unsigned char const* UMID32::rawBuffer() const
-{
-    return impl_->bytes();
-}
-
-unsigned short UMID32::serializedSize() const
-{
-    return 32;
-}
-
-std::unique_ptr<SimpleDataType> UMID32::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new UMID32(*this));
-}
-
-unsigned char UMID32::operator[](int position) const
-{
-    return (*static_cast<Impl const*>(impl_.get()))[position];
-}
-
-unsigned char& UMID32::operator[](int position)
-{
-    return (*impl_)[position];
-}
-
-unsigned short UMID32::size() const
-{
-    return 32;
-}
-
-std::wstring UMID32::toString(StringRepresentationEncodingType encoding) const
-{
-    if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
-        return Detail::dottedHexadecimal(impl_->bytes(), 32);
-    return impl_->toStringSpecificImpl(encoding);
-}
-
-bool operator==(UMID32 const& a, UMID32 const& b)
-{
-    return std::memcmp(a.rawBuffer(), b.rawBuffer(), 32) == 0;
-}
-
-bool operator!=(UMID32 const& a, UMID32 const& b)
-{
-    return !(a == b);
-}
-
-bool operator<(UMID32 const& a, UMID32 const& b)
-{
-    return std::memcmp(a.rawBuffer(), b.rawBuffer(), 32) < 0;
-}
+KAVREL_IDENTIFIER_VALUE_DEFINITIONS(UMID32, UID, 32, umid32Syntax)
 
 } // namespace Types
 } // namespace Kavrel

@@ -94,6 +94,18 @@ inline ByteVector copyBytes(unsigned char const* data, std::size_t size)
     return guardAllocation([&]() { return size == 0 ? ByteVector() : ByteVector(data, data + size); });
 }
 
+/// The bytes behind the Impl of a variable-size value. A copy is deep and
+/// reports a failed allocation as Exceptions::BadAlloc; assignment goes
+/// through the owning Pimpl, which copies the Impl.
+struct OwnedBytes
+{
+    OwnedBytes() {}
+    OwnedBytes(OwnedBytes const& other) : bytes(copyBytes(other.bytes.data(), other.bytes.size())) {}
+    OwnedBytes& operator=(OwnedBytes const&) = delete;
+
+    ByteVector bytes;
+};
+
 /// Bytewise order of two byte ranges, unsigned; a proper prefix orders first.
 inline bool lessBytes(unsigned char const* a, std::size_t sizeA, unsigned char const* b, std::size_t sizeB)
 {

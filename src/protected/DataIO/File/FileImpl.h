@@ -97,34 +97,40 @@ protected:
     unsigned long long length_;
 
 private:
-    // memcpy without the call for the few bytes of keys and lengths.
+    // memcpy without the call for the few bytes of keys and lengths, in
+    // pieces that do not overlap: a reader that loads the bytes again at once
+    // gets them forwarded from a store of the same place.
     static void copySmall(unsigned char* to, unsigned char const* from, std::size_t size)
     {
-        if (size >= 8 && size <= 16)
+        if (size > 16)
         {
-            std::uint64_t head;
-            std::uint64_t tail;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + size - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + size - 8, &tail, 8);
-        }
-        else if (size >= 4 && size < 8)
-        {
-            std::uint32_t head;
-            std::uint32_t tail;
-            std::memcpy(&head, from, 4);
-            std::memcpy(&tail, from + size - 4, 4);
-            std::memcpy(to, &head, 4);
-            std::memcpy(to + size - 4, &tail, 4);
-        }
-        else if (size < 4)
-        {
-            for (std::size_t i = 0; i < size; ++i)
-                to[i] = from[i];
-        }
-        else
             std::memcpy(to, from, size);
+            return;
+        }
+        std::size_t done = 0;
+        if (size & 16)
+        {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + 8, from + 8, 8);
+            done = 16;
+        }
+        if (size & 8)
+        {
+            std::memcpy(to + done, from + done, 8);
+            done += 8;
+        }
+        if (size & 4)
+        {
+            std::memcpy(to + done, from + done, 4);
+            done += 4;
+        }
+        if (size & 2)
+        {
+            std::memcpy(to + done, from + done, 2);
+            done += 2;
+        }
+        if (size & 1)
+            to[done] = from[done];
     }
 
     unsigned long long seekStream(unsigned long long position);
