@@ -103,6 +103,7 @@
 #include <Kavrel/Platform/BigUInt.h>
 #include <Kavrel/Platform/Environment.h>
 #include <Kavrel/Platform/Files.h>
+#include <Kavrel/Platform/Logging.h>
 #include <Kavrel/Platform/Network.h>
 #include <Kavrel/Platform/Random.h>
 #include <Kavrel/Platform/Synchronization/Interlocked.h>

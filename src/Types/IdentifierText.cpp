@@ -61,6 +61,8 @@ void dottedFormInImpl()
     KAVREL_THROW(Exceptions::Assertion, "stringEncodingKind != STRING_REPRESENTATION_DOTTED_HEXADECIMAL");
 }
 
+unsigned char umidGroupSeparators[15] = {3, 7, 11, 15, 19, 23, 27, 31, 35, 39, 43, 47, 51, 55, 59};
+
 namespace
 {
 IdentifierFormKind formOf(IdentifierSyntax const& syntax, StringRepresentationEncodingType encoding)

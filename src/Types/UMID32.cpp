@@ -9,22 +9,7 @@ namespace Types
 
 namespace
 {
-unsigned char groupedSeparators[] = {3, 7, 11, 15, 19, 23, 27};
-
-Detail::IdentifierSyntax const umid32Syntax = {
-    "UMID32",
-    {Detail::IDENTIFIER_FORM_NONE,
-     Detail::IDENTIFIER_FORM_HEXADECIMAL,
-     Detail::IDENTIFIER_FORM_NONE,
-     Detail::IDENTIFIER_FORM_NONE,
-     Detail::IDENTIFIER_FORM_HEXADECIMAL,
-     Detail::IDENTIFIER_FORM_NONE,
-     Detail::IDENTIFIER_FORM_PREFIXED_GROUPED,
-     Detail::IDENTIFIER_FORM_GROUPED},
-    groupedSeparators, sizeof groupedSeparators, L'.',
-    L"urn:smpte:umid:", 15,
-    nullptr, 0, nullptr, 0};
-
+constexpr Detail::IdentifierSyntax umid32Syntax = Detail::umidSyntax("UMID32", 32);
 } // namespace
 
 KAVREL_IDENTIFIER_VALUE_DEFINITIONS(UMID32, UID, 32, umid32Syntax)

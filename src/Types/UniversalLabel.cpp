@@ -13,13 +13,20 @@ namespace Kavrel
 namespace Types
 {
 
-namespace
+namespace UniversalLabel_Private
 {
-unsigned char groupedSeparators[] = {3, 7, 11};
 // The OID form writes 1.3.53 for bytes 0 to 3 (06 0E 2B 34) and reads
 // them back as those bytes.
 unsigned char keyOIDInitialValues[] = {1, 3, 53};
 unsigned char keyTypeInitialValues[] = {0x06, 0x0E, 0x2B, 0x34};
+} // namespace UniversalLabel_Private
+
+namespace
+{
+using UniversalLabel_Private::keyOIDInitialValues;
+using UniversalLabel_Private::keyTypeInitialValues;
+
+unsigned char groupedSeparators[] = {3, 7, 11};
 
 Detail::IdentifierSyntax const universalLabelSyntax = {
     "UniversalLabel",

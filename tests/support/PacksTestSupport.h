@@ -1,16 +1,16 @@
 #ifndef KAVREL_TESTS_SUPPORT_PACKSTESTSUPPORT_H
 #define KAVREL_TESTS_SUPPORT_PACKSTESTSUPPORT_H
 
-// Byte fixtures for the collection and pack tests: hexadecimal notation, a
-// sink that keeps what is written, and KLV packets or values over
-// hand-written bytes.
+// Byte fixtures for the collection and pack tests: the shared ones, and KLV
+// packets over hand-written bytes.
 
-#include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
+
+#include "ByteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,98 +21,14 @@
 namespace PacksTest
 {
 
-typedef std::vector<unsigned char> Bytes;
-
-/// Bytes from hexadecimal text; blanks and dots are ignored ("3c 0a.00 10").
-inline Bytes hex(std::string const& text)
-{
-    Bytes bytes;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (char c : text)
-    {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            continue;
-        value = value * 16 + unsigned(digit);
-        if (++nibbles == 2)
-        {
-            bytes.push_back(static_cast<unsigned char>(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return bytes;
-}
-
-/// a followed by b.
-inline Bytes join(Bytes a, Bytes const& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-inline std::string toHex(Bytes const& bytes)
-{
-    static char const digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes)
-    {
-        if (!text.empty())
-            text += ' ';
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
-/// Keeps every byte written, and counts the writes.
-class ByteSink : public Kavrel::DataIO::DataSink
-{
-public:
-    ByteSink() : writes_(0) {}
-    void write(unsigned char const* data, unsigned long long size) override
-    {
-        bytes_.insert(bytes_.end(), data, data + size);
-        ++writes_;
-    }
-    unsigned long long absoluteOffset() const override { return bytes_.size(); }
-
-    Bytes const& bytes() const { return bytes_; }
-    int writes() const { return writes_; }
-
-private:
-    Bytes bytes_;
-    int writes_;
-};
-
-/// A KLV value over bytes; announced may exceed what the bytes hold, as a
-/// length read from a broken file does.
-class ValueOver
-{
-public:
-    explicit ValueOver(Bytes const& bytes)
-        : source_(bytes.data(), bytes.size()), value_(new Kavrel::KLV::Value(source_, bytes.size()))
-    {
-    }
-    ValueOver(Bytes const& bytes, unsigned long long announced)
-        : source_(bytes.data(), bytes.size()), value_(new Kavrel::KLV::Value(source_, announced))
-    {
-    }
-
-    Kavrel::KLV::Value& value() { return *value_; }
-    unsigned long long position() const { return source_.absoluteOffset(); }
-
-private:
-    Kavrel::DataIO::Memory::MemoryDataSource source_;
-    std::unique_ptr<Kavrel::KLV::Value> value_;
-};
+using ByteFixtures::Bytes;
+using ByteFixtures::ByteSink;
+using ByteFixtures::ValueOver;
+using ByteFixtures::carried;
+using ByteFixtures::hex;
+using ByteFixtures::join;
+using ByteFixtures::toHex;
+using ByteFixtures::widen;
 
 /// The first packet of whole KLV bytes (key, BER length, value), as the KLV
 /// reader finds it.
@@ -133,35 +49,9 @@ private:
     std::unique_ptr<Kavrel::KLV::Packet> packet_;
 };
 
-/// The raw bytes an InvalidLength carries.
-inline Bytes carried(Kavrel::Exceptions::InvalidLength const& e)
-{
-    if (e.readData() == nullptr)
-        return Bytes();
-    return Bytes(e.readData(), e.readData() + e.readDataLength());
-}
-
-inline std::wstring widen(std::string const& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 } // namespace PacksTest
 
-/// Runs statement, expects it to throw E, and checks that the message is
-/// exactly text. The exception is available as `caught` in the check block.
-#define PACKS_EXPECT_THROW_MESSAGE(statement, E, text)                                        \
-    do                                                                                        \
-    {                                                                                         \
-        try                                                                                   \
-        {                                                                                     \
-            statement;                                                                        \
-            ADD_FAILURE() << "no " #E " from " #statement;                                   \
-        }                                                                                     \
-        catch (E const& caught_)                                                              \
-        {                                                                                     \
-            EXPECT_EQ(std::wstring(caught_.message()), PacksTest::widen(text));               \
-        }                                                                                     \
-    } while (0)
+/// Runs statement and expects it to throw E with exactly the message text.
+#define PACKS_EXPECT_THROW_MESSAGE(statement, E, text) BYTE_FIXTURES_EXPECT_THROW(statement, E, text, )
 
 #endif

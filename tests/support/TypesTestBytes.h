@@ -1,11 +1,14 @@
 #ifndef KAVREL_TESTS_SUPPORT_TYPESTESTBYTES_H
 #define KAVREL_TESTS_SUPPORT_TYPESTESTBYTES_H
 
-// Byte fixtures for the value-type tests: a source over a byte vector, a
-// sink that collects what is written, and hexadecimal notation for both.
+// Byte fixtures for the value-type tests: the shared hexadecimal notation, a
+// source over a byte vector, and a sink that collects what is written in a
+// public vector.
 
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/DataSource.h>
+
+#include "ByteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +20,8 @@
 namespace TypesTest
 {
 
-typedef std::vector<unsigned char> Bytes;
-
-/// Bytes from hexadecimal text; blanks are ignored ("3c 0a 00 10").
-inline Bytes hex(std::string const& text)
-{
-    Bytes bytes;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (char c : text)
-    {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            continue;
-        value = value * 16 + unsigned(digit);
-        if (++nibbles == 2)
-        {
-            bytes.push_back(static_cast<unsigned char>(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return bytes;
-}
+using ByteFixtures::Bytes;
+using ByteFixtures::hex;
 
 /// A source over fixed bytes.
 class ByteSource : public Kavrel::DataIO::DataSource

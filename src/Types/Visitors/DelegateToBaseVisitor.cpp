@@ -47,6 +47,8 @@
 #include <Kavrel/Types/Collection.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
+#include <type_traits>
+
 namespace Kavrel
 {
 namespace Types
@@ -57,399 +59,38 @@ namespace Visitors
 DelegateToBaseVisitor::~DelegateToBaseVisitor() = default;
 NonConstDelegateToBaseVisitor::~NonConstDelegateToBaseVisitor() = default;
 
-void DelegateToBaseVisitor::visit(Array const& value)
+namespace
 {
-    visit(static_cast<Collection const&>(value));
-}
+// The base a typed visit passes its value on to: arrays and batches to
+// Collection, references to Reference, every other value to SimpleDataType.
+template <class T>
+struct DelegateBase
+{
+    typedef typename std::conditional<
+        std::is_base_of<Collection, T>::value, Collection,
+        typename std::conditional<std::is_base_of<Reference, T>::value, Reference, SimpleDataType>::type>::type type;
+};
+} // namespace
 
-void DelegateToBaseVisitor::visit(AUID const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
+#define KAVREL_DELEGATE_VISIT(Class, Identifier)                                                            \
+    void DelegateToBaseVisitor::visit(Class const& value)                                                   \
+    {                                                                                                       \
+        visit(static_cast<DelegateBase<Class>::type const&>(value));                                        \
+    }
+KAVREL_VISITOR_VALUE_CLASSES(KAVREL_DELEGATE_VISIT)
+#undef KAVREL_DELEGATE_VISIT
 
-void DelegateToBaseVisitor::visit(Batch const& value)
-{
-    visit(static_cast<Collection const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Boolean const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(DataStream const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Int16 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Int32 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Int64 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Int8 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(ISO7String const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(ISO8String const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Length const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(LocalTag const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Orientation const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Position const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(ProductVersion const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Rational const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(RGBALayout const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(SignalStandard const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Timestamp const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UInt16 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UInt32 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UInt64 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UInt8 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UMID32 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UMID64 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UniversalLabel const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UTF16 const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UTF16String const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UTF8String const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(UUID const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(VersionType const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(Unknown const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(WeakReference const& value)
-{
-    visit(static_cast<Reference const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(StrongReference const& value)
-{
-    visit(static_cast<Reference const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(DataValue const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(J2KPictureComponent const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(J2KCodingStyleDefault const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
-
-void DelegateToBaseVisitor::visit(J2KQuantisationDefault const& value)
-{
-    visit(static_cast<SimpleDataType const&>(value));
-}
+#define KAVREL_DELEGATE_NONCONST_VISIT(Class)                                                               \
+    void NonConstDelegateToBaseVisitor::visit(Class& value)                                                 \
+    {                                                                                                       \
+        visit(static_cast<DelegateBase<Class>::type&>(value));                                              \
+    }
+KAVREL_NONCONST_VISITOR_VALUE_CLASSES(KAVREL_DELEGATE_NONCONST_VISIT)
+#undef KAVREL_DELEGATE_NONCONST_VISIT
 
 void DelegateToBaseVisitor::visit(Reference const& value)
 {
     visit(static_cast<SimpleDataType const&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Array& value)
-{
-    visit(static_cast<Collection&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(AUID& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Batch& value)
-{
-    visit(static_cast<Collection&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Boolean& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(DataStream& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Int16& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Int32& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Int64& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Int8& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(ISO7String& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(ISO8String& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Length& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(LocalTag& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Position& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(ProductVersion& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Rational& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Timestamp& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UInt16& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UInt32& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UInt64& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UInt8& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UMID32& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UMID64& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UniversalLabel& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UTF16& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UTF16String& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UTF8String& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(UUID& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(VersionType& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Unknown& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(WeakReference& value)
-{
-    visit(static_cast<Reference&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(StrongReference& value)
-{
-    visit(static_cast<Reference&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(RGBALayout& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(Orientation& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(SignalStandard& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(DataValue& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(J2KPictureComponent& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(J2KCodingStyleDefault& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
-}
-
-void NonConstDelegateToBaseVisitor::visit(J2KQuantisationDefault& value)
-{
-    visit(static_cast<SimpleDataType&>(value));
 }
 
 void NonConstDelegateToBaseVisitor::visit(Reference& value)

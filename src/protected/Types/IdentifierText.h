@@ -71,6 +71,28 @@ struct IdentifierSyntax
     unsigned short typeInitialValuesSize;
 };
 
+/// The UMIDs' grouped form: a separator after every fourth byte.
+extern unsigned char umidGroupSeparators[15];
+
+/// The syntax of a UMID of size bytes (32 or 64): plain hexadecimal (1, 4),
+/// the SMPTE URN (6) and the SMPTE grouped form (7).
+constexpr IdentifierSyntax umidSyntax(char const* typeName, unsigned short size)
+{
+    return IdentifierSyntax{typeName,
+                            {IDENTIFIER_FORM_NONE, IDENTIFIER_FORM_HEXADECIMAL, IDENTIFIER_FORM_NONE,
+                             IDENTIFIER_FORM_NONE, IDENTIFIER_FORM_HEXADECIMAL, IDENTIFIER_FORM_NONE,
+                             IDENTIFIER_FORM_PREFIXED_GROUPED, IDENTIFIER_FORM_GROUPED},
+                            umidGroupSeparators,
+                            static_cast<unsigned short>(size / 4 - 1),
+                            L'.',
+                            L"urn:smpte:umid:",
+                            15,
+                            nullptr,
+                            0,
+                            nullptr,
+                            0};
+}
+
 /// Parses text in the given form into size bytes. The dotted form throws
 /// Exceptions::Assertion; a form the type does not know,
 /// Exceptions::InvalidFormat "Don't know how to initialize ...".

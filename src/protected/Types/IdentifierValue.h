@@ -15,6 +15,7 @@
 #include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/IdentifierText.h"
+#include "Types/ValueDefinitions.h"
 
 #include <cstddef>
 #include <cstring>
@@ -60,7 +61,7 @@ public:
 /// destruction, the visits, byte access, size, clone and text) together with
 /// ==, != and <. Base is the class's direct base, N its size, Syntax its
 /// IdentifierSyntax. Use inside namespace Kavrel::Types.
-#define KAVREL_IDENTIFIER_VALUE_DEFINITIONS(Class, Base, N, Syntax)                                        \
+#define KAVREL_IDENTIFIER_VALUE_DEFINITIONS(Class, Base, N, Syntax)                                         \
     class Class::Impl : public Detail::IdentifierImpl<N, Syntax>                                            \
     {                                                                                                       \
         KAVREL_ALLOCATION_OPERATORS                                                                         \
@@ -93,15 +94,7 @@ public:
         return *this;                                                                                       \
     }                                                                                                       \
                                                                                                             \
-    void Class::accept(Visitors::Visitor& visitor) const                                                    \
-    {                                                                                                       \
-        visitor.visit(*this);                                                                               \
-    }                                                                                                       \
-                                                                                                            \
-    void Class::accept(Visitors::NonConstVisitor& visitor)                                                  \
-    {                                                                                                       \
-        visitor.visit(*this);                                                                               \
-    }                                                                                                       \
+    KAVREL_VALUE_VISITS_AND_CLONE(Class)                                                                    \
                                                                                                             \
     unsigned char const* Class::rawBuffer() const                                                           \
     {                                                                                                       \
@@ -111,11 +104,6 @@ public:
     unsigned short Class::serializedSize() const                                                            \
     {                                                                                                       \
         return N;                                                                                           \
-    }                                                                                                       \
-                                                                                                            \
-    std::unique_ptr<SimpleDataType> Class::clone() const                                                    \
-    {                                                                                                       \
-        return std::unique_ptr<SimpleDataType>(new Class(*this));                                           \
     }                                                                                                       \
                                                                                                             \
     unsigned char Class::operator[](int position) const                                                     \

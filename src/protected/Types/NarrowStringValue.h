@@ -11,6 +11,7 @@
 #include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/ValueBytes.h"
+#include "Types/ValueDefinitions.h"
 
 #include <cstddef>
 #include <cstring>
@@ -57,7 +58,7 @@ struct NarrowText : OwnedBytes
 
 /// Defines Class::Impl, every member of the string class Class and its == and
 /// <. Use inside namespace Kavrel::Types.
-#define KAVREL_NARROW_STRING_DEFINITIONS(Class)                                                            \
+#define KAVREL_NARROW_STRING_DEFINITIONS(Class)                                                             \
     class Class::Impl : public ValueBytes::NarrowText                                                       \
     {                                                                                                       \
         KAVREL_ALLOCATION_OPERATORS                                                                         \
@@ -73,26 +74,8 @@ struct NarrowText : OwnedBytes
         impl_->assign(text);                                                                                \
     }                                                                                                       \
                                                                                                             \
-    Class::Class(Class const& other) : SimpleDataType(other), impl_(other.impl_) {}                         \
-                                                                                                            \
-    Class& Class::operator=(Class const& other)                                                             \
-    {                                                                                                       \
-        impl_ = other.impl_;                                                                                \
-        return *this;                                                                                       \
-    }                                                                                                       \
-                                                                                                            \
-    Class::~Class() = default;                                                                              \
-                                                                                                            \
-    void Class::accept(Visitors::Visitor& visitor) const                                                    \
-    {                                                                                                       \
-        visitor.visit(*this);                                                                               \
-    }                                                                                                       \
-                                                                                                            \
-    void Class::accept(Visitors::NonConstVisitor& visitor)                                                  \
-    {                                                                                                       \
-        visitor.visit(*this);                                                                               \
-    }                                                                                                       \
-                                                                                                            \
+    KAVREL_VALUE_COPY_THROUGH_IMPL(Class, SimpleDataType)                                                   \
+    KAVREL_VALUE_VISITS_AND_CLONE(Class)                                                                    \
     char const* Class::value() const                                                                        \
     {                                                                                                       \
         return reinterpret_cast<char const*>(impl_->bytes.data());                                          \
@@ -117,11 +100,6 @@ struct NarrowText : OwnedBytes
     unsigned short Class::serializedSize() const                                                            \
     {                                                                                                       \
         return checkedSerializedSize(impl_->wireSize());                                                    \
-    }                                                                                                       \
-                                                                                                            \
-    std::unique_ptr<SimpleDataType> Class::clone() const                                                    \
-    {                                                                                                       \
-        return std::unique_ptr<SimpleDataType>(new Class(*this));                                           \
     }                                                                                                       \
                                                                                                             \
     bool operator==(Class const& a, Class const& b)                                                         \

@@ -12,12 +12,13 @@
 
 #include "Exceptions/Raise.h"
 #include "Types/ValueBytes.h"
+#include "Types/ValueDefinitions.h"
 
 #include <memory>
 
 /// Defines Class::Impl, every member of the opaque value Class and its == and
 /// <. Use inside namespace Kavrel::Types.
-#define KAVREL_OPAQUE_VALUE_DEFINITIONS(Class)                                                             \
+#define KAVREL_OPAQUE_VALUE_DEFINITIONS(Class)                                                              \
     class Class::Impl : public ValueBytes::OwnedBytes                                                       \
     {                                                                                                       \
         KAVREL_ALLOCATION_OPERATORS                                                                         \
@@ -34,58 +35,14 @@
         impl_->bytes = ValueBytes::copyBytes(data, size);                                                   \
     }                                                                                                       \
                                                                                                             \
-    Class::Class(Class const& other) : SimpleDataType(other), impl_(other.impl_) {}                         \
-                                                                                                            \
-    Class& Class::operator=(Class const& other)                                                             \
-    {                                                                                                       \
-        impl_ = other.impl_;                                                                                \
-        return *this;                                                                                       \
-    }                                                                                                       \
-                                                                                                            \
-    Class::~Class() = default;                                                                              \
-                                                                                                            \
-    void Class::accept(Visitors::Visitor& visitor) const                                                    \
-    {                                                                                                       \
-        visitor.visit(*this);                                                                               \
-    }                                                                                                       \
-                                                                                                            \
-    void Class::accept(Visitors::NonConstVisitor& visitor)                                                  \
-    {                                                                                                       \
-        visitor.visit(*this);                                                                               \
-    }                                                                                                       \
-                                                                                                            \
+    KAVREL_VALUE_COPY_THROUGH_IMPL(Class, SimpleDataType)                                                   \
+    KAVREL_VALUE_VISITS_AND_CLONE(Class)                                                                    \
     unsigned char const* Class::value() const                                                               \
     {                                                                                                       \
         return impl_->bytes.empty() ? 0 : impl_->bytes.data();                                              \
     }                                                                                                       \
                                                                                                             \
-    unsigned char const* Class::rawBuffer() const                                                           \
-    {                                                                                                       \
-        return value();                                                                                     \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::serializedSize() const                                                            \
-    {                                                                                                       \
-        return checkedSerializedSize(impl_->bytes.size());                                                  \
-    }                                                                                                       \
-                                                                                                            \
-    std::unique_ptr<SimpleDataType> Class::clone() const                                                    \
-    {                                                                                                       \
-        return std::unique_ptr<SimpleDataType>(new Class(*this));                                           \
-    }                                                                                                       \
-                                                                                                            \
-    bool operator==(Class const& a, Class const& b)                                                         \
-    {                                                                                                       \
-        ValueBytes::ByteVector const& x = a.impl_->bytes;                                                   \
-        ValueBytes::ByteVector const& y = b.impl_->bytes;                                                   \
-        return ValueBytes::equalBytes(x.data(), x.size(), y.data(), y.size());                              \
-    }                                                                                                       \
-                                                                                                            \
-    bool operator<(Class const& a, Class const& b)                                                          \
-    {                                                                                                       \
-        ValueBytes::ByteVector const& x = a.impl_->bytes;                                                   \
-        ValueBytes::ByteVector const& y = b.impl_->bytes;                                                   \
-        return ValueBytes::lessBytes(x.data(), x.size(), y.data(), y.size());                               \
-    }
+    KAVREL_VALUE_WIRE_BYTES(Class)                                                                          \
+    KAVREL_VALUE_BYTEWISE_ORDER(Class)
 
 #endif
