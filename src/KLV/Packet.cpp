@@ -3,24 +3,7 @@
 #include <climits>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KAVREL_KLV_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KAVREL_KLV_ASAN 1
-#endif
-#endif
-
-#if defined(KAVREL_KLV_ASAN)
-#include <sanitizer/asan_interface.h>
-// A kept Impl is poisoned, so that a use of a destroyed packet or value is
-// still reported.
-#define KAVREL_KLV_POISON(p) ASAN_POISON_MEMORY_REGION(p, sizeof *(p))
-#define KAVREL_KLV_UNPOISON(p) ASAN_UNPOISON_MEMORY_REGION(p, sizeof *(p))
-#else
-#define KAVREL_KLV_POISON(p) ((void)(p))
-#define KAVREL_KLV_UNPOISON(p) ((void)(p))
-#endif
+#include "KLV/SpareObject.h"
 
 namespace Kavrel
 {
@@ -66,78 +49,13 @@ public:
 namespace
 {
 
-// A reader hands out one packet after the other, each destroyed before the
-// next is made: the Impl of the last one (with the key it holds) is kept per
-// thread for the next, which saves two of the four allocations of a packet.
-// Trivially destructible, so that it can be used from any destructor.
-enum SlotState : unsigned char
-{
-    SLOT_UNUSED, // the closer is not registered yet
-    SLOT_OPEN,
-    SLOT_CLOSED // the thread is ending: Impls are deleted
-};
-
-struct ImplSlot
-{
-    Packet::Impl* impl;
-    SlotState state;
-};
-
-thread_local ImplSlot theSlot;
-
-struct ImplSlotCloser
-{
-    void arm() {}
-    ~ImplSlotCloser()
-    {
-        theSlot.state = SLOT_CLOSED;
-        if (theSlot.impl != nullptr)
-            KAVREL_KLV_UNPOISON(theSlot.impl);
-        delete theSlot.impl;
-        theSlot.impl = nullptr;
-    }
-};
-
-thread_local ImplSlotCloser theSlotCloser;
-
-Packet::Impl* takeImpl()
-{
-    Packet::Impl* impl = theSlot.impl;
-    if (impl != nullptr)
-    {
-        KAVREL_KLV_UNPOISON(impl);
-        theSlot.impl = nullptr;
-    }
-    return impl;
-}
-
-void parkImpl(Packet::Impl* impl)
-{
-#if defined(KAVREL_KLV_ASAN)
-    // A kept Impl is poisoned, and the leak checker does not follow the key's
-    // pointer out of poisoned memory: under the sanitizer nothing is kept.
-    delete impl;
-    return;
-#endif
-    ImplSlot& slot = theSlot;
-    if (slot.impl == nullptr && slot.state != SLOT_CLOSED)
-    {
-        if (slot.state == SLOT_UNUSED)
-        {
-            slot.state = SLOT_OPEN;
-            theSlotCloser.arm();
-        }
-        slot.impl = impl;
-        KAVREL_KLV_POISON(impl);
-        return;
-    }
-    delete impl;
-}
+// The Impl keeps the key, whose own Impl is then kept with it.
+typedef SpareObject<Packet::Impl, false> SpareImpl;
 
 Packet::Impl* makeImpl(Key const& key, unsigned char berLength, unsigned long long length,
                        DataIO::DataSource& source, unsigned long long keyAbsoluteOffset)
 {
-    Packet::Impl* impl = takeImpl();
+    Packet::Impl* impl = SpareImpl::take();
     if (impl != nullptr)
         impl->key_ = key;
     else
@@ -148,7 +66,7 @@ Packet::Impl* makeImpl(Key const& key, unsigned char berLength, unsigned long lo
     }
     catch (...)
     {
-        parkImpl(impl);
+        SpareImpl::give(impl);
         throw;
     }
     impl->berLength_ = berLength;
@@ -170,7 +88,7 @@ Packet::~Packet()
 {
     Impl* impl = impl_.release();
     impl->endValue();
-    parkImpl(impl);
+    SpareImpl::give(impl);
 }
 
 Key const& Packet::key() const

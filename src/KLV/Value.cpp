@@ -8,24 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KAVREL_KLV_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KAVREL_KLV_ASAN 1
-#endif
-#endif
-
-#if defined(KAVREL_KLV_ASAN)
-#include <sanitizer/asan_interface.h>
-// A kept Impl is poisoned, so that a use of a destroyed packet or value is
-// still reported.
-#define KAVREL_KLV_POISON(p) ASAN_POISON_MEMORY_REGION(p, sizeof *(p))
-#define KAVREL_KLV_UNPOISON(p) ASAN_UNPOISON_MEMORY_REGION(p, sizeof *(p))
-#else
-#define KAVREL_KLV_POISON(p) ((void)(p))
-#define KAVREL_KLV_UNPOISON(p) ((void)(p))
-#endif
+#include "KLV/SpareObject.h"
 
 namespace Kavrel
 {
@@ -85,71 +68,20 @@ public:
 namespace
 {
 
-// Packets come one after the other, each destroyed before the next is made:
-// the Impl of the last value is kept per thread for the next one instead of
-// being freed and allocated again. Trivially destructible, so that it can be
-// used from any destructor.
-enum SlotState : unsigned char
-{
-    SLOT_UNUSED, // the closer is not registered yet
-    SLOT_OPEN,
-    SLOT_CLOSED // the thread is ending: Impls are deleted
-};
-
-struct ImplSlot
-{
-    Value::Impl* impl;
-    SlotState state;
-};
-
-thread_local ImplSlot theSlot;
-
-struct ImplSlotCloser
-{
-    void arm() {}
-    ~ImplSlotCloser()
-    {
-        theSlot.state = SLOT_CLOSED;
-        if (theSlot.impl != nullptr)
-            KAVREL_KLV_UNPOISON(theSlot.impl);
-        delete theSlot.impl;
-        theSlot.impl = nullptr;
-    }
-};
-
-thread_local ImplSlotCloser theSlotCloser;
-
-void parkImpl(Value::Impl* impl)
-{
-    ImplSlot& slot = theSlot;
-    if (slot.impl == nullptr && slot.state != SLOT_CLOSED)
-    {
-        if (slot.state == SLOT_UNUSED)
-        {
-            slot.state = SLOT_OPEN;
-            theSlotCloser.arm();
-        }
-        slot.impl = impl;
-        KAVREL_KLV_POISON(impl);
-        return;
-    }
-    delete impl;
-}
+typedef SpareObject<Value::Impl, true> SpareImpl;
 
 Value::Impl* makeImpl(DataIO::DataSource& source, unsigned long long length)
 {
-    Value::Impl* impl = theSlot.impl;
+    Value::Impl* impl = SpareImpl::take();
     if (impl == nullptr)
         return new Value::Impl(source, length);
-    KAVREL_KLV_UNPOISON(impl);
-    theSlot.impl = nullptr;
     try
     {
         impl->start_ = source.absoluteOffset();
     }
     catch (...)
     {
-        parkImpl(impl);
+        SpareImpl::give(impl);
         throw;
     }
     impl->source_ = &source;
@@ -175,7 +107,7 @@ Value::~Value()
     catch (...)
     {
     }
-    parkImpl(impl_.release());
+    SpareImpl::give(impl_.release());
 }
 
 unsigned long long Value::absoluteOffset() const
