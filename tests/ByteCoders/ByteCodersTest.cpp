@@ -1,6 +1,8 @@
 #include <Kavrel/ByteCoders/ByteCoders.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 
+#include <ByteFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,25 +18,7 @@ namespace
 
 typedef std::vector<unsigned char> Bytes;
 
-template <class E>
-std::wstring messageOf(std::function<void()> const& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    catch (...)
-    {
-        ADD_FAILURE() << "other exception";
-        return std::wstring();
-    }
-    ADD_FAILURE() << "no exception";
-    return std::wstring();
-}
+using ByteFixtures::messageOf;
 
 std::wstring const notBigEnough = L"BER size not big enough to hold value length";
 

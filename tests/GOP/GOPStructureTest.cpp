@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/Exceptions.h>
 
+#include <ByteFixtures.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,20 +15,7 @@ using Kavrel::IndexTables::IndexTableSegmentWithGOPInfo;
 namespace
 {
 
-template <class E, class F>
-std::wstring messageOf(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    ADD_FAILURE() << "no exception";
-    return L"";
-}
+using ByteFixtures::messageOf;
 
 SegmentBytes segment(long long start, long long duration, std::vector<Entry> entries)
 {

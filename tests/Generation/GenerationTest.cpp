@@ -6,6 +6,8 @@
 #include <Kavrel/Utils/Calendar.h>
 #include <Kavrel/Utils/Test/DeterministicScope.h>
 
+#include <ByteFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,20 +70,7 @@ unsigned long long nowSince1582()
     return 0x01B21DD213814000ull + static_cast<unsigned long long>(ticks);
 }
 
-template <class E>
-std::wstring messageOf(std::function<void()> const& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    ADD_FAILURE() << "no exception";
-    return std::wstring();
-}
+using ByteFixtures::messageOf;
 
 UID::MaterialType materialType(unsigned v)
 {

@@ -3,6 +3,8 @@
 
 #include "Platform/BigUIntImpl.h"
 
+#include <ByteFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,25 +20,7 @@ namespace
 
 typedef std::vector<Platform::UInt8> Digits;
 
-template <class E>
-std::wstring messageOf(std::function<void()> const& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    catch (...)
-    {
-        ADD_FAILURE() << "other exception";
-        return std::wstring();
-    }
-    ADD_FAILURE() << "no exception";
-    return std::wstring();
-}
+using ByteFixtures::messageOf;
 
 std::wstring const mixedBases = L"base_ == compar.base_: The two objects, must have the same base.";
 

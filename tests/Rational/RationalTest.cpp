@@ -2,6 +2,8 @@
 #include <Kavrel/Templates/Rational.h>
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
+#include <ByteFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,25 +19,7 @@ namespace
 typedef Rational<int> R;
 typedef Rational<long long> RL;
 
-template <class E>
-std::wstring messageOf(std::function<void()> const& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    catch (...)
-    {
-        ADD_FAILURE() << "other exception";
-        return std::wstring();
-    }
-    ADD_FAILURE() << "no exception";
-    return std::wstring();
-}
+using ByteFixtures::messageOf;
 
 template <class T>
 ::testing::AssertionResult is(Rational<T> const& r, T num, T den)

@@ -2,6 +2,8 @@
 #include <Kavrel/Utils/TimeCode.h>
 #include <Kavrel/Utils/TimeCodeExtended.h>
 
+#include <ByteFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,22 +16,7 @@ using Utils::TimeCodeExtended;
 namespace
 {
 
-// The message of the exception of type E that f throws; fails the test when
-// f throws nothing.
-template <class E>
-std::wstring messageOf(std::function<void()> const& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    ADD_FAILURE() << "no exception";
-    return std::wstring();
-}
+using ByteFixtures::messageOf;
 
 std::wstring labels(TimeCode const& tc)
 {

@@ -130,6 +130,28 @@ inline std::wstring widen(std::string const& text)
     return std::wstring(text.begin(), text.end());
 }
 
+/// Runs f and returns the message of the exception of class E it throws;
+/// fails the test when it throws nothing or something else.
+template <class E, class F>
+std::wstring messageOf(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (E const& e)
+    {
+        return e.message();
+    }
+    catch (...)
+    {
+        ADD_FAILURE() << "another exception";
+        return std::wstring();
+    }
+    ADD_FAILURE() << "no exception";
+    return std::wstring();
+}
+
 } // namespace ByteFixtures
 
 /// Runs statement, expects it to throw E with exactly the message text, then

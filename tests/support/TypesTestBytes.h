@@ -67,27 +67,7 @@ public:
     int writes;
 };
 
-/// Runs f and returns the message of the exception of class E it throws;
-/// fails the test when it throws nothing or something else.
-template <class E, class F>
-std::wstring messageOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return e.message();
-    }
-    catch (...)
-    {
-        ADD_FAILURE() << "another exception was thrown";
-        return L"<other exception>";
-    }
-    ADD_FAILURE() << "no exception was thrown";
-    return L"<no exception>";
-}
+using ByteFixtures::messageOf;
 
 } // namespace TypesTest
 
