@@ -254,6 +254,21 @@ TEST_F(FileBackEnd, SliceSourceBlockSizes)
     EXPECT_EQ(static_cast<unsigned char>(65536 % 251), after->begin()[0]);
 }
 
+// A slice source's remaining() can be refined by a class built on it, and is
+// answered through the base like the other operations.
+TEST_F(FileBackEnd, SliceSourceRemainingIsVirtual)
+{
+    struct Windowed : FileSliceSource
+    {
+        explicit Windowed(wchar_t const* path) : FileSliceSource(path, 0, 0) {}
+        unsigned long long remaining() const override { return FileSliceSource::remaining() / 2; }
+    };
+    std::wstring const path = makeFile("window.bin", 1000);
+    Windowed windowed(path.c_str());
+    FileSliceSource const& base = windowed;
+    EXPECT_EQ(500u, base.remaining());
+}
+
 // The stream's buffer has the size asked for: bytes changed on disk behind
 // the first read but inside the buffer are not seen.
 TEST_F(FileBackEnd, SourceBufferHasTheSizeAskedFor)

@@ -44,7 +44,8 @@ public:
     unsigned long long absoluteOffset() const override;
     bool endOfStream() const override;
     unsigned long long skip(unsigned long long size) override;
-    unsigned long long remaining() const;
+    /// The bytes between the position and the known end of the file.
+    virtual unsigned long long remaining() const;
 
     class Impl;
 
