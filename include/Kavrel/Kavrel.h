@@ -34,6 +34,10 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/JPEG2000/CodestreamHeader.h>
+#include <Kavrel/Essence/JPEG2000/MarkerSegments.h>
+#include <Kavrel/Essence/JPEG2000/Markers.h>
+#include <Kavrel/Essence/MPEG/S328MHelpers.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
