@@ -148,10 +148,10 @@ inline Bytes SOT(unsigned isot, unsigned long psot, unsigned char tpsot, unsigne
 }
 
 /// The essence fixtures and their manifest.
-class Essence
+class EssenceFixtures
 {
 public:
-    Essence()
+    EssenceFixtures()
     {
 #ifdef KAVREL_ESSENCE_DIR
         directory_ = KAVREL_ESSENCE_DIR;
