@@ -184,9 +184,10 @@ struct KAVREL_API ComponentRegistration
     bool load(DataIO::SliceReader& reader, bool markerOnly);
 };
 
-#pragma pack(push, 1)
-/// SOT: the head of a tile-part, 12 bytes packed as they stand in the stream
-/// (the values are host values).
+/// SOT: the head of a tile-part, the fields of its 12 bytes in stream order
+/// as host values. The record is not packed: Psot would lie at an odd
+/// offset, and every reference to it (a const reference argument, std::min)
+/// would be misaligned.
 struct KAVREL_API StartOfTilePart
 {
     Platform::UInt16 marker;
@@ -199,9 +200,6 @@ struct KAVREL_API StartOfTilePart
     Platform::UInt8 TPsot;
     Platform::UInt8 TNsot;
 };
-#pragma pack(pop)
-
-static_assert(sizeof(StartOfTilePart) == 12, "StartOfTilePart holds the 12 bytes of an SOT marker segment");
 
 } // namespace JPEG2000
 } // namespace Essence
