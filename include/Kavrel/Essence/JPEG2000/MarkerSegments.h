@@ -8,7 +8,9 @@
 // values and appends the slices it read, marker included, to its chain raw,
 // so that the bytes can be passed on unchanged; raw shares the stream's
 // blocks, and so do the slices of coding parameters. With markerOnly a load
-// reads only the head of the segment and returns false.
+// reads only the head of the segment (the marker; for COM also Lcom and
+// Rcom, for any other segment also its length), and the loads that tell
+// whether they read a whole segment return false.
 //
 // A fixed-size read that the stream cannot satisfy throws
 // Exceptions::NotEnoughData and leaves those bytes in the reader. A segment

@@ -72,13 +72,16 @@ constexpr unsigned MINIMUM_CODINGSTYLEDEFAULT_SPCOD_SIZE = 5;
 constexpr unsigned MINIMUM_QUANTISATIONDEFAULT_SPGCD_SIZE = 1;
 
 /// Advances state by the marker code and tells whether the code may stand
-/// there; a refused code leaves state as it was. The main header takes COD,
-/// COC, QCD, QCC, RGN, POC, PPM, TLM, PLM, CRG and COM, and SOT opens the
-/// first tile-part header; tile-part headers take COD, COC, QCD, QCC, RGN,
-/// POC, PPT, PLT and COM (the later ones only POC, PPT, PLT and COM), and SOD
-/// opens their data, in which SOP and EPH may stand; SOT and EOC end the
-/// data (EOC also the first tile-part header) and EOC returns to
-/// STATE_EXPECT_SOC.
+/// there; a refused code leaves state as it was.
+/// - STATE_EXPECT_SOC takes SOC, STATE_EXPECT_SIZ takes SIZ.
+/// - The main header takes COD, COC, QCD, QCC, RGN, POC, PPM, TLM, PLM, CRG
+///   and COM; SOT opens the first tile-part header.
+/// - The first tile-part header takes COD, COC, QCD, QCC, RGN, POC, PPT,
+///   PLT, COM and SOT; a later one only POC, PPT, PLT, COM and SOT. SOD
+///   opens the tile data; EOC ends the first tile-part header.
+/// - Tile data takes SOP and EPH; SOT opens a later tile-part header and EOC
+///   ends the codestream.
+/// EOC returns to STATE_EXPECT_SOC.
 ///
 /// A state above STATE_TILE_DATA throws Exceptions::Assertion
 /// "JPEG2000: invalid state.".
