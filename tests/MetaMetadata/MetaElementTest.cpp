@@ -306,3 +306,35 @@ TEST(MetaElement, AcceptCallsOnlyTheVisitOfItsOwnKind)
     }
     EXPECT_EQ(L"simple SIMPLE collection COLLECTION reference REFERENCE references REFERENCES ", recorder.seen);
 }
+
+TEST(MetaElement, RefusalsNameTheRefusingClass)
+{
+    struct SourceCase
+    {
+        std::function<void()> build;
+        wchar_t const* source;
+    };
+    std::vector<SourceCase> const cases{
+        {[] { MetaSimpleElement(label(1), Id::ARRAY); }, L"MetaMetadata/MetaSimpleElement.cpp"},
+        {[] { MetaReferenceElement(label(1), {}, Id::UL); }, L"MetaMetadata/MetaReferenceElement.cpp"},
+        {[] { MetaCollection(label(1), Limits(), Id::ARRAY, Id::WEAK_REFERENCE); }, L"MetaMetadata/MetaCollection.cpp"},
+        {[] { MetaReferenceCollection(label(1), Limits(), {}, Id::ARRAY, Id::UL); },
+         L"MetaMetadata/MetaReferenceCollection.cpp"},
+        {[] { MetaCollection(label(1), Limits(), Id::UL, Id::UL); }, L"MetaMetadata/MetaCollectionElement.cpp"},
+        {[] { MetaReferenceCollection(label(1), Limits(2, 1), {}, Id::ARRAY, Id::STRONG_REFERENCE); },
+         L"MetaMetadata/MetaCollectionElement.cpp"},
+    };
+    for (SourceCase const& c : cases)
+    {
+        try
+        {
+            c.build();
+            ADD_FAILURE() << "accepted";
+        }
+        catch (Exceptions::InvalidMetaElement const& e)
+        {
+            EXPECT_EQ(std::wstring(c.source), e.filename());
+            EXPECT_EQ(19, e.errorCode());
+        }
+    }
+}
