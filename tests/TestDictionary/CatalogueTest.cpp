@@ -3,11 +3,11 @@
 // rows follow the catalogues' order, and every static local tag stands for
 // one property only.
 
+#include "CorpusWalk.h"
 #include "StructuralDictionary.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -304,19 +304,7 @@ CatalogueKey const keyCatalogue[] = {
     {"waveAudioPhysicalDescriptor", "50", "WAVEAudioPhysicalDescriptor"},
 };
 
-std::string dotted(Bytes16 const& bytes)
-{
-    std::string text;
-    for (unsigned char b : bytes)
-    {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02x", b);
-        if (!text.empty())
-            text += '.';
-        text += digits;
-    }
-    return text;
-}
+std::string dotted(Bytes16 const& bytes) { return CorpusWalk::dotted(bytes.data(), bytes.size()); }
 
 std::string narrow(wchar_t const* text)
 {
