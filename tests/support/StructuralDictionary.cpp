@@ -61,7 +61,9 @@ Bytes16 const cryptographicContext = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 
 // local tag, target classes, outside target keys.
 //
 // Set classes: id, catalogue name, "name", key, and every property with its
-// required status (and distinguished value) in that class.
+// required status (and distinguished value) in that class. Statuses are those
+// of SMPTE 377M and the mapping documents: D/req where only a decoder needs
+// the value, best effort for durations an open header cannot know yet.
 
 std::vector<PropertyRow> makeProperties()
 {
