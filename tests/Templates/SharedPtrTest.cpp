@@ -287,3 +287,22 @@ TEST_F(SharedPtrTest, ACountFoundAtZeroDeletesNothing)
     for (BrokenCounter* c : std::set<BrokenCounter*>(BrokenCounter::live))
         BrokenCounter::deallocate(c, 0);
 }
+
+TEST_F(SharedPtrTest, CopyingFromACountAtZeroIsRefused)
+{
+    {
+        SharedPtr<Tracked, BrokenCounter> p(new Tracked(3));
+        SharedPtr<Tracked, BrokenCounter> other(new Tracked(4));
+        BrokenCounter::broken = true;
+        EXPECT_EQ(L"(*pn_) () > 0", assertionOf([&] { SharedPtr<Tracked, BrokenCounter> copy(p); }));
+        EXPECT_EQ(L"(*pn_) () > 0", assertionOf([&] { SharedPtr<Tracked const, BrokenCounter> copy(p); }));
+        // Assignment is refused before this pointer lets go of its object.
+        EXPECT_EQ(L"(*pn_) () > 0", assertionOf([&] { other = p; }));
+        BrokenCounter::broken = false;
+        EXPECT_EQ(1, p.useCount());
+        EXPECT_EQ(4, other->value);
+        EXPECT_EQ(1, other.useCount());
+        p.cleanup();
+    }
+    EXPECT_TRUE(BrokenCounter::live.empty());
+}

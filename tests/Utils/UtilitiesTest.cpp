@@ -121,6 +121,31 @@ TEST(MapOperations, ForceInsertReplaces)
     EXPECT_EQ(multi.find(5)->second, 2);
 }
 
+TEST(MapOperations, FindOrNullGivesTheMappedValue)
+{
+    std::map<int, std::string> map{{1, "one"}, {3, "three"}};
+    std::string* found = Utils::MapOperations::findOrNull(map, 3);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, &map.find(3)->second);
+    *found = "drei";
+    EXPECT_EQ(map[3], "drei");
+    EXPECT_EQ(Utils::MapOperations::findOrNull(map, 2), nullptr);
+
+    std::map<int, std::string> const& constant = map;
+    std::string const* constFound = Utils::MapOperations::findOrNull(constant, 1);
+    ASSERT_NE(constFound, nullptr);
+    EXPECT_EQ(*constFound, "one");
+    EXPECT_EQ(Utils::MapOperations::findOrNull(constant, 4), nullptr);
+
+    // A mapped pointer comes back as a pointer to the pointer: a null mapped
+    // value is told apart from a missing key.
+    std::map<int, int*> pointers{{1, nullptr}};
+    int** slot = Utils::MapOperations::findOrNull(pointers, 1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(*slot, nullptr);
+    EXPECT_EQ(Utils::MapOperations::findOrNull(pointers, 2), nullptr);
+}
+
 namespace
 {
 struct Counted

@@ -34,21 +34,23 @@ public:
         }
     }
 
+    /// Copies share the count; a count that is not positive throws
+    /// Exceptions::Assertion "(*pn_) () > 0" (here and in operator=).
     SharedPtr(SharedPtr const& other) : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
     {
-        pn_->increment();
+        share(pn_);
     }
 
     template <class U>
     SharedPtr(SharedPtr<U, Counter> const& other)
         : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
     {
-        pn_->increment();
+        share(pn_);
     }
 
     SharedPtr& operator=(SharedPtr const& other)
     {
-        other.pn_->increment();
+        share(other.pn_);
         T* oldPx = px_;
         bool oldOwner = owner_;
         Counter* oldPn = pn_;
@@ -145,6 +147,15 @@ public:
 private:
     template <class U, class C>
     friend class SharedPtr;
+
+    /// A count at 0 or below belongs to an object already let go: sharing it
+    /// would bring the object back from the dead.
+    static void share(Counter* pn)
+    {
+        if (!((*pn)() > 0))
+            throw Exceptions::Assertion("(*pn_) () > 0", __FILE__, __LINE__);
+        pn->increment();
+    }
 
     static void release(T* px, bool owner, Counter* pn, CounterDeallocator dealloc)
     {

@@ -18,6 +18,22 @@ void forceInsert(Map& map, Key const& key, Value const& value)
     map.insert(typename Map::value_type(key, value));
 }
 
+/// The mapped value of key, or null when the map has no entry for it. The
+/// pointer stays valid as long as the entry does.
+template <class Map, class Key>
+typename Map::mapped_type* findOrNull(Map& map, Key const& key)
+{
+    typename Map::iterator const found = map.find(key);
+    return found != map.end() ? &found->second : nullptr;
+}
+
+template <class Map, class Key>
+typename Map::mapped_type const* findOrNull(Map const& map, Key const& key)
+{
+    typename Map::const_iterator const found = map.find(key);
+    return found != map.end() ? &found->second : nullptr;
+}
+
 } // namespace MapOperations
 } // namespace Utils
 } // namespace Kavrel

@@ -1,0 +1,180 @@
+#include <Kavrel/MetaMetadata/Dictionary.h>
+
+#include <Kavrel/Exceptions/NotFound.h>
+#include <Kavrel/Templates/SharedPtr.h>
+#include <Kavrel/Utils/MapOperations.h>
+
+#include "Exceptions/Raise.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace Kavrel
+{
+namespace MetaMetadata
+{
+
+namespace
+{
+
+/// True when holder has the property name and its value is exactly value.
+bool hasProperty(PropertyMap const& holder, wchar_t const* name, wchar_t const* value)
+{
+    try
+    {
+        return std::wcscmp(holder.getProperty(name), value) == 0;
+    }
+    catch (Exceptions::NotFound const&)
+    {
+        return false;
+    }
+}
+
+void checkPropertyQuery(wchar_t const* name, wchar_t const* value)
+{
+    KAVREL_ASSERT(name != nullptr, "name != 0");
+    KAVREL_ASSERT(value != nullptr, "value != 0");
+}
+
+} // namespace
+
+class Dictionary::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    LocalTag2ULMap tags_;
+    std::map<Types::UniversalLabel, Types::LocalTag> labels_;
+    MetaElementMap elements_;
+    MetaMetadataSetMap sets_;
+    // Every meta-element ever added, replaced ones included: attributes may
+    // still refer to those. Copies of a dictionary share the elements through
+    // these counts, so each element is destroyed once, with its last holder.
+    std::vector<Templates::SharedPtr<MetaElement> > ownedElements_;
+};
+
+Dictionary::Dictionary() : impl_(new Impl) {}
+
+Dictionary::Dictionary(Dictionary const& other) : LocalTagMap(other), UniversalLabelMap(other), impl_(other.impl_) {}
+
+Dictionary& Dictionary::operator=(Dictionary const& other)
+{
+    impl_ = other.impl_;
+    return *this;
+}
+
+Dictionary::~Dictionary() {}
+
+void Dictionary::add(Types::LocalTag const& tag, Types::UniversalLabel const& label)
+{
+    Utils::MapOperations::forceInsert(impl_->tags_, tag, label);
+    Utils::MapOperations::forceInsert(impl_->labels_, label, tag);
+}
+
+Types::UniversalLabel const* Dictionary::find(Types::LocalTag const& tag) const
+{
+    return Utils::MapOperations::findOrNull(impl_->tags_, tag);
+}
+
+Types::LocalTag const* Dictionary::find(Types::UniversalLabel const& label) const
+{
+    return Utils::MapOperations::findOrNull(impl_->labels_, label);
+}
+
+void Dictionary::add(Types::UniversalLabel const& label, std::unique_ptr<MetaElement> element)
+{
+    KAVREL_ASSERT(element.get() != nullptr, "element.get () != 0");
+    impl_->ownedElements_.reserve(impl_->ownedElements_.size() + 1);
+    MetaElement const* const stored = element.get();
+    impl_->ownedElements_.push_back(Templates::SharedPtr<MetaElement>(element.release()));
+    Utils::MapOperations::forceInsert(impl_->elements_, label, stored);
+}
+
+MetaElement const* Dictionary::findMetaElement(Types::UniversalLabel const& label) const
+{
+    MetaElement const* const* const found = Utils::MapOperations::findOrNull(impl_->elements_, label);
+    return found != nullptr ? *found : nullptr;
+}
+
+void Dictionary::add(KLV::Key const& key, MetaMetadataSet const& setClass)
+{
+    Utils::MapOperations::forceInsert(impl_->sets_, key, setClass);
+}
+
+MetaMetadataSet const* Dictionary::find(KLV::Key const& key) const
+{
+    return Utils::MapOperations::findOrNull(impl_->sets_, key);
+}
+
+Dictionary::LocalTag2ULIterator Dictionary::localTag2ULBegin() const
+{
+    return impl_->tags_.begin();
+}
+
+Dictionary::LocalTag2ULIterator Dictionary::localTag2ULEnd() const
+{
+    return impl_->tags_.end();
+}
+
+Dictionary::MetaElementIterator Dictionary::metaElementBegin() const
+{
+    return impl_->elements_.begin();
+}
+
+Dictionary::MetaElementIterator Dictionary::metaElementEnd() const
+{
+    return impl_->elements_.end();
+}
+
+Dictionary::MetaMetadataSetIterator Dictionary::metaMetadataSetBegin() const
+{
+    return impl_->sets_.begin();
+}
+
+Dictionary::MetaMetadataSetIterator Dictionary::metaMetadataSetEnd() const
+{
+    return impl_->sets_.end();
+}
+
+std::vector<MetaElement const*> Dictionary::findMetaElementProperty(wchar_t const* name, wchar_t const* value) const
+{
+    checkPropertyQuery(name, value);
+    std::vector<MetaElement const*> result;
+    for (MetaElementMap::value_type const& entry : impl_->elements_)
+        if (hasProperty(*entry.second, name, value))
+            result.push_back(entry.second);
+    return result;
+}
+
+std::vector<MetaMetadataSet const*> Dictionary::findMetaMetadataSetProperty(wchar_t const* name,
+                                                                            wchar_t const* value) const
+{
+    checkPropertyQuery(name, value);
+    std::vector<MetaMetadataSet const*> result;
+    for (MetaMetadataSetMap::value_type const& entry : impl_->sets_)
+        if (hasProperty(entry.second, name, value))
+            result.push_back(&entry.second);
+    return result;
+}
+
+std::vector<MetaMetadataSet const*> Dictionary::findMetaMetadataSetWithMetaAtributeProperty(wchar_t const* name,
+                                                                                            wchar_t const* value) const
+{
+    checkPropertyQuery(name, value);
+    std::vector<MetaMetadataSet const*> result;
+    for (MetaMetadataSetMap::value_type const& entry : impl_->sets_)
+    {
+        MetaMetadataSet const& setClass = entry.second;
+        for (MetaMetadataSet::MetaAttributeIterator maIt = setClass.metaAttributesBegin();
+             maIt != setClass.metaAttributesEnd(); ++maIt)
+        {
+            KAVREL_ASSERT(maIt->second.get() != nullptr, "maIt -> second.get () != 0");
+            if (hasProperty(*maIt->second, name, value))
+                result.push_back(&setClass);
+        }
+    }
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
+} // namespace MetaMetadata
+} // namespace Kavrel

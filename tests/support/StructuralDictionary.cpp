@@ -1,0 +1,1243 @@
+#include "StructuralDictionary.h"
+
+#include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/KLV/Value.h>
+#include <Kavrel/MetaMetadata/MetaAttribute.h>
+#include <Kavrel/MetaMetadata/MetaCollection.h>
+#include <Kavrel/MetaMetadata/MetaCollectionElement.h>
+#include <Kavrel/MetaMetadata/MetaMetadataSet.h>
+#include <Kavrel/MetaMetadata/MetaReferenceCollection.h>
+#include <Kavrel/MetaMetadata/MetaReferenceElement.h>
+#include <Kavrel/MetaMetadata/MetaSimpleElement.h>
+#include <Kavrel/Types/Factories/BaseTypeFactory.h>
+#include <Kavrel/Types/SimpleDataType.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace StructuralDictionary
+{
+
+namespace
+{
+
+namespace Id = Kavrel::Types::Identifiers;
+namespace MM = Kavrel::MetaMetadata;
+
+typedef Property P;
+typedef SetClass C;
+
+ElementKind const Simple = ElementKind::Simple;
+ElementKind const Reference = ElementKind::Reference;
+ElementKind const Collection = ElementKind::Collection;
+ElementKind const ReferenceCollection = ElementKind::ReferenceCollection;
+
+MM::AttributeRequiredStatus::Status const Req = MM::AttributeRequiredStatus::STATUS_REQUIRED;
+MM::AttributeRequiredStatus::Status const DReq = MM::AttributeRequiredStatus::STATUS_DECODER_REQUIRED;
+MM::AttributeRequiredStatus::Status const BestEffort = MM::AttributeRequiredStatus::STATUS_BEST_EFFORT;
+MM::AttributeRequiredStatus::Status const Opt = MM::AttributeRequiredStatus::STATUS_OPTIONAL;
+
+// A duration not yet known when the header is written: -1, as writers of open
+// headers leave it until the file is finished.
+std::vector<unsigned char> const unknownLength = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+
+// Descriptive frameworks are no structural classes, but a DM segment names
+// them: the three DMS-1 frameworks and the cryptographic framework, whose
+// context the framework in turn names.
+Bytes16 const productionFramework = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                     0x0d, 0x01, 0x04, 0x01, 0x01, 0x01, 0x01, 0x00};
+Bytes16 const clipFramework = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                               0x0d, 0x01, 0x04, 0x01, 0x01, 0x01, 0x02, 0x00};
+Bytes16 const sceneFramework = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                0x0d, 0x01, 0x04, 0x01, 0x01, 0x01, 0x03, 0x00};
+Bytes16 const cryptographicFramework = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                        0x0d, 0x01, 0x04, 0x01, 0x02, 0x01, 0x00, 0x00};
+Bytes16 const cryptographicContext = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                      0x0d, 0x01, 0x04, 0x01, 0x02, 0x02, 0x00, 0x00};
+
+// ------------------------------------------------------------------ the table
+//
+// Properties: id, catalogue name, "name", label, type, kind, item type, static
+// local tag, target classes, outside target keys.
+//
+// Set classes: id, catalogue name, "name", key, and every property with its
+// required status (and distinguished value) in that class. Statuses are those
+// of SMPTE 377M and the mapping documents: D/req where only a decoder needs
+// the value, best effort for durations an open header cannot know yet.
+
+std::vector<PropertyRow> makeProperties()
+{
+    // Material and source packages.
+    std::vector<SetClass> const packages = {C::materialPackage, C::sourcePackage};
+    // The tracks of a package.
+    std::vector<SetClass> const tracks = {C::timelineTrack, C::eventTrack, C::staticTrack};
+    // What a sequence is made of.
+    std::vector<SetClass> const components = {C::sourceClip, C::dmSourceClip, C::fillerObject, C::timecodeComponent,
+        C::dmSegment};
+    // Where essence outside the file is.
+    std::vector<SetClass> const locators = {C::networkLocator, C::textLocator};
+    // What a descriptor refines its coding with.
+    std::vector<SetClass> const subDescriptors = {C::avcSubDescriptor, C::jpeg2000PictureSubDescriptor};
+    // The descriptors of essence in a container.
+    std::vector<SetClass> const fileDescriptors = {C::fileDescriptor, C::genericPictureEssenceDescriptor,
+        C::cdciEssenceDescriptor, C::rgbaEssenceDescriptor, C::mpeg2VideoDescriptor, C::genericSoundEssenceDescriptor,
+        C::waveAudioEssenceDescriptor, C::aes3AudioEssenceDescriptor, C::mpegAudioDescriptor,
+        C::genericDataEssenceDescriptor, C::ancPacketsDescriptor, C::vbiDataDescriptor, C::multipleDescriptor,
+        C::smpte331MTimeDateItemDescriptor};
+    // The classes a source package describes its essence with: those, and the
+    // physical descriptor of a file the essence was taken from.
+    std::vector<SetClass> descriptors = fileDescriptors;
+    descriptors.push_back(C::waveAudioPhysicalDescriptor);
+
+    return {
+        {P::generationUID, "generationUID", L"GenerationUID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x08, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0x0102, {}, {}},
+        {P::objectClass, "objectClass", L"ObjectClass",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x01, 0x01, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x0101, {}, {}},
+        {P::applicationPlugInBatch, "applicationPlugInBatch", L"ApplicationPlugInObjects",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x06, 0x01, 0x01, 0x04, 0x02, 0x0e, 0x00, 0x00},
+         Id::BATCH, ReferenceCollection, Id::STRONG_REFERENCE, 0, {C::applicationPlugInObject}, {}},
+        {P::thisGenerationUID, "thisGenerationUID", L"ThisGenerationUID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x01, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0x3c09, {}, {}},
+        {P::lastModifiedDate, "lastModifiedDate", L"LastModifiedDate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x10, 0x02, 0x04, 0x00, 0x00},
+         Id::TIMESTAMP_TYPE, Simple, Id::UNKNOWN, 0x3b02, {}, {}},
+        {P::version, "version", L"Version",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x03, 0x01, 0x02, 0x01, 0x05, 0x00, 0x00, 0x00},
+         Id::VERSION_TYPE, Simple, Id::UNKNOWN, 0x3b05, {}, {}},
+        {P::objectModelVersion, "objectModelVersion", L"ObjectModelVersion",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x03, 0x01, 0x02, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3b07, {}, {}},
+        {P::primaryPackage, "primaryPackage", L"PrimaryPackage",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x06, 0x01, 0x01, 0x04, 0x01, 0x08, 0x00, 0x00},
+         Id::WEAK_REFERENCE, Reference, Id::UNKNOWN, 0x3b08, packages, {}},
+        {P::contentStorage, "contentStorage", L"ContentStorage",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x02, 0x01, 0x00, 0x00},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x3b03, {C::contentStorage}, {}},
+        {P::operationalPattern, "operationalPattern", L"OperationalPattern",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x02, 0x02, 0x03, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3b09, {}, {}},
+        {P::identificationList, "identificationList", L"Identifications",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x04, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x3b06, {C::identification}, {}},
+        {P::essenceContainers, "essenceContainers", L"EssenceContainers",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x02, 0x02, 0x10, 0x02, 0x01, 0x00, 0x00},
+         Id::BATCH, Collection, Id::UL, 0x3b0a, {}, {}},
+        {P::dmSchemes, "dmSchemes", L"DMSchemes",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x02, 0x02, 0x10, 0x02, 0x02, 0x00, 0x00},
+         Id::BATCH, Collection, Id::UL, 0x3b0b, {}, {}},
+        {P::applicationSchemesBatch, "applicationSchemesBatch", L"ApplicationSchemes",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x01, 0x02, 0x02, 0x10, 0x02, 0x03, 0x00, 0x00},
+         Id::BATCH, Collection, Id::UL, 0, {}, {}},
+        {P::isRIPPresent, "isRIPPresent", L"IsRIPPresent",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x04, 0x05, 0x03, 0x00, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::instanceUID, "instanceUID", L"InstanceUID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x15, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0x3c0a, {}, {}},
+        {P::linkedPackageUID, "linkedPackageUID", L"LinkedPackageUID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x06, 0x01, 0x00, 0x00, 0x00},
+         Id::UMID32, Simple, Id::UNKNOWN, 0x2701, {}, {}},
+        {P::trackID, "trackID", L"TrackID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x01, 0x07, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x4801, {}, {}},
+        {P::companyName, "companyName", L"CompanyName",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x02, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x3c01, {}, {}},
+        {P::productName, "productName", L"ProductName",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x03, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x3c02, {}, {}},
+        {P::productVersion, "productVersion", L"ProductVersion",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::PRODUCT_VERSION_TYPE, Simple, Id::UNKNOWN, 0x3c03, {}, {}},
+        {P::versionString, "versionString", L"VersionString",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x05, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x3c04, {}, {}},
+        {P::productUID, "productUID", L"ProductUID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x07, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0x3c05, {}, {}},
+        {P::modifiedDate, "modifiedDate", L"ModificationDate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x10, 0x02, 0x03, 0x00, 0x00},
+         Id::TIMESTAMP_TYPE, Simple, Id::UNKNOWN, 0x3c06, {}, {}},
+        {P::toolkitVersion, "toolkitVersion", L"ToolkitVersion",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x0a, 0x00, 0x00, 0x00},
+         Id::PRODUCT_VERSION_TYPE, Simple, Id::UNKNOWN, 0x3c07, {}, {}},
+        {P::platform, "platform", L"Platform",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x06, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x3c08, {}, {}},
+        {P::packages, "packages", L"Packages",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x05, 0x01, 0x00, 0x00},
+         Id::BATCH, ReferenceCollection, Id::STRONG_REFERENCE, 0x1901, packages, {}},
+        {P::essenceContainerData, "essenceContainerData", L"EssenceContainerData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x05, 0x02, 0x00, 0x00},
+         Id::BATCH, ReferenceCollection, Id::STRONG_REFERENCE, 0x1902, {C::essenceContainerData}, {}},
+        {P::indexSID, "indexSID", L"IndexSID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x01, 0x03, 0x04, 0x05, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3f06, {}, {}},
+        {P::bodySID, "bodySID", L"BodySID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x01, 0x03, 0x04, 0x04, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3f07, {}, {}},
+        {P::precedingIndexTable, "precedingIndexTable", L"PrecedingIndexTable",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x04, 0x05, 0x04, 0x00, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::singularPartitionUsage, "singularPartitionUsage", L"SingularPartitionUsage",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x06, 0x02, 0x07, 0x00, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::followingIndexTable, "followingIndexTable", L"FollowingIndexTable",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x04, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::isSparse, "isSparse", L"IsSparse",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x04, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::packageUID, "packageUID", L"PackageUID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x15, 0x10, 0x00, 0x00, 0x00, 0x00},
+         Id::UMID32, Simple, Id::UNKNOWN, 0x4401, {}, {}},
+        {P::packageName, "packageName", L"PackageName",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x03, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x4402, {}, {}},
+        {P::packageModifiedDate, "packageModifiedDate", L"PackageModifiedDate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x10, 0x02, 0x05, 0x00, 0x00},
+         Id::TIMESTAMP_TYPE, Simple, Id::UNKNOWN, 0x4404, {}, {}},
+        {P::packageCreationDate, "packageCreationDate", L"PackageCreationDate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x10, 0x01, 0x03, 0x00, 0x00},
+         Id::TIMESTAMP_TYPE, Simple, Id::UNKNOWN, 0x4405, {}, {}},
+        {P::baseClass, "baseClass", L"BaseClass",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x06, 0x01, 0x01, 0x04, 0x01, 0x0b, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::applicationPlugInInstanceID, "applicationPlugInInstanceID", L"ApplicationPlugInInstanceID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0d, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::applicationScheme, "applicationScheme", L"ApplicationScheme",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x04, 0x06, 0x08, 0x03, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::applicationEnvironmentID, "applicationEnvironmentID", L"ApplicationEnvironmentID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0f, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::linkedApplicationPlugInInstanceID, "linkedApplicationPlugInInstanceID",
+         L"LinkedApplicationPlugInInstanceID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0b, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::linkedDescriptiveFrameworkPlugInID, "linkedDescriptiveFrameworkPlugInID",
+         L"LinkedDescriptiveFrameworkPlugInID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0c, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::linkedDescriptiveObjectPlugInID, "linkedDescriptiveObjectPlugInID", L"LinkedDescriptiveObjectPlugInID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x11, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::tracks, "tracks", L"Tracks",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x05, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x4403, tracks, {}},
+        {P::linkedTrackID, "linkedTrackID", L"LinkedTrackID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x06, 0x01, 0x01, 0x03, 0x05, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3006, {}, {}},
+        {P::sampleRate, "sampleRate", L"SampleRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x06, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0x3001, {}, {}},
+        {P::containerDuration, "containerDuration", L"ContainerDuration",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x06, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::LENGTH, Simple, Id::UNKNOWN, 0x3002, {}, {}},
+        {P::essenceContainer, "essenceContainer", L"EssenceContainer",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x01, 0x02, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3004, {}, {}},
+        {P::codec, "codec", L"Codec",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x01, 0x03, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3005, {}, {}},
+        {P::locators, "locators", L"Locators",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x03, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x2f01, locators, {}},
+        {P::subDescriptors, "subDescriptors", L"SubDescriptors",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x06, 0x01, 0x01, 0x04, 0x06, 0x10, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0, subDescriptors, {}},
+        {P::urlString, "urlString", L"URLString",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x02, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x4001, {}, {}},
+        {P::locatorName, "locatorName", L"LocatorName",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x01, 0x04, 0x01, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x4101, {}, {}},
+        {P::trackName, "trackName", L"TrackName",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x01, 0x07, 0x01, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x4802, {}, {}},
+        {P::trackNumber, "trackNumber", L"TrackNumber",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x01, 0x04, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x4804, {}, {}},
+        {P::editRate, "editRate", L"EditRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x30, 0x04, 0x05, 0x00, 0x00, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0x4b01, {}, {}},
+        {P::origin, "origin", L"Origin",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x03, 0x01, 0x03, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0x4b02, {}, {}},
+        {P::eventEditRate, "eventEditRate", L"EventEditRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x30, 0x04, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0x4901, {}, {}},
+        {P::eventOrigin, "eventOrigin", L"EventOrigin",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x07, 0x02, 0x01, 0x03, 0x01, 0x0b, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0x4902, {}, {}},
+        {P::sequence, "sequence", L"Sequence",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x02, 0x04, 0x00, 0x00},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x4803, {C::sequence}, {}},
+        {P::dataDefinition, "dataDefinition", L"DataDefinition",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x07, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x0201, {}, {}},
+        {P::duration, "duration", L"Duration",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x02, 0x01, 0x01, 0x03, 0x00, 0x00},
+         Id::LENGTH, Simple, Id::UNKNOWN, 0x0202, {}, {}},
+        {P::structuralComponents, "structuralComponents", L"StructuralComponents",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x09, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x1001, components, {}},
+        {P::roundedTimecodeBase, "roundedTimecodeBase", L"RoundedTimecodeBase",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x04, 0x01, 0x01, 0x02, 0x06, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0x1502, {}, {}},
+        {P::startTimecode, "startTimecode", L"StartTimecode",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x03, 0x01, 0x05, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0x1501, {}, {}},
+        {P::dropFrame, "dropFrame", L"DropFrame",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x04, 0x01, 0x01, 0x05, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0x1503, {}, {}},
+        {P::tcSampleRate, "tcSampleRate", L"TimecodeStreamSampleRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x04, 0x01, 0x01, 0x02, 0x01, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::sourceTimecodeType, "sourceTimecodeType", L"TimecodeSourceType",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x04, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::tcDataStream, "tcDataStream", L"TimecodeStreamData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x07, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00},
+         Id::DATA_STREAM, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::includeSync, "includeSync", L"IncludeSync",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x04, 0x01, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::startPosition, "startPosition", L"StartPosition",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x03, 0x01, 0x04, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0x1201, {}, {}},
+        {P::sourcePackageID, "sourcePackageID", L"SourcePackageID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x03, 0x01, 0x00, 0x00, 0x00},
+         Id::UMID32, Simple, Id::UNKNOWN, 0x1101, {}, {}},
+        {P::sourceTrackID, "sourceTrackID", L"SourceTrackID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x03, 0x02, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x1102, {}, {}},
+        {P::eventStartPosition, "eventStartPosition", L"EventStartPosition",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x03, 0x03, 0x03, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0x0601, {}, {}},
+        {P::eventComment, "eventComment", L"EventComment",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x30, 0x04, 0x04, 0x01, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x0602, {}, {}},
+        {P::dmSegmentTrackIDs, "dmSegmentTrackIDs", L"TrackIDs",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x01, 0x07, 0x01, 0x05, 0x00, 0x00, 0x00, 0x00},
+         Id::BATCH, Collection, Id::UINT32, 0x6102, {}, {}},
+        {P::dmFramework, "dmFramework", L"DMFramework",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x06, 0x01, 0x01, 0x04, 0x02, 0x0c, 0x00, 0x00},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x6101, {},
+         {productionFramework, clipFramework, sceneFramework, cryptographicFramework}},
+        {P::descriptiveMetadataPlugInID, "descriptiveMetadataPlugInID", L"DescriptiveMetadataPlugInID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0e, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::descriptiveMetadataScheme, "descriptiveMetadataScheme", L"DescriptiveMetadataScheme",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x04, 0x06, 0x08, 0x04, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::descriptiveMetadataApplicationEnvironmentID, "descriptiveMetadataApplicationEnvironmentID",
+         L"DescriptiveMetadataApplicationEnvironmentID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x10, 0x00, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::dmSourceClipTrackIDs, "dmSourceClipTrackIDs", L"DMSourceClipTrackIDs",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x07, 0x01, 0x06, 0x00, 0x00, 0x00, 0x00},
+         Id::BATCH, Collection, Id::UINT32, 0x6103, {}, {}},
+        {P::packageMarker, "packageMarker", L"PackageMarker",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x06, 0x01, 0x01, 0x04, 0x02, 0x0f, 0x00, 0x00},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0, {C::packageMarkerObject}, {}},
+        {P::timebaseReferenceTrackID, "timebaseReferenceTrackID", L"TimebaseReferenceTrackID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x06, 0x01, 0x01, 0x03, 0x0e, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::packageMarkInPosition, "packageMarkInPosition", L"PackageMarkInPosition",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x07, 0x02, 0x01, 0x03, 0x01, 0x0e, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::packageMarkOutPosition, "packageMarkOutPosition", L"PackageMarkOutPosition",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x07, 0x02, 0x01, 0x03, 0x02, 0x04, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::pictureEssenceCoding, "pictureEssenceCoding", L"PictureEssenceCoding",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x06, 0x01, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3201, {}, {}},
+        {P::storedHeight, "storedHeight", L"StoredHeight",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3202, {}, {}},
+        {P::storedWidth, "storedWidth", L"StoredWidth",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x02, 0x02, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3203, {}, {}},
+        {P::sampledHeight, "sampledHeight", L"SampledHeight",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x07, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3204, {}, {}},
+        {P::sampledWidth, "sampledWidth", L"SampledWidth",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x08, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3205, {}, {}},
+        {P::sampledXOffset, "sampledXOffset", L"SampledXOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x09, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0x3206, {}, {}},
+        {P::sampledYOffset, "sampledYOffset", L"SampledYOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x0a, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0x3207, {}, {}},
+        {P::displayHeight, "displayHeight", L"DisplayHeight",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x0b, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3208, {}, {}},
+        {P::displayWidth, "displayWidth", L"DisplayWidth",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x0c, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3209, {}, {}},
+        {P::captureGamma, "captureGamma", L"CaptureGamma",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x02, 0x01, 0x01, 0x01, 0x02, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3210, {}, {}},
+        {P::displayXOffset, "displayXOffset", L"DisplayXOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x0d, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0x320a, {}, {}},
+        {P::displayYOffset, "displayYOffset", L"DisplayYOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x0e, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0x320b, {}, {}},
+        {P::frameLayout, "frameLayout", L"FrameLayout",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x03, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x320c, {}, {}},
+        {P::videoLineMap, "videoLineMap", L"VideoLineMap",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x03, 0x02, 0x05, 0x00, 0x00, 0x00},
+         Id::ARRAY, Collection, Id::INT32, 0x320d, {}, {}},
+        {P::aspectRatio, "aspectRatio", L"AspectRatio",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0x320e, {}, {}},
+        {P::alphaTransparency, "alphaTransparency", L"AlphaTransparency",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x320f, {}, {}},
+        {P::imageAlignmentOffset, "imageAlignmentOffset", L"ImageAlignmentOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x18, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3211, {}, {}},
+        {P::fieldDominance, "fieldDominance", L"FieldDominance",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x03, 0x01, 0x06, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3212, {}, {}},
+        {P::imageStartOffset, "imageStartOffset", L"ImageStartOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x18, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3213, {}, {}},
+        {P::imageEndOffset, "imageEndOffset", L"ImageEndOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x18, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3214, {}, {}},
+        {P::signalStandard, "signalStandard", L"SignalStandard",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x05, 0x01, 0x13, 0x00, 0x00, 0x00, 0x00},
+         Id::SIGNAL_STANDARD, Simple, Id::UNKNOWN, 0x3215, {}, {}},
+        {P::storedF2Offset, "storedF2Offset", L"StoredF2Offset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x03, 0x02, 0x08, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0x3216, {}, {}},
+        {P::displayF2Offset, "displayF2Offset", L"DisplayF2Offset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x03, 0x02, 0x07, 0x00, 0x00, 0x00},
+         Id::INT32, Simple, Id::UNKNOWN, 0x3217, {}, {}},
+        {P::activeFormatDescriptor, "activeFormatDescriptor", L"ActiveFormatDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x03, 0x02, 0x09, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3218, {}, {}},
+        {P::componentDepth, "componentDepth", L"ComponentDepth",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x03, 0x0a, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3301, {}, {}},
+        {P::horizontalSubsampling, "horizontalSubsampling", L"HorizontalSubsampling",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x05, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3302, {}, {}},
+        {P::colorSiting, "colorSiting", L"ColorSiting",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x01, 0x06, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3303, {}, {}},
+        {P::blackRefLevel, "blackRefLevel", L"BlackRefLevel",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x03, 0x03, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3304, {}, {}},
+        {P::whiteRefLevel, "whiteRefLevel", L"WhiteRefLevel",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x01, 0x05, 0x03, 0x04, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3305, {}, {}},
+        {P::colorRange, "colorRange", L"ColorRange",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x03, 0x05, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3306, {}, {}},
+        {P::paddingBits, "paddingBits", L"PaddingBits",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x18, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00},
+         Id::INT16, Simple, Id::UNKNOWN, 0x3307, {}, {}},
+        {P::verticalSubsampling, "verticalSubsampling", L"VerticalSubsampling",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x01, 0x10, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3308, {}, {}},
+        {P::alphaSampleDepth, "alphaSampleDepth", L"AlphaSampleDepth",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x03, 0x07, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3309, {}, {}},
+        {P::reversedByteOrder, "reversedByteOrder", L"ReversedByteOrder",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x03, 0x01, 0x02, 0x01, 0x0a, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0x330b, {}, {}},
+        {P::componentMaxRef, "componentMaxRef", L"ComponentMaxRef",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x05, 0x03, 0x0b, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3406, {}, {}},
+        {P::componentMinRef, "componentMinRef", L"ComponentMinRef",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x05, 0x03, 0x0c, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3407, {}, {}},
+        {P::alphaMaxRef, "alphaMaxRef", L"AlphaMaxRef",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x05, 0x03, 0x0d, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3408, {}, {}},
+        {P::alphaMinRef, "alphaMinRef", L"AlphaMinRef",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x05, 0x03, 0x0e, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3409, {}, {}},
+        {P::scanningDirection, "scanningDirection", L"ScanningDirection",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x04, 0x04, 0x01, 0x00, 0x00, 0x00},
+         Id::ORIENTATION, Simple, Id::UNKNOWN, 0x3405, {}, {}},
+        {P::pixelLayout, "pixelLayout", L"PixelLayout",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x03, 0x06, 0x00, 0x00, 0x00},
+         Id::RGBA_LAYOUT, Simple, Id::UNKNOWN, 0x3401, {}, {}},
+        {P::palette, "palette", L"Palette",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x03, 0x08, 0x00, 0x00, 0x00},
+         Id::DATA_VALUE, Simple, Id::UNKNOWN, 0x3403, {}, {}},
+        {P::paletteLayout, "paletteLayout", L"PaletteLayout",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x01, 0x05, 0x03, 0x09, 0x00, 0x00, 0x00},
+         Id::RGBA_LAYOUT, Simple, Id::UNKNOWN, 0x3404, {}, {}},
+        {P::audioSamplingRate, "audioSamplingRate", L"AudioSamplingRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x01, 0x01, 0x01, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0x3d03, {}, {}},
+        {P::quantizationBits, "quantizationBits", L"QuantizationBits",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x04, 0x02, 0x03, 0x03, 0x04, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d01, {}, {}},
+        {P::lockedUnlocked, "lockedUnlocked", L"Locked",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x04, 0x02, 0x03, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0x3d02, {}, {}},
+        {P::audioRefLevel, "audioRefLevel", L"AudioRefLevel",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x02, 0x01, 0x01, 0x03, 0x00, 0x00, 0x00},
+         Id::INT8, Simple, Id::UNKNOWN, 0x3d04, {}, {}},
+        {P::electroSpatialFormulation, "electroSpatialFormulation", L"ElectroSpatialFormulation",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x02, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3d05, {}, {}},
+        {P::soundEssenceCompression, "soundEssenceCompression", L"SoundEssenceCompression",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x02, 0x04, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3d06, {}, {}},
+        {P::channelCount, "channelCount", L"ChannelCount",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x01, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d07, {}, {}},
+        {P::dialNorm, "dialNorm", L"DialNorm",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x07, 0x01, 0x00, 0x00, 0x00, 0x00},
+         Id::INT8, Simple, Id::UNKNOWN, 0x3d0c, {}, {}},
+        {P::dateTimeRate, "dateTimeRate", L"DateTimeRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x04, 0x01, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::RATIONAL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::dateTimeDropFrame, "dateTimeDropFrame", L"DateTimeDropFrame",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x04, 0x01, 0x02, 0x02, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::dateTimeEmbeded, "dateTimeEmbeded", L"DateTimeEmbedded",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x04, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::dateTimeKind, "dateTimeKind", L"DateTimeKind",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x04, 0x01, 0x02, 0x04, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::emphasis, "emphasis", L"Emphasis",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x01, 0x06, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3d0d, {}, {}},
+        {P::blockStartOffset, "blockStartOffset", L"BlockStartOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x02, 0x03, 0x00, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0x3d0f, {}, {}},
+        {P::auxBitsMode, "auxBitsMode", L"AuxBitsMode",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x01, 0x01, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3d08, {}, {}},
+        {P::channelStatusMode, "channelStatusMode", L"ChannelStatusMode",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x01, 0x02, 0x00, 0x00, 0x00},
+         Id::ARRAY, Collection, Id::UINT8, 0x3d10, {}, {}},
+        {P::fixedChannelStatusData, "fixedChannelStatusData", L"FixedChannelStatusData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x01, 0x03, 0x00, 0x00, 0x00},
+         Id::ARRAY, Collection, Id::DATA_STREAM, 0x3d11, {}, {}},
+        {P::userDataMode, "userDataMode", L"UserDataMode",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x01, 0x04, 0x00, 0x00, 0x00},
+         Id::ARRAY, Collection, Id::UINT8, 0x3d12, {}, {}},
+        {P::fixedUserData, "fixedUserData", L"FixedUserData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x01, 0x05, 0x00, 0x00, 0x00},
+         Id::ARRAY, Collection, Id::DATA_STREAM, 0x3d13, {}, {}},
+        {P::linkedTimecodeTrackID, "linkedTimecodeTrackID", L"LinkedTimecodeTrackID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x11, 0x04, 0x02, 0x05, 0x01, 0x07, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::smpte337mDataStreamNumber, "smpte337mDataStreamNumber", L"SMPTE337MDataStreamNumber",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x11, 0x04, 0x02, 0x05, 0x01, 0x08, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::mpegAudioBitRate, "mpegAudioBitRate", L"MPEGAudioBitRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x02, 0x04, 0x03, 0x01, 0x02, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::singleSequence, "singleSequence", L"SingleSequence",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x02, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::constantBFrames, "constantBFrames", L"ConstantBFrames",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x03, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::codedContentType, "codedContentType", L"CodedContentType",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x04, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::lowDelay, "lowDelay", L"LowDelay",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x05, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::closedGOP, "closedGOP", L"ClosedGOP",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x06, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::identicalGOP, "identicalGOP", L"IdenticalGOP",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x07, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::maxGOP, "maxGOP", L"MaxGOP",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x08, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::bPictureCount, "bPictureCount", L"BPictureCount",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x09, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::bitRate, "bitRate", L"BitRate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x0b, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::profileAndLevel, "profileAndLevel", L"ProfileAndLevel",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x01, 0x06, 0x02, 0x01, 0x0a, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::blockAlign, "blockAlign", L"BlockAlign",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0x3d0a, {}, {}},
+        {P::sequenceOffset, "sequenceOffset", L"SequenceOffset",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x02, 0x02, 0x00, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0x3d0b, {}, {}},
+        {P::avgBps, "avgBps", L"AvgBps",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x03, 0x05, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d09, {}, {}},
+        {P::channelAssignment, "channelAssignment", L"ChannelAssignment",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x07, 0x04, 0x02, 0x01, 0x01, 0x05, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3d32, {}, {}},
+        {P::peakEnvelopeVersion, "peakEnvelopeVersion", L"PeakEnvelopeVersion",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x06, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d29, {}, {}},
+        {P::peakEnvelopeFormat, "peakEnvelopeFormat", L"PeakEnvelopeFormat",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x07, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d2a, {}, {}},
+        {P::pointsPerPeakValue, "pointsPerPeakValue", L"PointsPerPeakValue",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x08, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d2b, {}, {}},
+        {P::peakEnvelopeBlockSize, "peakEnvelopeBlockSize", L"PeakEnvelopeBlockSize",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x09, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d2c, {}, {}},
+        {P::peakChannels, "peakChannels", L"PeakChannels",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x0a, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d2d, {}, {}},
+        {P::peakFrames, "peakFrames", L"PeakFrames",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x0b, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0x3d2e, {}, {}},
+        {P::peakOfPeaksPosition, "peakOfPeaksPosition", L"PeakOfPeaksPosition",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x0c, 0x00, 0x00, 0x00},
+         Id::POSITION, Simple, Id::UNKNOWN, 0x3d2f, {}, {}},
+        {P::peakEnvelopeTimestamp, "peakEnvelopeTimestamp", L"PeakEnvelopeTimestamp",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x0d, 0x00, 0x00, 0x00},
+         Id::TIMESTAMP_TYPE, Simple, Id::UNKNOWN, 0x3d30, {}, {}},
+        {P::peakEnvelopeData, "peakEnvelopeData", L"PeakEnvelopeData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x02, 0x03, 0x01, 0x0e, 0x00, 0x00, 0x00},
+         Id::DATA_STREAM, Simple, Id::UNKNOWN, 0x3d31, {}, {}},
+        {P::codingHistory, "codingHistory", L"CodingHistory",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x01, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::fileSecurityReport, "fileSecurityReport", L"FileSecurityReport",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x02, 0x05, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::fileSecurityWave, "fileSecurityWave", L"FileSecurityWave",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x03, 0x02, 0x06, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::basicData, "basicData", L"BasicData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x02, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::startModulation, "startModulation", L"StartModulation",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x03, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::qualityEvent, "qualityEvent", L"QualityEvent",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x04, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::endModulation, "endModulation", L"EndModulation",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x05, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::qualityParameter, "qualityParameter", L"QualityParameter",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x06, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::operatorComment, "operatorComment", L"OperatorComment",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x07, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::cueSheet, "cueSheet", L"CueSheet",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x04, 0x02, 0x05, 0x02, 0x08, 0x01, 0x00, 0x00},
+         Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::unknownBWFChunks, "unknownBWFChunks", L"UnknownBWFChunks",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x06, 0x01, 0x01, 0x04, 0x06, 0x0f, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0, {C::unknownChunkSet}, {}},
+        {P::chunkID, "chunkID", L"ChunkID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x06, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::chunkLength, "chunkLength", L"ChunkLength",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x06, 0x09, 0x03, 0x00, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::chunckData, "chunckData", L"ChunkData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x08, 0x04, 0x07, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00},
+         Id::DATA_STREAM, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::rsiz, "rsiz", L"Rsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x01, 0x00, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::xsiz, "xsiz", L"Xsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x02, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::ysiz, "ysiz", L"Ysiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x03, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::xOsiz, "xOsiz", L"XOsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x04, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::yOsiz, "yOsiz", L"YOsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x05, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::xTsiz, "xTsiz", L"XTsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x06, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::yTsiz, "yTsiz", L"YTsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x07, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::xTOsiz, "xTOsiz", L"XTOsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x08, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::yTOsiz, "yTOsiz", L"YTOsiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x09, 0x00, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::csiz, "csiz", L"Csiz",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x0a, 0x00, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::pictureComponentSizing, "pictureComponentSizing", L"PictureComponentSizing",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x0b, 0x00, 0x00, 0x00},
+         Id::ARRAY, Collection, Id::J2K_PICTURE_COMPONENT_TYPE, 0, {}, {}},
+        {P::codingStyleDefault, "codingStyleDefault", L"CodingStyleDefault",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x0c, 0x00, 0x00, 0x00},
+         Id::J2K_CODING_STYLE_DEFAULT, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::quantisationDefault, "quantisationDefault", L"QuantisationDefault",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x06, 0x03, 0x0d, 0x00, 0x00, 0x00},
+         Id::J2K_QUANTISATION_DEFAULT, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcDecodingDelay, "avcDecodingDelay", L"AVCDecodingDelay",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x0e, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcConstantBPictureFlag, "avcConstantBPictureFlag", L"AVCConstantBPictureFlag",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x03, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcCodedContentKind, "avcCodedContentKind", L"AVCCodedContentKind",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x04, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcClosedGOPIndicator, "avcClosedGOPIndicator", L"AVCClosedGOPIndicator",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x06, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcIdenticalGOPIndicator, "avcIdenticalGOPIndicator", L"AVCIdenticalGOPIndicator",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x07, 0x00, 0x00},
+         Id::BOOLEAN, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcMaximumGOPSize, "avcMaximumGOPSize", L"AVCMaximumGOPSize",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x08, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcMaximumBPictureCount, "avcMaximumBPictureCount", L"AVCMaximumBPictureCount",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x09, 0x00, 0x00},
+         Id::UINT16, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcMaximumBitrate, "avcMaximumBitrate", L"AVCMaximumBitrate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x0b, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcAverageBitrate, "avcAverageBitrate", L"AVCAverageBitrate",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x14, 0x00, 0x00},
+         Id::UINT32, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcProfile, "avcProfile", L"AVCProfile",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x0a, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcProfileConstraint, "avcProfileConstraint", L"AVCProfileConstraint",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x0c, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcLevel, "avcLevel", L"AVCLevel",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x0d, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcMaximumRefFrames, "avcMaximumRefFrames", L"AVCMaximumRefFrames",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x0f, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcSequenceParameterSetFlag, "avcSequenceParameterSetFlag", L"AVCSequenceParameterSetFlag",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x10, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::avcPictureParameterSetFlag, "avcPictureParameterSetFlag", L"AVCPictureParameterSetFlag",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x01, 0x06, 0x06, 0x01, 0x11, 0x00, 0x00},
+         Id::UINT8, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::contextHolder, "contextHolder", L"ContextSR",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x06, 0x01, 0x01, 0x04, 0x02, 0x0d, 0x00, 0x00},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0, {}, {cryptographicContext}},
+        {P::cryptographicContextID, "cryptographicContextID", L"CryptographicContextID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x01, 0x01, 0x15, 0x11, 0x00, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::sourceContainerFormat, "sourceContainerFormat", L"SourceEssenceContainer",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x06, 0x01, 0x01, 0x02, 0x02, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::cipherAlgorithm, "cipherAlgorithm", L"CipherAlgorithm",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x02, 0x09, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::mICAlgorithm, "mICAlgorithm", L"MICAlgorithm",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x02, 0x09, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::cryptographicKeyID, "cryptographicKeyID", L"CryptographicKeyID",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x02, 0x09, 0x03, 0x01, 0x02, 0x00, 0x00, 0x00},
+         Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
+        {P::dataEssenceCoding, "dataEssenceCoding", L"DataEssenceCoding",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x03, 0x04, 0x03, 0x03, 0x02, 0x00, 0x00, 0x00, 0x00},
+         Id::UL, Simple, Id::UNKNOWN, 0x3e01, {}, {}},
+        {P::descriptor, "descriptor", L"Descriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x02, 0x03, 0x00, 0x00},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x4701, descriptors, {}},
+        {P::subDescriptorUIDs, "subDescriptorUIDs", L"SubDescriptorUIDs",
+         {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x06, 0x01, 0x01, 0x04, 0x06, 0x0b, 0x00, 0x00},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x3f01, fileDescriptors, {}}
+    };
+}
+
+std::vector<SetClassRow> makeSetClasses()
+{
+    return {
+        {C::fillerObject, "fillerObject", L"Filler",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x09, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::dataDefinition, Req}, {P::duration, BestEffort, unknownLength}
+         }},
+        {C::aes3AudioEssenceDescriptor, "aes3AudioEssenceDescriptor", L"AES3AudioEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x47, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::audioSamplingRate, DReq},
+          {P::lockedUnlocked, DReq}, {P::audioRefLevel, Opt}, {P::electroSpatialFormulation, Opt},
+          {P::channelCount, DReq}, {P::quantizationBits, DReq}, {P::dialNorm, Opt},
+          {P::soundEssenceCompression, DReq}, {P::blockAlign, Req}, {P::sequenceOffset, Opt}, {P::avgBps, Req},
+          {P::channelAssignment, Opt}, {P::peakEnvelopeVersion, Opt}, {P::peakEnvelopeFormat, Opt},
+          {P::pointsPerPeakValue, Opt}, {P::peakEnvelopeBlockSize, Opt}, {P::peakChannels, Opt},
+          {P::peakFrames, Opt}, {P::peakOfPeaksPosition, Opt}, {P::peakEnvelopeTimestamp, Opt},
+          {P::peakEnvelopeData, Opt}, {P::emphasis, Opt}, {P::blockStartOffset, Opt}, {P::auxBitsMode, Opt},
+          {P::channelStatusMode, Opt}, {P::fixedChannelStatusData, Opt}, {P::userDataMode, Opt},
+          {P::fixedUserData, Opt}, {P::linkedTimecodeTrackID, Opt}, {P::smpte337mDataStreamNumber, Opt}
+         }},
+        {C::ancPacketsDescriptor, "ancPacketsDescriptor", L"ANCPacketsDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x5c, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::dataEssenceCoding, DReq}
+         }},
+        {C::applicationPlugInObject, "applicationPlugInObject", L"ApplicationPlugInObject",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x61, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::baseClass, Opt}, {P::applicationPlugInInstanceID, Req}, {P::applicationScheme, Req},
+          {P::applicationEnvironmentID, Opt}
+         }},
+        {C::applicationReferencedObject, "applicationReferencedObject", L"ApplicationReferencedObject",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x62, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::baseClass, Opt}, {P::linkedApplicationPlugInInstanceID, Req}
+         }},
+        {C::cdciEssenceDescriptor, "cdciEssenceDescriptor", L"CDCIEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x28, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::signalStandard, Opt},
+          {P::frameLayout, DReq}, {P::storedWidth, DReq}, {P::storedHeight, DReq}, {P::storedF2Offset, Opt},
+          {P::sampledWidth, Opt}, {P::sampledHeight, Opt}, {P::sampledXOffset, Opt}, {P::sampledYOffset, Opt},
+          {P::displayHeight, Opt}, {P::displayWidth, Opt}, {P::displayXOffset, Opt}, {P::displayYOffset, Opt},
+          {P::displayF2Offset, Opt}, {P::aspectRatio, DReq}, {P::activeFormatDescriptor, Opt},
+          {P::videoLineMap, DReq}, {P::alphaTransparency, Opt}, {P::captureGamma, Opt},
+          {P::imageAlignmentOffset, Opt}, {P::imageStartOffset, Opt}, {P::imageEndOffset, Opt},
+          {P::fieldDominance, Opt}, {P::pictureEssenceCoding, DReq}, {P::componentDepth, DReq},
+          {P::horizontalSubsampling, DReq}, {P::verticalSubsampling, Opt}, {P::colorSiting, Opt},
+          {P::reversedByteOrder, Opt}, {P::paddingBits, Opt}, {P::alphaSampleDepth, Opt}, {P::blackRefLevel, Opt},
+          {P::whiteRefLevel, Opt}, {P::colorRange, Opt}
+         }},
+        {C::contentStorage, "contentStorage", L"ContentStorage",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x18, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::packages, Req}, {P::essenceContainerData, Opt}
+         }},
+        {C::dmSegment, "dmSegment", L"DMSegment",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x41, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::dataDefinition, Req}, {P::duration, Opt}, {P::eventStartPosition, Opt}, {P::eventComment, Opt},
+          {P::dmSegmentTrackIDs, Opt}, {P::dmFramework, Req}, {P::descriptiveMetadataPlugInID, Opt},
+          {P::descriptiveMetadataScheme, Opt}, {P::descriptiveMetadataApplicationEnvironmentID, Opt}
+         }},
+        {C::dmSourceClip, "dmSourceClip", L"DMSourceClip",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x45, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::dataDefinition, Req}, {P::duration, BestEffort, unknownLength}, {P::startPosition, Req},
+          {P::sourcePackageID, Req}, {P::sourceTrackID, Req}, {P::dmSourceClipTrackIDs, Opt}
+         }},
+        {C::essenceContainerData, "essenceContainerData", L"EssenceContainerData",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x23, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::linkedPackageUID, Req}, {P::indexSID, Opt}, {P::bodySID, Req}, {P::isSparse, Opt},
+          {P::singularPartitionUsage, Opt}, {P::precedingIndexTable, Opt}, {P::followingIndexTable, Opt}
+         }},
+        {C::fileDescriptor, "fileDescriptor", L"FileDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x25, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}
+         }},
+        {C::genericDataEssenceDescriptor, "genericDataEssenceDescriptor", L"GenericDataEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x43, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::dataEssenceCoding, DReq}
+         }},
+        {C::genericPictureEssenceDescriptor, "genericPictureEssenceDescriptor", L"GenericPictureEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x27, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::signalStandard, Opt},
+          {P::frameLayout, DReq}, {P::storedWidth, DReq}, {P::storedHeight, DReq}, {P::storedF2Offset, Opt},
+          {P::sampledWidth, Opt}, {P::sampledHeight, Opt}, {P::sampledXOffset, Opt}, {P::sampledYOffset, Opt},
+          {P::displayHeight, Opt}, {P::displayWidth, Opt}, {P::displayXOffset, Opt}, {P::displayYOffset, Opt},
+          {P::displayF2Offset, Opt}, {P::aspectRatio, DReq}, {P::activeFormatDescriptor, Opt},
+          {P::videoLineMap, DReq}, {P::alphaTransparency, Opt}, {P::captureGamma, Opt},
+          {P::imageAlignmentOffset, Opt}, {P::imageStartOffset, Opt}, {P::imageEndOffset, Opt},
+          {P::fieldDominance, Opt}, {P::pictureEssenceCoding, DReq}
+         }},
+        {C::genericSoundEssenceDescriptor, "genericSoundEssenceDescriptor", L"GenericSoundEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x42, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::audioSamplingRate, DReq},
+          {P::lockedUnlocked, DReq}, {P::audioRefLevel, Opt}, {P::electroSpatialFormulation, Opt},
+          {P::channelCount, DReq}, {P::quantizationBits, DReq}, {P::dialNorm, Opt},
+          {P::soundEssenceCompression, DReq}
+         }},
+        {C::eventTrack, "eventTrack", L"EventTrack",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x39, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::trackID, Req}, {P::trackNumber, Req}, {P::trackName, Opt}, {P::sequence, Req}, {P::eventEditRate, Req},
+          {P::eventOrigin, Opt}
+         }},
+        {C::identification, "identification", L"Identification",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x30, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::thisGenerationUID, Req}, {P::companyName, Req}, {P::productName, Req}, {P::productVersion, Opt},
+          {P::versionString, Req}, {P::productUID, Req}, {P::modifiedDate, Req}, {P::toolkitVersion, Opt},
+          {P::platform, Opt}
+         }},
+        {C::jpeg2000PictureSubDescriptor, "jpeg2000PictureSubDescriptor", L"JPEG2000PictureSubDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x5a, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::rsiz, Req}, {P::xsiz, Req}, {P::ysiz, Req}, {P::xOsiz, Req}, {P::yOsiz, Req}, {P::xTsiz, Req},
+          {P::yTsiz, Req}, {P::xTOsiz, Req}, {P::yTOsiz, Req}, {P::csiz, Req}, {P::pictureComponentSizing, Req},
+          {P::codingStyleDefault, Opt}, {P::quantisationDefault, Opt}
+         }},
+        {C::avcSubDescriptor, "avcSubDescriptor", L"AVCSubDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x6e, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::avcDecodingDelay, Req}, {P::avcConstantBPictureFlag, Opt}, {P::avcCodedContentKind, Opt},
+          {P::avcClosedGOPIndicator, Opt}, {P::avcIdenticalGOPIndicator, Opt}, {P::avcMaximumGOPSize, Opt},
+          {P::avcMaximumBPictureCount, Opt}, {P::avcMaximumBitrate, Opt}, {P::avcAverageBitrate, Opt},
+          {P::avcProfile, Opt}, {P::avcProfileConstraint, Opt}, {P::avcLevel, Opt}, {P::avcMaximumRefFrames, Opt},
+          {P::avcSequenceParameterSetFlag, Opt}, {P::avcPictureParameterSetFlag, Opt}
+         }},
+        {C::materialPackage, "materialPackage", L"MaterialPackage",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x36, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::packageUID, Req}, {P::packageName, Opt}, {P::packageCreationDate, Req}, {P::packageModifiedDate, Req},
+          {P::tracks, Req}, {P::packageMarker, Opt}
+         }},
+        {C::mpegAudioDescriptor, "mpegAudioDescriptor", L"MPEGAudioDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x5e, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::audioSamplingRate, DReq},
+          {P::lockedUnlocked, DReq}, {P::audioRefLevel, Opt}, {P::electroSpatialFormulation, Opt},
+          {P::channelCount, DReq}, {P::quantizationBits, DReq}, {P::dialNorm, Opt},
+          {P::soundEssenceCompression, DReq}, {P::mpegAudioBitRate, Opt}
+         }},
+        {C::mpeg2VideoDescriptor, "mpeg2VideoDescriptor", L"MPEG2VideoDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x51, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::signalStandard, Opt},
+          {P::frameLayout, DReq}, {P::storedWidth, DReq}, {P::storedHeight, DReq}, {P::storedF2Offset, Opt},
+          {P::sampledWidth, Opt}, {P::sampledHeight, Opt}, {P::sampledXOffset, Opt}, {P::sampledYOffset, Opt},
+          {P::displayHeight, Opt}, {P::displayWidth, Opt}, {P::displayXOffset, Opt}, {P::displayYOffset, Opt},
+          {P::displayF2Offset, Opt}, {P::aspectRatio, DReq}, {P::activeFormatDescriptor, Opt},
+          {P::videoLineMap, DReq}, {P::alphaTransparency, Opt}, {P::captureGamma, Opt},
+          {P::imageAlignmentOffset, Opt}, {P::imageStartOffset, Opt}, {P::imageEndOffset, Opt},
+          {P::fieldDominance, Opt}, {P::pictureEssenceCoding, DReq}, {P::componentDepth, DReq},
+          {P::horizontalSubsampling, DReq}, {P::verticalSubsampling, Opt}, {P::colorSiting, Opt},
+          {P::reversedByteOrder, Opt}, {P::paddingBits, Opt}, {P::alphaSampleDepth, Opt}, {P::blackRefLevel, Opt},
+          {P::whiteRefLevel, Opt}, {P::colorRange, Opt}, {P::singleSequence, Opt}, {P::constantBFrames, Opt},
+          {P::codedContentType, Opt}, {P::lowDelay, Opt}, {P::closedGOP, Opt}, {P::identicalGOP, Opt},
+          {P::maxGOP, Opt}, {P::bPictureCount, Opt}, {P::bitRate, Opt}, {P::profileAndLevel, Opt}
+         }},
+        {C::multipleDescriptor, "multipleDescriptor", L"MultipleDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x44, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::subDescriptorUIDs, Req}
+         }},
+        {C::networkLocator, "networkLocator", L"NetworkLocator",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x32, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::urlString, Req}
+         }},
+        {C::packageMarkerObject, "packageMarkerObject", L"PackageMarkerObject",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x60, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::timebaseReferenceTrackID, Req}, {P::packageMarkInPosition, Opt}, {P::packageMarkOutPosition, Opt}
+         }},
+        {C::preface, "preface", L"Preface",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x2f, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::lastModifiedDate, Req}, {P::version, Req}, {P::objectModelVersion, Opt}, {P::primaryPackage, Opt},
+          {P::contentStorage, Req}, {P::operationalPattern, Req}, {P::essenceContainers, Req}, {P::dmSchemes, Req},
+          {P::applicationSchemesBatch, Opt}, {P::identificationList, Req}, {P::isRIPPresent, Opt}
+         }},
+        {C::rgbaEssenceDescriptor, "rgbaEssenceDescriptor", L"RGBAEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x29, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::signalStandard, Opt},
+          {P::frameLayout, DReq}, {P::storedWidth, DReq}, {P::storedHeight, DReq}, {P::storedF2Offset, Opt},
+          {P::sampledWidth, Opt}, {P::sampledHeight, Opt}, {P::sampledXOffset, Opt}, {P::sampledYOffset, Opt},
+          {P::displayHeight, Opt}, {P::displayWidth, Opt}, {P::displayXOffset, Opt}, {P::displayYOffset, Opt},
+          {P::displayF2Offset, Opt}, {P::aspectRatio, DReq}, {P::activeFormatDescriptor, Opt},
+          {P::videoLineMap, DReq}, {P::alphaTransparency, Opt}, {P::captureGamma, Opt},
+          {P::imageAlignmentOffset, Opt}, {P::imageStartOffset, Opt}, {P::imageEndOffset, Opt},
+          {P::fieldDominance, Opt}, {P::pictureEssenceCoding, DReq}, {P::componentMaxRef, Opt},
+          {P::componentMinRef, Opt}, {P::alphaMaxRef, Opt}, {P::alphaMinRef, Opt}, {P::scanningDirection, Opt},
+          {P::pixelLayout, DReq}, {P::palette, Opt}, {P::paletteLayout, Opt}
+         }},
+        {C::sequence, "sequence", L"Sequence",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x0f, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::dataDefinition, Req}, {P::duration, BestEffort, unknownLength}, {P::structuralComponents, Req}
+         }},
+        {C::smpte331MTimeDateItemDescriptor, "smpte331MTimeDateItemDescriptor", L"SMPTE331MTimeDateItemDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x46, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::dateTimeRate, Opt},
+          {P::dateTimeDropFrame, Opt}, {P::dateTimeEmbeded, Opt}, {P::dateTimeKind, Opt}
+         }},
+        {C::sourceClip, "sourceClip", L"SourceClip",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x11, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::dataDefinition, Req}, {P::duration, BestEffort, unknownLength}, {P::startPosition, Req},
+          {P::sourcePackageID, Req}, {P::sourceTrackID, Req}
+         }},
+        {C::sourcePackage, "sourcePackage", L"SourcePackage",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x37, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::packageUID, Req}, {P::packageName, Opt}, {P::packageCreationDate, Req}, {P::packageModifiedDate, Req},
+          {P::tracks, Req}, {P::descriptor, Req}
+         }},
+        {C::staticTrack, "staticTrack", L"StaticTrack",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x3a, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::trackID, Req}, {P::trackNumber, Req}, {P::trackName, Opt}, {P::sequence, Req}
+         }},
+        {C::textLocator, "textLocator", L"TextLocator",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x33, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locatorName, Req}
+         }},
+        {C::timecodeComponent, "timecodeComponent", L"TimecodeComponent",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x14, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::dataDefinition, Req}, {P::duration, BestEffort, unknownLength}, {P::roundedTimecodeBase, Req},
+          {P::startTimecode, Req}, {P::dropFrame, Req}
+         }},
+        {C::timelineTrack, "timelineTrack", L"TimelineTrack",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x3b, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::trackID, Req}, {P::trackNumber, Req}, {P::trackName, Opt}, {P::sequence, Req}, {P::editRate, Req},
+          {P::origin, Req}
+         }},
+        {C::unknownChunkSet, "unknownChunkSet", L"UnknownChunkSet",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x4f, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::chunkID, Req}, {P::chunkLength, Req}, {P::chunckData, Opt}
+         }},
+        {C::vbiDataDescriptor, "vbiDataDescriptor", L"VBIDataDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x5b, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::dataEssenceCoding, DReq}
+         }},
+        {C::waveAudioEssenceDescriptor, "waveAudioEssenceDescriptor", L"WAVEAudioEssenceDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x48, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::linkedTrackID, Opt}, {P::sampleRate, Req},
+          {P::containerDuration, Opt}, {P::essenceContainer, Req}, {P::codec, Opt}, {P::audioSamplingRate, DReq},
+          {P::lockedUnlocked, DReq}, {P::audioRefLevel, Opt}, {P::electroSpatialFormulation, Opt},
+          {P::channelCount, DReq}, {P::quantizationBits, DReq}, {P::dialNorm, Opt},
+          {P::soundEssenceCompression, DReq}, {P::blockAlign, Req}, {P::sequenceOffset, Opt}, {P::avgBps, Req},
+          {P::channelAssignment, Opt}, {P::peakEnvelopeVersion, Opt}, {P::peakEnvelopeFormat, Opt},
+          {P::pointsPerPeakValue, Opt}, {P::peakEnvelopeBlockSize, Opt}, {P::peakChannels, Opt},
+          {P::peakFrames, Opt}, {P::peakOfPeaksPosition, Opt}, {P::peakEnvelopeTimestamp, Opt},
+          {P::peakEnvelopeData, Opt}
+         }},
+        {C::waveAudioPhysicalDescriptor, "waveAudioPhysicalDescriptor", L"WAVEAudioPhysicalDescriptor",
+         {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x50, 0x00},
+         {
+          {P::instanceUID, Req}, {P::generationUID, Opt}, {P::objectClass, Opt}, {P::applicationPlugInBatch, Opt},
+          {P::locators, Opt}, {P::subDescriptors, Opt}, {P::codingHistory, Opt}, {P::fileSecurityReport, Opt},
+          {P::fileSecurityWave, Opt}, {P::basicData, Opt}, {P::startModulation, Opt}, {P::qualityEvent, Opt},
+          {P::endModulation, Opt}, {P::qualityParameter, Opt}, {P::operatorComment, Opt}, {P::cueSheet, Opt},
+          {P::unknownBWFChunks, Opt}
+         }}
+    };
+}
+
+// -------------------------------------------------------------- the builder
+
+std::unique_ptr<MM::MetaElement> makeMetaElement(PropertyRow const& property)
+{
+    typedef MM::MetaCollectionElement::CollectionSizeLimits Limits;
+    Kavrel::Types::UniversalLabel const ul(property.label.data());
+    switch (property.kind)
+    {
+    case ElementKind::Simple:
+        return std::unique_ptr<MM::MetaElement>(new MM::MetaSimpleElement(ul, property.type));
+    case ElementKind::Reference:
+        return std::unique_ptr<MM::MetaElement>(
+            new MM::MetaReferenceElement(ul, targetKeys(property.id), property.type));
+    case ElementKind::Collection:
+        return std::unique_ptr<MM::MetaElement>(
+            new MM::MetaCollection(ul, Limits(), property.type, property.subType));
+    case ElementKind::ReferenceCollection:
+        return std::unique_ptr<MM::MetaElement>(
+            new MM::MetaReferenceCollection(ul, Limits(), targetKeys(property.id), property.type, property.subType));
+    }
+    throw std::logic_error("unknown element kind");
+}
+
+std::unique_ptr<Kavrel::Types::BaseType const> decode(std::vector<unsigned char> const& bytes,
+                                                      Id::Identifier type)
+{
+    if (bytes.empty())
+        return nullptr;
+    Kavrel::DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
+    Kavrel::KLV::Value value(source, bytes.size());
+    return Kavrel::Types::Factories::BaseTypeFactory::instance().create(value, type);
+}
+
+MM::MetaMetadataSet makeSetClass(SetClassRow const& setClass, MM::Dictionary const& dictionary)
+{
+    MM::MetaMetadataSet result(key(setClass.id));
+    result.addProperty(L"name", setClass.name);
+    for (Member const& member : setClass.members)
+    {
+        PropertyRow const& property = row(member.property);
+        MM::MetaElement const* element = dictionary.findMetaElement(label(member.property));
+        if (element == nullptr)
+            throw std::logic_error(std::string("no meta-element for ") + property.function);
+        std::unique_ptr<Kavrel::Types::LocalTag> tag;
+        if (property.staticTag != 0)
+            tag.reset(new Kavrel::Types::LocalTag(staticTag(member.property)));
+        Kavrel::Templates::SharedPtr<MM::MetaAttribute> attribute(new MM::MetaAttribute(
+            *element, member.status, decode(member.distinguishedValue, property.type), tag.get()));
+        attribute->addProperty(L"RequiresSemanticsValidation", L"");
+        result.addMetaAttribute(attribute);
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<PropertyRow> const& properties()
+{
+    static std::vector<PropertyRow> const rows = makeProperties();
+    return rows;
+}
+
+std::vector<SetClassRow> const& setClasses()
+{
+    static std::vector<SetClassRow> const rows = makeSetClasses();
+    return rows;
+}
+
+PropertyRow const& row(Property property)
+{
+    PropertyRow const& result = properties().at(static_cast<unsigned int>(property));
+    if (result.id != property)
+        throw std::logic_error("property rows out of order");
+    return result;
+}
+
+SetClassRow const& row(SetClass setClass)
+{
+    SetClassRow const& result = setClasses().at(static_cast<unsigned int>(setClass));
+    if (result.id != setClass)
+        throw std::logic_error("set class rows out of order");
+    return result;
+}
+
+Kavrel::Types::UniversalLabel label(Property property)
+{
+    return Kavrel::Types::UniversalLabel(row(property).label.data());
+}
+
+Kavrel::KLV::Key key(SetClass setClass)
+{
+    return Kavrel::KLV::Key(row(setClass).key.data());
+}
+
+Kavrel::Types::LocalTag staticTag(Property property)
+{
+    unsigned short const tag = row(property).staticTag;
+    if (tag == 0)
+        throw std::logic_error(std::string("no static tag for ") + row(property).function);
+    unsigned char const bytes[2] = {static_cast<unsigned char>(tag >> 8), static_cast<unsigned char>(tag & 0xff)};
+    return Kavrel::Types::LocalTag(bytes);
+}
+
+std::vector<Kavrel::KLV::Key> targetKeys(Property property)
+{
+    std::vector<Kavrel::KLV::Key> keys;
+    for (SetClass target : row(property).targets)
+        keys.push_back(key(target));
+    for (Bytes16 const& outside : row(property).outsideTargets)
+        keys.push_back(Kavrel::KLV::Key(outside.data()));
+    return keys;
+}
+
+Kavrel::Templates::SharedPtr<MM::Dictionary> build()
+{
+    Kavrel::Templates::SharedPtr<MM::Dictionary> dictionary(new MM::Dictionary());
+    for (PropertyRow const& property : properties())
+    {
+        std::unique_ptr<MM::MetaElement> element = makeMetaElement(property);
+        element->addProperty(L"name", property.name);
+        dictionary->add(label(property.id), std::move(element));
+        if (property.staticTag != 0)
+            dictionary->add(staticTag(property.id), label(property.id));
+    }
+    for (SetClassRow const& setClass : setClasses())
+        dictionary->add(key(setClass.id), makeSetClass(setClass, *dictionary));
+    return dictionary;
+}
+
+Kavrel::Templates::SharedPtr<MM::Dictionary> const& shared()
+{
+    static Kavrel::Templates::SharedPtr<MM::Dictionary> const dictionary = build();
+    return dictionary;
+}
+
+} // namespace StructuralDictionary
