@@ -34,6 +34,11 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/AVI/AVIInfo.h>
+#include <Kavrel/Essence/AVI/AVIReader.h>
+#include <Kavrel/Essence/AVI/AviMainHeader.h>
+#include <Kavrel/Essence/MPEG/PESHeader.h>
+#include <Kavrel/Essence/MPEG/PESParser.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
