@@ -89,8 +89,7 @@ unsigned long long readHeader(DataIO::SliceReader& reader, header_PACKET const* 
             // MPEG-1 STD buffer field: its second byte, if the source has it.
             KAVREL_ENFORCE(counter < bound, Exceptions::InvalidFormat, "counter < PES_packet_length",
                            "PES header stuffing longer than its packet");
-            reader.skip(1);
-            ++counter;
+            counter += reader.skip(1);
             break;
         case 3:
             // MPEG-1 stuffing.

@@ -56,7 +56,7 @@ public:
          bool keepSkippedData)
         : reader_(source), outputOffset_(0), maximumToSkip_(maximumToSkip), header_(false), pts_(0),
           initialized_(false), keepSkippedData_(keepSkippedData), skippedBeforeStart_(0), openPacket_(false),
-          openPacketSize_(0)
+          openPacketSize_(0), packetLeft_(0)
     {
     }
 
@@ -125,6 +125,17 @@ public:
                        "Invalid PES stream. Could not find PES startcode.");
     }
 
+    // Hands out what has come of the rest of the current packet. A source
+    // that has nothing now leaves the rest for a later call, so that a packet
+    // split across arrivals is not lost.
+    void continuePacket()
+    {
+        DataIO::Chain bytes;
+        reader_.read(packetLeft_, bytes);
+        packetLeft_ = reader_.endOfStream() ? 0 : packetLeft_ - bytes.data_size();
+        payload_.append(bytes);
+    }
+
     // Loads the next packet (or the next piece of an open one) into the
     // payload; false when none was found.
     bool loadPESPacket()
@@ -134,6 +145,12 @@ public:
             continueOpenPacket();
             return true;
         }
+        if (packetLeft_ > 0 && !reader_.endOfStream())
+        {
+            continuePacket();
+            return true;
+        }
+        packetLeft_ = 0;
         if (reader_.endOfStream())
             return false;
         DataIO::SyncResult result;
@@ -154,7 +171,8 @@ public:
             if (keepSkippedData_)
                 payload_.append(result.previousData);
             KAVREL_ASSERT(consumed <= length, "consumed <= PES_packet_length");
-            reader_.read(length - consumed, payload_);
+            packetLeft_ = length - consumed;
+            continuePacket();
         }
         else
         {
@@ -190,6 +208,8 @@ public:
     // Inside a packet of unknown length whose end is still to be found.
     bool openPacket_;
     unsigned long long openPacketSize_;
+    // Payload bytes of the current packet of known length not yet read.
+    unsigned long long packetLeft_;
 };
 
 PESParser::PESParser(Templates::SharedPtr<DataIO::SliceSource> source, unsigned long long maximumToSkip,
