@@ -195,25 +195,30 @@ void readSyscall(benchmark::State& state, BenchFile const& file)
     report(state, file);
 }
 
-void BM_PES_ReadSyscall(benchmark::State& state)
+// Runs parse over a new file slice source per iteration, whose smallest
+// block is range(0) (0: its default); parse returns what it counted.
+template <class Parse>
+void parseFile(benchmark::State& state, BenchFile const& file, char const* counter, Parse parse)
 {
-    readSyscall(state, programStream());
-}
-
-// The video payload through the parser; range(0) is the smallest block the
-// file slice source reads (0: its default).
-void BM_PES_Parse(benchmark::State& state)
-{
-    BenchFile const& file = programStream();
     if (!warm(file, state))
         return;
-    unsigned long long payload = 0;
+    double count = 0;
     for (auto _ : state)
     {
         Templates::SharedPtr<DataIO::SliceSource> source(
             new DataIO::File::FileSliceSource(file.widePath.c_str(), static_cast<unsigned long long>(state.range(0)), 0));
+        count = parse(source);
+    }
+    state.counters[counter] = count;
+    report(state, file);
+}
+
+// The video payload through the parser.
+void BM_PES_Parse(benchmark::State& state)
+{
+    parseFile(state, programStream(), "payload MB", [](Templates::SharedPtr<DataIO::SliceSource> const& source) {
         Essence::MPEG::PESParser parser(source, 1ULL << 20, false);
-        payload = 0;
+        unsigned long long payload = 0;
         while (!parser.endOfStream())
         {
             std::unique_ptr<DataIO::Slice> s = parser.read(READ_SIZE);
@@ -221,9 +226,13 @@ void BM_PES_Parse(benchmark::State& state)
                 benchmark::DoNotOptimize(s->begin()[s->size() - 1]);
             payload += s->size();
         }
-    }
-    state.counters["payload MB"] = static_cast<double>(payload) / 1e6;
-    report(state, file);
+        return static_cast<double>(payload) / 1e6;
+    });
+}
+
+void BM_PES_ReadSyscall(benchmark::State& state)
+{
+    readSyscall(state, programStream());
 }
 
 void BM_AVI_ReadSyscall(benchmark::State& state)
@@ -231,25 +240,16 @@ void BM_AVI_ReadSyscall(benchmark::State& state)
     readSyscall(state, aviFile());
 }
 
+// Every chunk through the reader.
 void BM_AVI_Read(benchmark::State& state)
 {
-    BenchFile const& file = aviFile();
-    if (!warm(file, state))
-        return;
-    unsigned long long chunks = 0;
-    for (auto _ : state)
-    {
-        Templates::SharedPtr<DataIO::SliceSource> source(
-            new DataIO::File::FileSliceSource(file.widePath.c_str(), static_cast<unsigned long long>(state.range(0)), 0));
+    parseFile(state, aviFile(), "chunks", [](Templates::SharedPtr<DataIO::SliceSource> const& source) {
         DataIO::SliceReader reader(source);
         Essence::AVI::AVIReader avi(reader);
+        unsigned long long chunks = 0;
         if (avi.initialize() == nullptr)
-        {
-            state.SkipWithError("not an AVI file");
-            return;
-        }
+            return -1.0;
         unsigned int id = 0;
-        chunks = 0;
         DataIO::Chain data;
         while (avi.read(id, data))
         {
@@ -260,9 +260,8 @@ void BM_AVI_Read(benchmark::State& state)
                 data.clear();
             }
         }
-    }
-    state.counters["chunks"] = static_cast<double>(chunks);
-    report(state, file);
+        return static_cast<double>(chunks);
+    });
 }
 
 BENCHMARK(BM_PES_ReadSyscall)->Unit(benchmark::kMillisecond)->UseRealTime();

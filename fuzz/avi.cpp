@@ -4,12 +4,12 @@
 // stream. Errors must be the library's exceptions; a crash, a leak, an
 // allocation beyond the input or a parse that does not end is a finding.
 
-#include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Chain.h>
-#include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
 #include <Kavrel/DataIO/SliceReader.h>
 #include <Kavrel/Essence/AVI/AVIReader.h>
 #include <Kavrel/Exceptions/Exceptions.h>
+
+#include "SlicedInput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,14 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, size_t size)
     size_t const piece = (config & 0x80) != 0 ? length + 1 : static_cast<size_t>(config & 0x3F) + 1;
     bool const rotate = (config & 0x40) != 0;
 
-    DataIO::BlockHolder whole = DataIO::Memory::MemoryBlockFactory::instance()->create(std::max<size_t>(length, 1));
-    if (length > 0)
-        std::memcpy(whole.block()->buffer(), data, length);
-    DataIO::BufferSliceSource* pipe = new DataIO::BufferSliceSource;
-    Templates::SharedPtr<DataIO::SliceSource> source(pipe);
-    for (size_t at = 0; at < length; at += piece)
-        pipe->write(std::unique_ptr<DataIO::Slice>(new DataIO::Slice(whole.block(), at, std::min(piece, length - at))));
-    pipe->close();
+    Templates::SharedPtr<DataIO::SliceSource> source = FuzzInput::sliced(data, length, piece);
 
     DataIO::SliceReader reader(source);
     Essence::AVI::AVIReader avi(reader);

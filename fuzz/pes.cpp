@@ -4,10 +4,10 @@
 // be the library's exceptions; a crash, a leak, an allocation beyond the
 // input, more payload than input, or a parse that does not end is a finding.
 
-#include <Kavrel/DataIO/BufferSliceSource.h>
-#include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
 #include <Kavrel/Essence/MPEG/PESParser.h>
 #include <Kavrel/Exceptions/Exceptions.h>
+
+#include "SlicedInput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,14 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, size_t size)
     bool const skips = (b & 0x40) != 0;
     unsigned long long const maximumToSkip = (b & 0x20) != 0 ? (1ULL << 20) : static_cast<unsigned long long>(b & 0x1F);
 
-    DataIO::BlockHolder whole = DataIO::Memory::MemoryBlockFactory::instance()->create(std::max<size_t>(length, 1));
-    if (length > 0)
-        std::memcpy(whole.block()->buffer(), data, length);
-    DataIO::BufferSliceSource* pipe = new DataIO::BufferSliceSource;
-    Templates::SharedPtr<DataIO::SliceSource> source(pipe);
-    for (size_t at = 0; at < length; at += piece)
-        pipe->write(std::unique_ptr<DataIO::Slice>(new DataIO::Slice(whole.block(), at, std::min(piece, length - at))));
-    pipe->close();
+    Templates::SharedPtr<DataIO::SliceSource> source = FuzzInput::sliced(data, length, piece);
 
     Essence::MPEG::PESParser parser(source, maximumToSkip, keep);
     unsigned long long const bound = 4 * static_cast<unsigned long long>(length) + 16;

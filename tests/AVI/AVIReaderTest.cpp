@@ -23,6 +23,30 @@ Bytes twoStreamFile()
                    chunk("00dc", VIDEO_FRAME) + chunk("01wb", AUDIO_BLOCK) + chunk("00dc", VIDEO_FRAME));
 }
 
+/// A file whose walk throws, with the message it throws.
+struct FaultRow
+{
+    char const* name;
+    Bytes file;
+    char const* message;
+};
+
+template <class E, size_t N>
+void expectEveryRowThrows(FaultRow const (&rows)[N])
+{
+    for (FaultRow const& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Parse p(row.file);
+        BYTE_FIXTURES_EXPECT_THROW(
+            {
+                p.avi.initialize();
+                p.all();
+            },
+            E, row.message, {});
+    }
+}
+
 } // namespace
 
 TEST(AVIReader, ReadsTheHeadersAndHandsOutTheMoviChunksInFileOrder)
@@ -119,13 +143,7 @@ TEST(AVIReader, SuperIndexesAreKeptAndDoNotChangeTheStreamCode)
 
 TEST(AVIReader, IndexChunksThatCannotBeKeptAreAssertions)
 {
-    struct Row
-    {
-        char const* name;
-        Bytes file;
-        char const* message;
-    };
-    Row const rows[] = {
+    FaultRow const rows[] = {
         {"two indx in one stream",
          aviFile(strl("vids", "MJPG", bitmapInfo("MJPG"), superIndex("00dc") + superIndex("00dc")), 1, Bytes()),
          "strm_ -> indx.get () == 0"},
@@ -138,17 +156,7 @@ TEST(AVIReader, IndexChunksThatCannotBeKeptAreAssertions)
         {"two idx1", aviFile(videoStream(), 1, Bytes(), chunk("idx1", Bytes()) + chunk("idx1", Bytes())),
          "idx1_.get () == 0"},
     };
-    for (Row const& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        Parse p(row.file);
-        BYTE_FIXTURES_EXPECT_THROW(
-            {
-                p.avi.initialize();
-                p.all();
-            },
-            Exceptions::Assertion, row.message, {});
-    }
+    expectEveryRowThrows<Exceptions::Assertion>(rows);
 }
 
 TEST(AVIReader, LeadingJunkIsPassedOverOneCallAtATime)
@@ -262,13 +270,7 @@ TEST(AVIReader, AFixedFieldCutShortIsNotEnoughData)
 TEST(AVIReader, LengthsThatDoNotFitTheirParentsAreInvalidFormat)
 {
     Bytes const hdrl = list("hdrl", chunk("avih", mainHeaderData(1)) + videoStream());
-    struct Row
-    {
-        char const* name;
-        Bytes file;
-        char const* message;
-    };
-    Row const rows[] = {
+    FaultRow const rows[] = {
         {"a form shorter than its type", fcc("RIFF") + le32(3) + fcc("AVI "), "size >= 4: AVI list shorter than its type"},
         {"a list shorter than its type", riff("AVI ", fcc("LIST") + le32(2) + fcc("hdrl") + Bytes(8, 0)),
          "size >= 4: AVI list shorter than its type"},
@@ -281,35 +283,25 @@ TEST(AVIReader, LengthsThatDoNotFitTheirParentsAreInvalidFormat)
         {"a chunk header larger than what remains", riff("AVI ", list("hdrl", Bytes{'J', 'U', 'N', 'K'})),
          "remaining >= 8: AVI chunk header larger than what remains of its list"},
         {"a short main header", riff("AVI ", list("hdrl", chunk("avih", Bytes(48, 0)))),
-         "size >= sizeof (AviMainHeader) - 8: AVI main header chunk shorter than its fields"},
+         "size >= 56: AVI main header chunk shorter than its fields"},
         {"a short stream header", riff("AVI ", list("hdrl", list("strl", chunk("strh", Bytes(48, 0))))),
-         "size >= sizeof (AviStreamHeader): AVI stream header chunk shorter than its fields"},
+         "size >= 56: AVI stream header chunk shorter than its fields"},
         {"a short super index", riff("AVI ", list("hdrl", list("strl", chunk("indx", Bytes(8, 0))))),
-         "size >= sizeof (AviIndexHeader): AVI index chunk shorter than its header"},
+         "size >= 12: AVI index chunk shorter than its header"},
         {"a short OpenDML header", riff("AVI ", list("hdrl", list("odml", chunk("dmlh", Bytes(2, 0))))),
-         "size >= sizeof (dwTotalFrames): AVI OpenDML header chunk shorter than its frame count"},
+         "size >= 4: AVI OpenDML header chunk shorter than its frame count"},
         // The form claims 4 GiB: the kept chunks may claim as much and still
         // fit it, yet the file ends first.
         {"a format beyond the file",
          fcc("RIFF") + le32(0xFFFFFFF0) + fcc("AVI ") + fcc("LIST") + le32(0xFFFF0000) + fcc("hdrl") +
              fcc("LIST") + le32(0xFFF00000) + fcc("strl") + fcc("strf") + le32(0xFFE00000) + Bytes(10, 0),
-         "data.data_size () == size: AVI chunk runs past the end of the file"},
+         "bytes.data_size () == size: AVI chunk runs past the end of the file"},
         {"an idx1 beyond the file",
          fcc("RIFF") + le32(0xFFFFFFF0) + fcc("AVI ") + hdrl + list("movi", Bytes()) + fcc("idx1") +
              le32(0x7FFFFFF0) + Bytes(32, 0),
-         "data.data_size () == size: AVI chunk runs past the end of the file"},
+         "bytes.data_size () == size: AVI chunk runs past the end of the file"},
     };
-    for (Row const& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        Parse p(row.file);
-        BYTE_FIXTURES_EXPECT_THROW(
-            {
-                p.avi.initialize();
-                p.all();
-            },
-            Exceptions::InvalidFormat, row.message, {});
-    }
+    expectEveryRowThrows<Exceptions::InvalidFormat>(rows);
 }
 
 TEST(AVIReader, StreamFormatsTooShortForWhatInfoReports)
@@ -318,7 +310,7 @@ TEST(AVIReader, StreamFormatsTooShortForWhatInfoReports)
     ASSERT_NE(audio.avi.initialize(), nullptr);
     BYTE_FIXTURES_EXPECT_THROW(
         audio.avi.info(0), Exceptions::InvalidFormat,
-        "impl_ -> strms_ [counter] -> strf.size () >= sizeof (wFormatTag): AVI audio stream format holds no format tag",
+        "strf.size () >= 2: AVI audio stream format holds no format tag",
         {});
 
     Parse video(aviFile(strl("vids", "MJPG", Bytes(39, 0)), 1, Bytes()));

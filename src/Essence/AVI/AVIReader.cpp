@@ -132,7 +132,7 @@ public:
     {
         DataIO::Chain bytes;
         reader_.read(size, bytes);
-        KAVREL_ENFORCE(bytes.data_size() == size, Exceptions::InvalidFormat, "data.data_size () == size",
+        KAVREL_ENFORCE(bytes.data_size() == size, Exceptions::InvalidFormat, "bytes.data_size () == size",
                        "AVI chunk runs past the end of the file");
         out.resize(prefix + size);
         unsigned char* to = out.data() + prefix;
@@ -173,7 +173,7 @@ public:
         {
         case AVIH:
         {
-            KAVREL_ENFORCE(size >= MAIN_HEADER_SIZE, Exceptions::InvalidFormat, "size >= sizeof (AviMainHeader) - 8",
+            KAVREL_ENFORCE(size >= MAIN_HEADER_SIZE, Exceptions::InvalidFormat, "size >= 56",
                            "AVI main header chunk shorter than its fields");
             std::unique_ptr<DataIO::Slice> s = reader_.readAligned(MAIN_HEADER_SIZE);
             UInt32 fields[MAIN_HEADER_SIZE / 4];
@@ -186,7 +186,7 @@ public:
         }
         case STRH:
         {
-            KAVREL_ENFORCE(size >= STREAM_HEADER_SIZE, Exceptions::InvalidFormat, "size >= sizeof (AviStreamHeader)",
+            KAVREL_ENFORCE(size >= STREAM_HEADER_SIZE, Exceptions::InvalidFormat, "size >= 56",
                            "AVI stream header chunk shorter than its fields");
             std::unique_ptr<DataIO::Slice> s = reader_.readAligned(STREAM_HEADER_SIZE);
             std::memcpy(stream().strh, s->begin(), STREAM_HEADER_SIZE);
@@ -199,7 +199,7 @@ public:
         {
             strm_t& s = stream();
             KAVREL_ASSERT(!s.hasIndx, "strm_ -> indx.get () == 0");
-            KAVREL_ENFORCE(size >= INDEX_HEADER_SIZE, Exceptions::InvalidFormat, "size >= sizeof (AviIndexHeader)",
+            KAVREL_ENFORCE(size >= INDEX_HEADER_SIZE, Exceptions::InvalidFormat, "size >= 12",
                            "AVI index chunk shorter than its header");
             keepChunk(code, size, s.indx);
             s.hasIndx = true;
@@ -215,7 +215,7 @@ public:
             hasIdx1_ = true;
             break;
         case DMLH:
-            KAVREL_ENFORCE(size >= DMLH_SIZE, Exceptions::InvalidFormat, "size >= sizeof (dwTotalFrames)",
+            KAVREL_ENFORCE(size >= DMLH_SIZE, Exceptions::InvalidFormat, "size >= 4",
                            "AVI OpenDML header chunk shorter than its frame count");
             totalFrames_ = read32();
             break;
@@ -367,7 +367,7 @@ AVIInfo AVIReader::info(unsigned int stream) const
     if (info.type == AUDS)
     {
         KAVREL_ENFORCE(s.strf.size() >= FORMAT_TAG_SIZE, Exceptions::InvalidFormat,
-                       "impl_ -> strms_ [counter] -> strf.size () >= sizeof (wFormatTag)",
+                       "strf.size () >= 2",
                        "AVI audio stream format holds no format tag");
         info.format = le16(s.strf.data());
     }
