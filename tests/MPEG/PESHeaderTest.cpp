@@ -48,10 +48,13 @@ TEST(PESHeader, ConsumesTheHeaderAndTakesThePTS)
         {"MPEG-1, PTS and DTS", PTS_900000_WITH_DTS + DTS, 10, PTS_900000_VALUE},
         {"MPEG-1, no time stamps", hex("0f"), 1, UNTOUCHED},
     };
+    // Whole, the header is parsed from memory; in pieces, field by field.
     for (Row const& row : rows)
-        for (bool withPacket : {false, true})
+        for (int variant = 0; variant < 4; ++variant)
         {
-            DataIO::SliceReader reader(AVIFixtures::sourceOf(row.header + AFTER, {1, 2}));
+            bool const withPacket = (variant & 1) != 0;
+            std::vector<size_t> const pieces = (variant & 2) != 0 ? std::vector<size_t>{1, 2} : std::vector<size_t>();
+            DataIO::SliceReader reader(AVIFixtures::sourceOf(row.header + AFTER, pieces));
             header_PACKET const packet = packetOfLength(static_cast<unsigned int>(row.header.size() + 2));
             unsigned long long pts = UNTOUCHED;
             EXPECT_EQ(Essence::MPEG::readHeader(reader, withPacket ? &packet : nullptr, pts), row.consumed) << row.name;
@@ -107,14 +110,16 @@ TEST(PESHeader, HeadersThatDoNotFitTheirPacketAreInvalidFormat)
          "counter < PES_packet_length: PES header stuffing longer than its packet"},
     };
     for (Row const& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        DataIO::SliceReader reader(AVIFixtures::sourceOf(row.header));
-        header_PACKET const packet = packetOfLength(row.packetLength < 0 ? 0 : row.packetLength);
-        unsigned long long pts = 0;
-        BYTE_FIXTURES_EXPECT_THROW(Essence::MPEG::readHeader(reader, row.packetLength < 0 ? nullptr : &packet, pts),
-                                   Exceptions::InvalidFormat, row.message, {});
-    }
+        for (std::vector<size_t> const& pieces : {std::vector<size_t>(), std::vector<size_t>{1, 1, 2}})
+        {
+            SCOPED_TRACE(row.name);
+            DataIO::SliceReader reader(AVIFixtures::sourceOf(row.header, pieces));
+            header_PACKET const packet = packetOfLength(row.packetLength < 0 ? 0 : row.packetLength);
+            unsigned long long pts = 0;
+            BYTE_FIXTURES_EXPECT_THROW(
+                Essence::MPEG::readHeader(reader, row.packetLength < 0 ? nullptr : &packet, pts),
+                Exceptions::InvalidFormat, row.message, {});
+        }
 }
 
 TEST(PESHeader, TheLargestHeaderOfAPacketOfUnknownLengthIsRead)
