@@ -34,9 +34,14 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/AVI/AVIInfo.h>
+#include <Kavrel/Essence/AVI/AVIReader.h>
+#include <Kavrel/Essence/AVI/AviMainHeader.h>
 #include <Kavrel/Essence/JPEG2000/CodestreamHeader.h>
 #include <Kavrel/Essence/JPEG2000/MarkerSegments.h>
 #include <Kavrel/Essence/JPEG2000/Markers.h>
+#include <Kavrel/Essence/MPEG/PESHeader.h>
+#include <Kavrel/Essence/MPEG/PESParser.h>
 #include <Kavrel/Essence/MPEG/S328MHelpers.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>

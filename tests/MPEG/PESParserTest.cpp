@@ -1,0 +1,271 @@
+#include "PESTestBytes.h"
+
+#include <Kavrel/DataIO/BufferSliceSource.h>
+#include <Kavrel/Essence/MPEG/PESParser.h>
+#include <Kavrel/Exceptions/Exceptions.h>
+
+#include <gtest/gtest.h>
+
+using namespace Kavrel;
+using namespace PESTest;
+using Essence::MPEG::PESParser;
+
+namespace
+{
+
+unsigned long long const LOTS = 1ULL << 20;
+
+Bytes const A = payloadOf(100, 0x10);
+Bytes const B = payloadOf(50, 0x40);
+Bytes const C = payloadOf(30, 0x70);
+
+/// pack, video A (PTS), pack, audio B, video C (no PTS).
+Bytes programStream()
+{
+    return packHeader() + packet(0xe0, headerWithPTS(), A) + packHeader() + packet(0xc0, headerWithPTS(), B) +
+           packet(0xe0, headerWithoutPTS(), C);
+}
+
+/// Reads to the end of the parser; empty slices are passed by, up to a bound
+/// that a parser which never ends would exceed.
+Bytes drain(PESParser& parser, int* slices = nullptr)
+{
+    Bytes out;
+    int n = 0;
+    for (int guard = 0; guard < 100000 && !parser.endOfStream(); ++guard)
+    {
+        std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        EXPECT_TRUE(s != nullptr);
+        if (s->size() > 0)
+            ++n;
+        out.insert(out.end(), s->begin(), s->end());
+    }
+    EXPECT_TRUE(parser.endOfStream());
+    if (slices)
+        *slices = n;
+    return out;
+}
+
+} // namespace
+
+TEST(PESParser, FollowsOnlyTheFirstPESStream)
+{
+    Bytes const stream = programStream();
+    for (size_t piece : {size_t(0), size_t(1), size_t(5), size_t(64)})
+    {
+        std::vector<size_t> const pieces = AVIFixtures::piecesOf(piece == 0 ? 0 : stream.size(), piece);
+        PESParser parser(AVIFixtures::sourceOf(stream, pieces), LOTS, false);
+        EXPECT_EQ(parser.pts(), PTS_900000_VALUE) << "the first packet is loaded on the first call";
+        Bytes const out = drain(parser);
+        EXPECT_EQ(out, A + C) << piece;
+        EXPECT_EQ(parser.absoluteOffset(), out.size());
+        EXPECT_EQ(parser.pts(), 0u) << "the last packet carried no PTS";
+    }
+}
+
+TEST(PESParser, KeptSkippedDataComeBeforeTheirPacket)
+{
+    Bytes const stream = programStream();
+    PESParser parser(AVIFixtures::sourceOf(stream, {7, 13}), LOTS, true);
+    EXPECT_EQ(drain(parser), A + packHeader() + packet(0xc0, headerWithPTS(), B) + C);
+}
+
+TEST(PESParser, ReadsNothingBeforeTheFirstCall)
+{
+    AVIFixtures::SourcePtr source = AVIFixtures::sourceOf(programStream());
+    PESParser parser(source, LOTS, false);
+    EXPECT_EQ(source->absoluteOffset(), 0u);
+    EXPECT_EQ(parser.absoluteOffset(), 0u);
+    EXPECT_GT(source->absoluteOffset(), 0u);
+}
+
+TEST(PESParser, StreamsWithoutPESHeaderAreDeliveredWhole)
+{
+    // Padding first: its packets carry no header, so what looks like one is
+    // payload, and no PTS is taken.
+    Bytes const body = headerWithPTS() + A;
+    PESParser parser(AVIFixtures::sourceOf(packHeader() + packet(0xbe, Bytes(), body) +
+                                           packet(0xe0, headerWithPTS(), B) + packet(0xbe, Bytes(), C)),
+                     LOTS, false);
+    EXPECT_EQ(drain(parser), body + C);
+    EXPECT_EQ(parser.pts(), 0u);
+}
+
+TEST(PESParser, AReadHandsOutAPendingSliceWhole)
+{
+    Bytes const payload = payloadOf(2000);
+    PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithPTS(), payload)), LOTS, false);
+    std::unique_ptr<DataIO::Slice> s = parser.read(1);
+    EXPECT_EQ(s->size(), 2000u);
+    EXPECT_EQ(SliceReadersTest::bytesOf(*s), payload);
+    EXPECT_EQ(parser.absoluteOffset(), 2000u);
+    EXPECT_TRUE(parser.endOfStream());
+    EXPECT_EQ(parser.read(1)->size(), 0u) << "the end gives an empty slice";
+}
+
+TEST(PESParser, SkipCutsASliceAndKeepsItsRest)
+{
+    Bytes const four = payloadOf(4);
+    Bytes const hundred = payloadOf(100, 0x50);
+    PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), four) +
+                                           packet(0xe0, headerWithoutPTS(), hundred)),
+                     LOTS, false);
+    EXPECT_EQ(parser.skip(0), 0u);
+    EXPECT_EQ(parser.skip(10), 10u);
+    EXPECT_EQ(parser.absoluteOffset(), 10u);
+    std::unique_ptr<DataIO::Slice> rest = parser.read(1);
+    EXPECT_EQ(SliceReadersTest::bytesOf(*rest), Bytes(hundred.begin() + 6, hundred.end()));
+    EXPECT_EQ(parser.absoluteOffset(), 104u);
+
+    PESParser again(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), four) +
+                                          packet(0xe0, headerWithoutPTS(), hundred)),
+                    LOTS, false);
+    EXPECT_EQ(again.skip(1000), 104u) << "the end stops a skip";
+    EXPECT_TRUE(again.endOfStream());
+}
+
+TEST(PESParser, APacketOfUnknownLengthRunsToTheNextPacketOfItsStream)
+{
+    Bytes const first = payloadOf(300);
+    // The audio packet inside belongs to the open video packet's bytes.
+    Bytes const inside = first + packet(0xc0, headerWithPTS(), B);
+    PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithPTS(), inside, 0) +
+                                           packet(0xe0, headerWithoutPTS(), C)),
+                     LOTS, false);
+    EXPECT_EQ(drain(parser), inside + C);
+}
+
+TEST(PESParser, AZeroLengthLastPacketRunsToTheEndOfTheSource)
+{
+    // The last bytes, too few to hold a start code, are delivered too.
+    for (Bytes const& tail : {hex("00"), hex("00 00"), hex("00 00 01"), hex("12 00 00")})
+    {
+        Bytes const body = payloadOf(50) + tail;
+        PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithPTS(), body, 0), {9, 4}), LOTS, false);
+        EXPECT_EQ(drain(parser), body);
+    }
+}
+
+TEST(PESParser, APacketOfUnknownLengthIsStreamedNotGathered)
+{
+    // 5 MiB of one packet, read in 64 KiB pieces: the parser never holds
+    // much more than one search step of it.
+    Bytes const body = payloadOf(5u << 20);
+    Bytes const stream = packet(0xe0, headerWithPTS(), body, 0) + packet(0xe0, headerWithoutPTS(), C);
+    AVIFixtures::SourcePtr source = AVIFixtures::sourceOf(stream, AVIFixtures::piecesOf(stream.size(), 65536));
+    PESParser parser(source, LOTS, false);
+    unsigned long long delivered = 0;
+    unsigned long long largestAhead = 0;
+    bool same = true;
+    for (int guard = 0; guard < 100000 && !parser.endOfStream(); ++guard)
+    {
+        std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        for (unsigned long long i = 0; i < s->size() && delivered + i < body.size(); ++i)
+            same = same && s->begin()[i] == body[delivered + i];
+        delivered += s->size();
+        largestAhead = std::max(largestAhead, source->absoluteOffset() - delivered);
+    }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(delivered, body.size() + C.size());
+    EXPECT_LE(largestAhead, (1u << 20) + 2 * 65536u);
+}
+
+TEST(PESParser, LaterPacketsBeyondTheSkipLimitAreSearchedOnCallByCall)
+{
+    Bytes const junk = payloadOf(100, 0x90);
+    PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), A) + junk +
+                                           packet(0xe0, headerWithoutPTS(), C)),
+                     10, false);
+    int empties = 0;
+    Bytes out;
+    for (int guard = 0; guard < 1000 && !parser.endOfStream(); ++guard)
+    {
+        std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        if (s->size() == 0)
+            ++empties;
+        out.insert(out.end(), s->begin(), s->end());
+    }
+    EXPECT_EQ(out, A + C);
+    EXPECT_GT(empties, 0);
+}
+
+TEST(PESParser, ASkipLimitOfZeroStillMovesOn)
+{
+    PESParser later(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), A) + payloadOf(20, 0x90) +
+                                          packet(0xe0, headerWithoutPTS(), C)),
+                    0, false);
+    EXPECT_EQ(drain(later), A + C);
+
+    PESParser first(AVIFixtures::sourceOf(payloadOf(3) + packet(0xe0, headerWithoutPTS(), A)), 0, false);
+    EXPECT_THROW(first.read(1), Exceptions::InvalidFormat);
+}
+
+TEST(PESParser, NoPESStartCodeIsInvalidFormat)
+{
+    struct Row
+    {
+        char const* name;
+        Bytes stream;
+    };
+    Row const rows[] = {
+        {"empty", Bytes()},
+        {"no start code", payloadOf(1000)},
+        {"only pack, sequence and picture start codes",
+         packHeader() + hex("00 00 01 b3 11 22 00 00 01 00 33 44 00 00 01 bb")},
+    };
+    for (Row const& row : rows)
+    {
+        PESParser parser(AVIFixtures::sourceOf(row.stream, {3}), LOTS, false);
+        BYTE_FIXTURES_EXPECT_THROW(parser.read(1), Exceptions::InvalidFormat,
+                                   "!reader_.endOfStream (): Invalid PES stream. Could not find PES startcode.", {});
+    }
+}
+
+TEST(PESParser, TooManyBytesBeforeTheFirstPESPacketIsInvalidFormat)
+{
+    // Passes of 10 bytes: the third finds that the first two skipped 20 > 10,
+    // with the reader at 30.
+    PESParser parser(AVIFixtures::sourceOf(payloadOf(100) + packet(0xe0, headerWithoutPTS(), A)), 10, false);
+    BYTE_FIXTURES_EXPECT_THROW(
+        parser.endOfStream(), Exceptions::InvalidFormat,
+        "Skipped too many bytes to search for the PES header. PES position: 0x1e - Configured maximum to skip 10", {});
+
+    // Within the budget the packet is found.
+    PESParser near(AVIFixtures::sourceOf(payloadOf(15) + packet(0xe0, headerWithoutPTS(), A)), 10, false);
+    EXPECT_EQ(drain(near), A);
+}
+
+TEST(PESParser, BrokenPacketsThroughTheParser)
+{
+    PESParser longHeader(AVIFixtures::sourceOf(packet(0xe0, hex("80 00 40"), A, 10)), LOTS, false);
+    BYTE_FIXTURES_EXPECT_THROW(
+        longHeader.read(1), Exceptions::InvalidFormat,
+        "counter + PES_header_data_length <= PES_packet_length: PES header longer than its packet", {});
+
+    PESParser cut(AVIFixtures::sourceOf(hex("00 00 01 e0 00")), LOTS, false);
+    EXPECT_THROW(cut.read(1), Exceptions::NotEnoughData);
+}
+
+TEST(PESParser, ASourceWithNothingYetGivesEmptySlicesAndNeverWaits)
+{
+    DataIO::BufferSliceSource* pipe = new DataIO::BufferSliceSource;
+    Templates::SharedPtr<DataIO::SliceSource> source(pipe);
+    PESParser parser(source, LOTS, false);
+    EXPECT_EQ(parser.read(1)->size(), 0u);
+    EXPECT_EQ(parser.skip(10), 0u);
+    EXPECT_FALSE(parser.endOfStream());
+
+    Bytes const stream = packet(0xe0, headerWithPTS(), A) + packet(0xe0, headerWithoutPTS(), C);
+    pipe->write(SliceReadersTest::sliceOf(Bytes(stream.begin(), stream.begin() + 60)));
+    Bytes out;
+    for (int i = 0; i < 5; ++i)
+    {
+        std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        out.insert(out.end(), s->begin(), s->end());
+    }
+    EXPECT_FALSE(parser.endOfStream());
+    pipe->write(SliceReadersTest::sliceOf(Bytes(stream.begin() + 60, stream.end())));
+    pipe->close();
+    Bytes const rest = drain(parser);
+    EXPECT_EQ(out + rest, A + C);
+}
