@@ -148,6 +148,8 @@ InvalidLength::InvalidLength(wchar_t const* message, char const* file, int line)
 {
 }
 
+InvalidLength::InvalidLength(char const* file, int line) : BaseException(file, line), impl_(makeBytes(nullptr, 0)) {}
+
 InvalidLength::InvalidLength(InvalidLength const& other) = default;
 
 InvalidLength& InvalidLength::operator=(InvalidLength const& other)

@@ -84,6 +84,12 @@ unsigned long long const MAXIMUM_ITEM_LENGTH = 0xFFFF;
 
 char const SEGMENT_LENGTH_MESSAGE[] = "Invalid data size in Value in the IndexTable Segment";
 
+// The most items of unknown tags a segment keeps. A genuine set names each of
+// its tags once and knows few beyond the fourteen; a length that runs over
+// the bytes after the set (essence, fill, zeros) reads as an endless stream
+// of unknown items, each of which would be kept as its own object.
+std::size_t const MAXIMUM_UNKNOWN_ITEMS = 1024;
+
 typedef std::vector<unsigned char> Bytes;
 
 void append(Bytes& bytes, unsigned char const* data, std::size_t size)
@@ -129,7 +135,8 @@ struct LocatedItem
 
     Types::Identifiers::Identifier type;
     Types::SimpleDataType* member;
-    /// The presence flag of an optional item; null for the always-present ones.
+    /// The presence flag of an optional item; null for the always-present
+    /// ones, which are the segment's required items.
     bool* present;
 };
 
@@ -248,6 +255,8 @@ public:
     }
 
     void readItems(KLV::Value& value);
+    /// True when the item is one of the required ones.
+    bool readItem(Types::LocalTag const& tag, KLV::Value& window);
 
     // The entries of an index entry array were read with the SliceCount and
     // PosTableCount met before it; a later item that changed either would
@@ -286,7 +295,6 @@ public:
             throw Exceptions::InvalidIndexSegment(message.str().c_str(), __FILE__, __LINE__);
         }
     }
-    void readItem(Types::LocalTag const& tag, KLV::Value& window);
 
     unsigned long long valueLength() const
     {
@@ -363,8 +371,11 @@ private:
 
 void IndexTableSegment::Impl::readItems(KLV::Value& value)
 {
+    bool items = false;
+    bool required = false;
     while (value.remaining() > 0)
     {
+        items = true;
         // A value that ends inside a tag reports its own InvalidLength.
         Types::LocalTag const tag(value);
 
@@ -386,7 +397,8 @@ void IndexTableSegment::Impl::readItems(KLV::Value& value)
             listener_->foundItem(tag, window);
         try
         {
-            readItem(tag, window);
+            if (readItem(tag, window))
+                required = true;
         }
         catch (Exceptions::InvalidLength const& e)
         {
@@ -403,9 +415,14 @@ void IndexTableSegment::Impl::readItems(KLV::Value& value)
                                             __FILE__, __LINE__);
         }
     }
+    // Items that are all unknown, arrays or optional ones are the bytes of
+    // something else read as a set; an empty set is a segment of defaults.
+    KAVREL_ENFORCE(!items || required, Exceptions::InvalidIndexSegment, "a required item is present",
+                   "The index table segment holds none of InstanceUID, IndexEditRate, IndexStartPosition, "
+                   "IndexDuration and BodySID.");
 }
 
-void IndexTableSegment::Impl::readItem(Types::LocalTag const& tag, KLV::Value& window)
+bool IndexTableSegment::Impl::readItem(Types::LocalTag const& tag, KLV::Value& window)
 {
     if (tag == IndexTableLocalTag::deltaEntryArray())
     {
@@ -413,14 +430,14 @@ void IndexTableSegment::Impl::readItem(Types::LocalTag const& tag, KLV::Value& w
         KAVREL_ENFORCE(!deltaEntryArray_, Exceptions::InvalidIndexSegment, "deltaEntryArray_ == 0",
                        "An index table segment holds at most one DeltaEntryArray item.");
         deltaEntryArray_.reset(new DeltaEntryArray(window));
-        return;
+        return false;
     }
     if (tag == IndexTableLocalTag::indexEntryArray())
     {
         KAVREL_ENFORCE(!indexEntryArray_, Exceptions::InvalidIndexSegment, "indexEntryArray_ == 0",
                        "An index table segment holds at most one IndexEntryArray item.");
         indexEntryArray_.reset(new IndexEntryArray(window, sliceCount_.value(), posTableCount_.value()));
-        return;
+        return false;
     }
     LocatedItem const* item = metaItemLocator_.find(tag);
     if (item != nullptr)
@@ -430,14 +447,24 @@ void IndexTableSegment::Impl::readItem(Types::LocalTag const& tag, KLV::Value& w
         if (indexEntryArray_)
             checkFrozenCount(*item->member, *decoded);
         assign(*item->member, *decoded);
-        if (item->present != nullptr)
-            *item->present = true;
-        return;
+        if (item->present == nullptr)
+            return true;
+        *item->present = true;
+        return false;
+    }
+    if (unknownElements_.size() == MAXIMUM_UNKNOWN_ITEMS)
+    {
+        std::ostringstream message;
+        message << "unknownElements_.size () < " << MAXIMUM_UNKNOWN_ITEMS
+                << ": The index table segment holds more items of unknown tags than a segment can; its length "
+                   "runs over bytes that are no items of it.";
+        throw Exceptions::InvalidIndexSegment(message.str().c_str(), __FILE__, __LINE__);
     }
     UnknownElement element;
     element.localTag = tag;
     element.value = Templates::SharedPtr<Types::Unknown>(new Types::Unknown(window));
     unknownElements_.push_back(element);
+    return false;
 }
 
 IndexTableSegment::IndexTableSegment(unsigned char berLength) : impl_(new Impl(berLength)) {}

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace Kavrel
 {
@@ -50,22 +52,96 @@ public:
 
     void add(unsigned int bodySID, unsigned long long byteOffset)
     {
-        if (offsetOrderedEntries_.insert(std::make_pair(byteOffset, bodySID)).second)
-            entries_.insert(std::make_pair(bodySID, byteOffset));
-        checkSizes();
+        // The order of a pair among those added since the last sort: it
+        // tells the first of an offset, and the order of offsets of one SID.
+        if (added_.size() == std::numeric_limits<unsigned int>::max())
+            sortIn();
+        Added const pair = {byteOffset, bodySID, static_cast<unsigned int>(added_.size())};
+        added_.push_back(pair);
     }
 
-    SIDIndexedMap entries_;
-    OffsetIndexedMap offsetOrderedEntries_;
+    /// Brings the pairs added since the last look into both orders.
+    void sortIn() const;
+
+    mutable SIDIndexedMap entries_;
+    mutable OffsetIndexedMap offsetOrderedEntries_;
     unsigned char berLength_;
+
+private:
+    struct Added
+    {
+        unsigned long long offset;
+        unsigned int sid;
+        unsigned int order;
+    };
+    mutable std::vector<Added> added_;
 };
+
+void RandomIndexPack::Impl::sortIn() const
+{
+    if (added_.empty())
+        return;
+    std::vector<Added>& added = added_;
+
+    // By offset: the first pair added of an offset stays, unless the offset
+    // is held already; the others are dropped.
+    std::sort(added.begin(), added.end(), [](Added const& a, Added const& b) {
+        return a.offset < b.offset || (a.offset == b.offset && a.order < b.order);
+    });
+    std::vector<OffsetIndexedMap::value_type>& held = offsetOrderedEntries_.pairs_;
+    std::vector<OffsetIndexedMap::value_type> byOffset;
+    byOffset.reserve(held.size() + added.size());
+    std::vector<OffsetIndexedMap::value_type>::const_iterator h = held.begin();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < added.size(); ++i)
+    {
+        Added const& a = added[i];
+        if (i > 0 && added[i - 1].offset == a.offset)
+            continue;
+        while (h != held.end() && h->first < a.offset)
+            byOffset.push_back(*h++);
+        if (h != held.end() && h->first == a.offset)
+            continue;
+        byOffset.push_back(OffsetIndexedMap::value_type(a.offset, a.sid));
+        added[kept++] = a;
+    }
+    byOffset.insert(byOffset.end(), h, std::vector<OffsetIndexedMap::value_type>::const_iterator(held.end()));
+    held.swap(byOffset);
+    std::vector<OffsetIndexedMap::value_type>().swap(byOffset);
+    added.resize(kept);
+
+    // By SID: the pairs kept follow those held of their SID, in the order
+    // they were added.
+    std::sort(added.begin(), added.end(), [](Added const& a, Added const& b) {
+        return a.sid < b.sid || (a.sid == b.sid && a.order < b.order);
+    });
+    std::vector<SIDIndexedMap::value_type>& heldBySID = entries_.pairs_;
+    std::vector<SIDIndexedMap::value_type> bySID;
+    bySID.reserve(heldBySID.size() + added.size());
+    std::vector<SIDIndexedMap::value_type>::const_iterator s = heldBySID.begin();
+    for (Added const& a : added)
+    {
+        while (s != heldBySID.end() && s->first <= a.sid)
+            bySID.push_back(*s++);
+        bySID.push_back(SIDIndexedMap::value_type(a.sid, a.offset));
+    }
+    bySID.insert(bySID.end(), s, std::vector<SIDIndexedMap::value_type>::const_iterator(heldBySID.end()));
+    heldBySID.swap(bySID);
+    std::vector<Added>().swap(added_);
+    checkSizes();
+}
 
 namespace
 {
 
-void checkInvariant(RandomIndexPack::SIDIndexedMap const& a, RandomIndexPack::OffsetIndexedMap const& b)
+// The pairs read at once from a pack's value.
+std::size_t const PAIRS_PER_READ = 4096;
+
+void checkInvariant(RandomIndexPack::Impl const& impl)
 {
-    KAVREL_ASSERT(a.size() == b.size(), "impl_ -> entries_.size () == impl_ -> offsetOrderedEntries_.size ()");
+    impl.sortIn();
+    KAVREL_ASSERT(impl.entries_.size() == impl.offsetOrderedEntries_.size(),
+                  "impl_ -> entries_.size () == impl_ -> offsetOrderedEntries_.size ()");
 }
 
 } // namespace
@@ -78,21 +154,28 @@ RandomIndexPack::RandomIndexPack(KLV::Packet& packet) : impl_(new Impl)
         KAVREL_THROW(Exceptions::InvalidKey, "Trying to create a RIP from a KLV with a invalid RIP Key.");
     impl_->berLength_ = packet.berLength();
 
-    // Each pair is read before it is stored: the value's length is what the
-    // file announces, the pairs are what it holds.
+    // Pairs are read before they are stored, a block at a time: the value's
+    // length is what the file announces, the pairs are what it holds.
     KLV::Value& value = packet.value();
+    std::vector<unsigned char> block;
     while (value.remaining() > OVERALL_LENGTH_SIZE)
     {
-        unsigned char pair[PAIR_LENGTH];
-        value.readValue(pair, 4);
-        value.readValue(pair + 4, 8);
-        impl_->add(static_cast<unsigned int>(decodeBigEndian(pair, 4)), decodeBigEndian(pair + 4, 8));
+        // A last pair cut short is read on its own, for the value's error.
+        unsigned long long const whole = (value.remaining() - OVERALL_LENGTH_SIZE) / PAIR_LENGTH;
+        std::size_t const pairs = static_cast<std::size_t>(std::min<unsigned long long>(
+            std::max<unsigned long long>(whole, 1), PAIRS_PER_READ));
+        block.resize(pairs * PAIR_LENGTH);
+        value.readValue(block.data(), block.size());
+        for (unsigned char const* pair = block.data(); pair != block.data() + block.size(); pair += PAIR_LENGTH)
+            impl_->add(static_cast<unsigned int>(decodeBigEndian(pair, 4)), decodeBigEndian(pair + 4, 8));
     }
     if (value.remaining() < OVERALL_LENGTH_SIZE)
         KAVREL_THROW(Exceptions::InvalidLength, "Not enough data to read Pack");
     // The overall length is not needed: the packet's own length tells it.
     unsigned char overall[OVERALL_LENGTH_SIZE];
     value.readValue(overall, sizeof overall);
+    // A pack read is sorted once, here, and then only read.
+    impl_->sortIn();
 }
 
 RandomIndexPack::~RandomIndexPack() = default;
@@ -120,13 +203,13 @@ void RandomIndexPack::add(unsigned int bodySID, unsigned long long byteOffset)
 
 unsigned long long RandomIndexPack::size() const
 {
-    checkInvariant(impl_->entries_, impl_->offsetOrderedEntries_);
+    checkInvariant(*impl_);
     return impl_->offsetOrderedEntries_.size();
 }
 
 std::vector<unsigned long long> RandomIndexPack::find(unsigned int const& bodySID) const
 {
-    checkInvariant(impl_->entries_, impl_->offsetOrderedEntries_);
+    checkInvariant(*impl_);
     std::pair<SIDIndexedMap::const_iterator, SIDIndexedMap::const_iterator> const range =
         impl_->entries_.equal_range(bodySID);
     if (range.first == range.second)
@@ -143,13 +226,13 @@ std::vector<unsigned long long> RandomIndexPack::find(unsigned int const& bodySI
 
 RandomIndexPack::SIDIndexedMap const& RandomIndexPack::sidIndexedMap() const
 {
-    checkInvariant(impl_->entries_, impl_->offsetOrderedEntries_);
+    checkInvariant(*impl_);
     return impl_->entries_;
 }
 
 RandomIndexPack::OffsetIndexedMap const& RandomIndexPack::offsetIndexedMap() const
 {
-    checkInvariant(impl_->entries_, impl_->offsetOrderedEntries_);
+    checkInvariant(*impl_);
     return impl_->offsetOrderedEntries_;
 }
 
@@ -186,7 +269,7 @@ unsigned int RandomIndexPack::serializedSize() const
 
 void RandomIndexPack::serialize(DataIO::DataSink& sink) const
 {
-    checkInvariant(impl_->entries_, impl_->offsetOrderedEntries_);
+    checkInvariant(*impl_);
     unsigned long long const length = valueLength();
     Detail::ByteVector bytes;
     Detail::appendKeyAndLength(bytes, key(), length, impl_->berLength_);

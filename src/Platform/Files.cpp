@@ -20,22 +20,28 @@ namespace Platform
 namespace
 {
 
-[[noreturn]] void openFailed(wchar_t const* path)
+// The most UTF-8 bytes that the narrow form of a text can take.
+std::size_t const MAXIMUM_NARROW_BYTES = 1023;
+
+[[noreturn]] void openFailed(wchar_t const* path, std::wstring const& detail = std::wstring())
 {
     std::wstring message(L"Error opening file: ('");
     message += path;
     message += L"'): ";
     message += lastErrorMessage();
+    message += detail;
     throw Exceptions::IOError(message.c_str(), __FILE__, __LINE__);
 }
 
 // The UTF-8 form of a path to open. A character that is no Unicode scalar
 // value would be encoded as something no other program writes (or replaced
 // by a placeholder), so that a different file would be opened: refuse it.
+// A path longer than the narrow form holds is the caller's to shorten.
 std::string pathToOpen(wchar_t const* path)
 {
     if (path == nullptr)
         return std::string();
+    std::size_t bytes = 0;
     for (wchar_t const* p = path; *p != 0; ++p)
     {
         long c = static_cast<long>(*p);
@@ -44,6 +50,13 @@ std::string pathToOpen(wchar_t const* path)
             errno = EILSEQ;
             openFailed(path);
         }
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    if (bytes > MAXIMUM_NARROW_BYTES)
+    {
+        errno = ENAMETOOLONG;
+        openFailed(path, L" (the path takes " + std::to_wstring(bytes) + L" bytes in UTF-8, at most " +
+                             std::to_wstring(MAXIMUM_NARROW_BYTES) + L" can be opened)");
     }
     return wstringToString(path);
 }
@@ -131,7 +144,7 @@ bool unlink(wchar_t const* path)
     }
     catch (Exceptions::IOError const&)
     {
-        errno = EILSEQ;
+        // errno tells which: EILSEQ or ENAMETOOLONG.
         return false;
     }
     return ::unlink(narrowPath.c_str()) == 0;

@@ -5,6 +5,7 @@
 #include <Kavrel/Exceptions/IOError.h>
 
 #include "BioTestSupport.h"
+#include "PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -207,8 +208,66 @@ TEST_F(FileBackEnd, DeviceFailuresAreReported)
         BioTest::expectMessage<Exceptions::IOError>([&] { sink.flush(); },
                                                     L"::fflush (file_) == 0: Error flushing file. " +
                                                         systemText(ENOSPC));
+    }
+}
+
+TEST_F(FileBackEnd, AWriteFailureAtDestructionIsReportedNotLost)
+{
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    std::wstring const full = L"/dev/full";
+    unsigned char const bytes[8] = {};
+    PlatformTestSupport::LogCapture log;
+    {
+        FileDataSink sink(full.c_str(), false, 1024);
+        sink.write(bytes, 8); // buffered: only closing tries to write it
+    } // a destructor cannot throw: the failure goes to the report of unthrown errors
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ("kavrel", log.lines[0].name);
+    EXPECT_NE(std::wstring::npos,
+              log.lines[0].text.find(L"::fclose (file_) == 0: Error closing file. " + systemText(ENOSPC)))
+        << log.lines[0].text;
+
+    // Closing what was flushed, or what was only read, has nothing to report.
+    log.lines.clear();
+    std::wstring const path = pathOf("flushed.bin");
+    {
+        FileDataSink sink(path.c_str(), false, 1024);
         sink.write(bytes, 8);
-    } // closing cannot report; it must not throw either
+        sink.flush();
+    }
+    {
+        FileDataSink sink(path.c_str(), true, 1024);
+        sink.write(bytes, 8);
+    }
+    {
+        FileDataSource source(path.c_str(), -1);
+    }
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(16u, read(path).size());
+}
+
+TEST_F(FileBackEnd, APathTooLongToOpenIsAnIOErrorWithItsLength)
+{
+    std::wstring const path = widen(dir_) + L"/" + std::wstring(1100, L'a');
+    std::wstring const length = std::to_wstring(dir_.size() + 1101) + L" bytes";
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        try
+        {
+            if (kind == 0)
+                FileDataSource source(path.c_str(), -1);
+            else if (kind == 1)
+                FileDataSink sink(path.c_str(), false, -1);
+            else
+                FileSliceSource source(path.c_str(), 0, 0);
+            ADD_FAILURE() << "opened " << kind;
+        }
+        catch (Exceptions::IOError const& e)
+        {
+            EXPECT_NE(std::wstring::npos, std::wstring(e.message()).find(length)) << kind;
+        }
+    }
 }
 
 TEST_F(FileBackEnd, SliceSourceBlockSizes)

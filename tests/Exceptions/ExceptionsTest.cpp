@@ -12,11 +12,17 @@ using namespace Kavrel;
 namespace
 {
 
+// Builds the class both with a message and from a source position alone, as
+// every exception class can be built; the two give the same code.
 template <class E>
 int codeOf()
 {
     E e("m", "f", 1);
+    E const bare("f", 2);
+    EXPECT_STREQ(L"", bare.message());
+    EXPECT_EQ(2, bare.lineNumber());
     Exceptions::BaseException const& base = e;
+    EXPECT_EQ(base.errorCode(), bare.errorCode());
     return base.errorCode();
 }
 
@@ -103,6 +109,9 @@ TEST(Exceptions, InvalidLengthCarriesItsOwnCopyOfTheBytes)
     Exceptions::InvalidLength none("m", "f", 1);
     EXPECT_EQ(nullptr, none.readData());
     EXPECT_EQ(0u, none.readDataLength());
+    Exceptions::InvalidLength const bare("f", 1);
+    EXPECT_EQ(nullptr, bare.readData());
+    EXPECT_EQ(0u, bare.readDataLength());
 
     unsigned char bytes[] = {1, 2, 3};
     Exceptions::InvalidLength with(bytes, 3, "m", "f", 1);

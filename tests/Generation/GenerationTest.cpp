@@ -250,13 +250,29 @@ TEST(GenerateBasicUMID, RepeatedUMIDsDiffer)
 
 TEST(CurrentDate, IsTodayInUTC)
 {
-    std::time_t const now = std::time(nullptr);
-    std::tm utc;
-    gmtime_r(&now, &utc);
+    // The clock is read before and after: the date is one of the seconds in
+    // between, whichever side of a second (or minute, or day) boundary it
+    // fell on. A local time or a field off by one matches neither.
+    std::time_t const before = std::time(nullptr);
     Types::Timestamp const date = Types::Factories::TimeStamp::getCurrentDate();
-    EXPECT_EQ(date.year(), utc.tm_year + 1900);
+    std::time_t const after = std::time(nullptr);
+    ASSERT_LE(after - before, 2) << "the clock jumped";
+    bool matched = false;
+    std::string seen;
+    for (std::time_t t = before; t <= after && !matched; ++t)
+    {
+        std::tm utc;
+        ASSERT_NE(nullptr, gmtime_r(&t, &utc));
+        matched = date.year() == utc.tm_year + 1900 && date.month() == utc.tm_mon + 1 && date.day() == utc.tm_mday &&
+                  date.hour() == utc.tm_hour && date.minute() == utc.tm_min && date.second() == utc.tm_sec;
+        seen += std::to_string(utc.tm_year + 1900) + "-" + std::to_string(utc.tm_mon + 1) + "-" +
+                std::to_string(utc.tm_mday) + " " + std::to_string(utc.tm_hour) + ":" + std::to_string(utc.tm_min) +
+                ":" + std::to_string(utc.tm_sec) + " ";
+    }
+    EXPECT_TRUE(matched) << "got " << date.year() << "-" << int(date.month()) << "-" << int(date.day()) << " "
+                         << int(date.hour()) << ":" << int(date.minute()) << ":" << int(date.second())
+                         << ", expected one of " << seen;
     EXPECT_EQ(date.mSec4(), 0);
-    EXPECT_LT(date.hour(), 24);
 }
 
 TEST(ReproducibleMode, FixedBytes)

@@ -350,16 +350,36 @@ TEST(IndexEntryArrays, AnEntryResizedAfterInsertionIsNotWritten)
     EXPECT_EQ(written(array).size(), 19u);
 }
 
-TEST(IndexEntryArrays, ADenominatorWithoutAPositiveFormReadsBackTheSame)
+TEST(IndexEntryArrays, APosTableValueWithoutAPositiveFormReadsBackTheSame)
 {
-    // 3 / -2^31 cannot be given a positive 32-bit denominator; it stays as
-    // stored rather than change sign each time it is read.
-    Bytes const bytes = hex("00 00 00 01 00 00 00 13 00 00 80 00 00 00 00 00 00 00 00 00 00 00 03 80 00 00 00");
-    ValueOver in(bytes);
-    Bytes const once = written(IndexEntryArray(in.value(), 0, 1));
-    EXPECT_EQ(once, bytes);
-    ValueOver again(once);
-    EXPECT_EQ(written(IndexEntryArray(again.value(), 0, 1)), bytes);
-    ValueOver single(Bytes(bytes.begin() + 8, bytes.end()));
-    EXPECT_EQ(written(IndexEntry(single.value(), 0, 1)), Bytes(bytes.begin() + 8, bytes.end()));
+    // A pair whose lowest terms with a positive denominator do not fit 32
+    // bits stays as stored rather than change sign each time it is read; a
+    // pair that has such a form is normalised.
+    struct Row
+    {
+        char const* stored;
+        char const* written;
+    };
+    Row const rows[] = {
+        {"00 00 00 03 80 00 00 00", "00 00 00 03 80 00 00 00"}, // 3 / -2^31
+        {"80 00 00 00 ff ff ff ff", "80 00 00 00 ff ff ff ff"}, // -2^31 / -1 = +2^31
+        {"80 00 00 00 ff ff ff fe", "40 00 00 00 00 00 00 01"}, // -2^31 / -2 = 2^30
+        {"80 00 00 00 80 00 00 00", "00 00 00 01 00 00 00 01"}, // -2^31 / -2^31 = 1
+        {"00 00 00 07 ff ff ff ff", "ff ff ff f9 00 00 00 01"}, // 7 / -1 = -7
+    };
+    Bytes const arrayHead = hex("00 00 00 01 00 00 00 13");
+    Bytes const entryHead = hex("00 00 80 00 00 00 00 00 00 00 00");
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.stored);
+        Bytes const stored = arrayHead + entryHead + hex(row.stored);
+        Bytes const expected = arrayHead + entryHead + hex(row.written);
+        ValueOver in(stored);
+        Bytes const once = written(IndexEntryArray(in.value(), 0, 1));
+        EXPECT_EQ(toHex(once), toHex(expected));
+        ValueOver again(once);
+        EXPECT_EQ(toHex(written(IndexEntryArray(again.value(), 0, 1))), toHex(expected));
+        ValueOver single(entryHead + hex(row.stored));
+        EXPECT_EQ(toHex(written(IndexEntry(single.value(), 0, 1))), toHex(entryHead + hex(row.written)));
+    }
 }

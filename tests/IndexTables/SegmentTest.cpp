@@ -190,6 +190,60 @@ TEST(IndexTableSegment, ItemsInAnyOrderAreWrittenInTableOrder)
     EXPECT_EQ(toHex(written(segment)), toHex(klv(currentKey(), tableOrder)));
 }
 
+TEST(IndexTableSegment, ASetOfNoRequiredItemIsRefused)
+{
+    // Bytes of something else read as a set: items, but not one of the five
+    // that every segment holds. An empty set is a segment of defaults.
+    char const* const message = "a required item is present: The index table segment holds none of InstanceUID, "
+                                "IndexEditRate, IndexStartPosition, IndexDuration and BodySID.";
+    Bytes const refused[] = {
+        item("00 00", Bytes{}),
+        item("ff 01", hex("aa bb")) + item("3f 0f", Bytes{}),
+        item("3f 08", hex("00")),
+        item("3f 05", hex("00 00 01 00")) + item("3f 06", hex("00 00 00 02")),
+        item("3f 09", hex("00 00 00 00 00 00 00 06")),
+    };
+    for (Bytes const& value : refused)
+    {
+        SCOPED_TRACE(toHex(value));
+        PacketOver in(value);
+        INDEX_EXPECT_THROW(IndexTableSegment(in.packet(), nullptr), Exceptions::InvalidIndexSegment, message,
+                           (void)0);
+    }
+    Bytes const taken[] = {Bytes{}, bodySIDItem(), item("ff 01", hex("aa")) + durationItem()};
+    for (Bytes const& value : taken)
+    {
+        SCOPED_TRACE(toHex(value));
+        PacketOver in(value);
+        EXPECT_NO_THROW(IndexTableSegment(in.packet(), nullptr));
+    }
+}
+
+TEST(IndexTableSegment, ALengthRunningOverZerosIsRefusedAfterABoundedNumberOfItems)
+{
+    // Every 4 zero bytes are an item of tag 00.00 and length 0. However many
+    // follow the set, reading stops at the same item: its cost does not grow
+    // with the bytes a damaged length runs over.
+    char const* const message = "unknownElements_.size () < 1024: The index table segment holds more items of "
+                                "unknown tags than a segment can; its length runs over bytes that are no items of it.";
+    std::size_t const zeroBytes[] = {4 * 1025, 40000, 400000};
+    for (std::size_t zeros : zeroBytes)
+    {
+        SCOPED_TRACE(zeros);
+        RecordingListener listener;
+        PacketOver in(mandatory() + Bytes(zeros, 0));
+        INDEX_EXPECT_THROW(IndexTableSegment(in.packet(), &listener), Exceptions::InvalidIndexSegment, message,
+                           (void)0);
+        EXPECT_EQ(listener.tags.size(), 5u + 1025u);
+    }
+
+    // Up to the bound, unknown items are kept and the set is written back.
+    PacketOver in(mandatory() + Bytes(4 * 1024, 0));
+    IndexTableSegment const segment(in.packet(), nullptr);
+    EXPECT_EQ(segment.unknownElements().size(), 1024u);
+    EXPECT_EQ(toHex(written(segment)), toHex(klv(currentKey(), mandatory())));
+}
+
 TEST(IndexTableSegment, UnknownItemsAreKeptInOrderAndNotWritten)
 {
     Bytes const value = mandatory() + item("ff 01", hex("aa bb")) + item("3f 0f", Bytes{}) + item("ff 01", hex("cc"));

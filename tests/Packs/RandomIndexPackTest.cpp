@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -144,4 +150,142 @@ TEST(RandomIndexPackWriting, LengthsThatDoNotFitTheirFieldsWriteNothing)
     rip.berLength(10);
     EXPECT_THROW(rip.serialize(sink), Exceptions::InvalidFormat);
     EXPECT_TRUE(sink.bytes().empty());
+}
+
+namespace
+{
+
+// What the pack must hold after a run of adds: each offset once, its first
+// pair staying; by SID, offsets of one SID in the order they were added.
+struct Model
+{
+    void add(unsigned int sid, unsigned long long offset)
+    {
+        if (byOffset.insert(std::make_pair(offset, sid)).second)
+            bySID.insert(std::make_pair(sid, offset));
+    }
+    std::map<unsigned long long, unsigned int> byOffset;
+    std::multimap<unsigned int, unsigned long long> bySID;
+};
+
+void expectHolds(RandomIndexPack const& rip, Model const& model)
+{
+    ASSERT_EQ(rip.size(), model.byOffset.size());
+    EXPECT_TRUE(std::equal(rip.offsetIndexedBegin(), rip.offsetIndexedEnd(), model.byOffset.begin(),
+                           [](std::pair<unsigned long long, unsigned int> const& a,
+                              std::pair<unsigned long long const, unsigned int> const& b) {
+                               return a.first == b.first && a.second == b.second;
+                           }));
+    EXPECT_TRUE(std::equal(rip.sidIndexedBegin(), rip.sidIndexedEnd(), model.bySID.begin(),
+                           [](std::pair<unsigned int, unsigned long long> const& a,
+                              std::pair<unsigned int const, unsigned long long> const& b) {
+                               return a.first == b.first && a.second == b.second;
+                           }));
+    for (unsigned int sid = 0; sid < 8; ++sid)
+    {
+        std::vector<unsigned long long> expected;
+        for (auto it = model.bySID.lower_bound(sid); it != model.bySID.upper_bound(sid); ++it)
+            expected.push_back(it->second);
+        std::sort(expected.begin(), expected.end());
+        if (expected.empty())
+            EXPECT_THROW(rip.find(sid), Exceptions::NotFound);
+        else
+            EXPECT_EQ(rip.find(sid), expected) << sid;
+        EXPECT_EQ(rip.sidIndexedMap().count(sid), expected.size());
+    }
+    // Looked up as a map is.
+    for (auto const& pair : model.byOffset)
+    {
+        auto const it = rip.offsetIndexedMap().find(pair.first);
+        ASSERT_NE(it, rip.offsetIndexedMap().end());
+        EXPECT_EQ(it->second, pair.second);
+    }
+    EXPECT_EQ(rip.offsetIndexedMap().find(~0ULL), rip.offsetIndexedMap().end());
+}
+
+} // namespace
+
+TEST(RandomIndexPackReading, ManyPairsInAnyOrderAreHeldByTheAddingRules)
+{
+    // Offsets drawn from a small range, so that many repeat with another SID.
+    Model model;
+    std::string value;
+    unsigned long long state = 12345;
+    char field[32];
+    for (int i = 0; i < 5000; ++i)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        unsigned int const sid = static_cast<unsigned int>(state >> 61);
+        unsigned long long const offset = (state >> 20) % 3000;
+        model.add(sid, offset);
+        std::snprintf(field, sizeof field, "%08x%016llx", sid, offset);
+        value += field;
+    }
+    value += "00000000";
+    std::size_t const valueLength = value.size() / 2;
+    Bytes const wire = join(hex(std::string(RIP_KEY) + "83"), Bytes{static_cast<unsigned char>(valueLength >> 16),
+                                                                      static_cast<unsigned char>(valueLength >> 8),
+                                                                      static_cast<unsigned char>(valueLength)});
+    PacksTest::PacketOver klv(join(wire, hex(value)));
+    RandomIndexPack rip(klv.packet());
+    expectHolds(rip, model);
+
+    // Adding to a pack read: new offsets, offsets held already, repeats.
+    for (int i = 0; i < 2000; ++i)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        unsigned int const sid = static_cast<unsigned int>(state >> 61);
+        unsigned long long const offset = (state >> 20) % 6000;
+        model.add(sid, offset);
+        rip.add(sid, offset);
+        if (i % 500 == 0)
+            expectHolds(rip, model);
+    }
+    expectHolds(rip, model);
+}
+
+TEST(RandomIndexPackAdding, PairsAddedFromTheLastPartitionBackAreHeldInOffsetOrder)
+{
+    // As a reader rebuilds a pack from the footer back to the header.
+    Model model;
+    RandomIndexPack rip;
+    for (unsigned long long offset = 100000; offset > 0; offset -= 100)
+    {
+        unsigned int const sid = offset % 300 == 0 ? 0 : 1;
+        model.add(sid, offset);
+        rip.add(sid, offset);
+    }
+    rip.add(7, 100); // held already
+    expectHolds(rip, model);
+}
+
+TEST(RandomIndexPackReading, PairsAreHeldInOneSortedBlockNotANodeEach)
+{
+    // A damaged file can announce millions of pairs: each costs its bytes in
+    // two sorted vectors, not a tree node in each of two maps.
+    std::string value;
+    char field[32];
+    for (unsigned int i = 0; i < 1000; ++i)
+    {
+        std::snprintf(field, sizeof field, "%08x%016llx", i % 3, 1000ULL * (997 * i % 1000));
+        value += field;
+    }
+    value += "00000000";
+    std::size_t const valueLength = value.size() / 2;
+    Bytes const wire = join(hex(std::string(RIP_KEY) + "82"), Bytes{static_cast<unsigned char>(valueLength >> 8),
+                                                                      static_cast<unsigned char>(valueLength)});
+    PacksTest::PacketOver klv(join(wire, hex(value)));
+    RandomIndexPack const rip(klv.packet());
+    ASSERT_EQ(rip.size(), 1000u);
+    EXPECT_TRUE((std::is_same<std::iterator_traits<RandomIndexPack::OffsetIndexedMap::const_iterator>::iterator_category,
+                              std::random_access_iterator_tag>::value));
+    auto const* const firstByOffset = &*rip.offsetIndexedBegin();
+    auto const* const firstBySID = &*rip.sidIndexedBegin();
+    auto byOffset = rip.offsetIndexedBegin();
+    auto bySID = rip.sidIndexedBegin();
+    for (std::size_t i = 0; i < rip.size(); ++i, ++byOffset, ++bySID)
+    {
+        ASSERT_EQ(&*byOffset, firstByOffset + i);
+        ASSERT_EQ(&*bySID, firstBySID + i);
+    }
 }

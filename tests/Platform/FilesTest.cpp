@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -204,6 +205,45 @@ TEST(PlatformFiles, PathsThatAreNoUnicodeTextAreRefused)
     ASSERT_NE(nullptr, f);
     std::fclose(f);
     EXPECT_EQ(0, ::access((dir.narrow("b") + "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF").c_str(), F_OK));
+}
+
+TEST(PlatformFiles, PathsLongerThanTheSystemTakesAreAnIOError)
+{
+    // The narrow form of a path has room for 1023 UTF-8 bytes; a longer path
+    // is the caller's bad input, refused with its length like other paths
+    // that cannot be opened.
+    struct Row
+    {
+        std::wstring path;
+        std::size_t utf8Bytes;
+    };
+    std::wstring const base = L"/nonexistent-kavrel/";
+    Row const rows[] = {
+        {base + std::wstring(1024 - base.size(), L'a'), 1024},
+        {base + std::wstring(2000, L'a'), base.size() + 2000},
+        // 2 bytes each: 20 + 2 x 502 = 1024.
+        {base + std::wstring(502, wchar_t(0xE9)), 1024},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.utf8Bytes);
+        std::wstring const length = std::to_wstring(row.utf8Bytes);
+        std::wstring const message = ioErrorOf([&] { Platform::fopen(row.path.c_str(), L"rb"); });
+        EXPECT_EQ(0u, message.find(L"Error opening file: ('" + row.path + L"'): "));
+        EXPECT_NE(std::wstring::npos, message.find(length + L" bytes")) << message;
+        EXPECT_NE(std::wstring::npos, ioErrorOf([&] { Platform::open(row.path.c_str(), false, true); })
+                                          .find(length + L" bytes"));
+        errno = 0;
+        EXPECT_FALSE(Platform::unlink(row.path.c_str()));
+        EXPECT_EQ(ENAMETOOLONG, errno);
+        EXPECT_NE(L"(no IOError)", ioErrorOf([&] { Platform::copyFile(row.path.c_str(), L"/nonexistent-kavrel/b"); }));
+    }
+
+    // 1023 bytes still reach the system, which answers for itself.
+    std::wstring const longest = base + std::wstring(1023 - base.size(), L'a');
+    EXPECT_EQ(nullptr, Platform::fopen(longest.c_str(), L"rb"));
+    std::wstring const alsoLongest = base + std::wstring(501, wchar_t(0xE9)) + L"a";
+    EXPECT_EQ(nullptr, Platform::fopen(alsoLongest.c_str(), L"rb"));
 }
 
 TEST(PlatformFiles, CopyFileCopiesEveryByte)

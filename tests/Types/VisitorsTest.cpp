@@ -216,13 +216,65 @@ TEST(Visitors, StrongAndWeakReachDifferentOverloads)
     EXPECT_EQ(sa, sb);
 }
 
+namespace
+{
+
+// Each handles one class and leaves every other to its null base.
+class UInt32Counter : public Visitors::NullVisitor
+{
+public:
+    using Visitors::NullVisitor::visit;
+    void visit(UInt32 const&) override { ++count; }
+    int count = 0;
+};
+
+class UInt32Setter : public Visitors::NonConstNullVisitor
+{
+public:
+    using Visitors::NonConstNullVisitor::visit;
+    void visit(UInt32& value) override
+    {
+        value = UInt32(0xAABBCCDDu);
+        ++count;
+    }
+    int count = 0;
+};
+
+Bytes wireOf(SimpleDataType const& value)
+{
+    return Bytes(value.rawBuffer(), value.rawBuffer() + value.serializedSize());
+}
+
+} // namespace
+
 TEST(Visitors, NullVisitorsIgnoreEverything)
 {
+    std::vector<Sample> const values = samples();
+    std::vector<Bytes> before;
+    for (Sample const& s : values)
+        before.push_back(wireOf(*s.value));
+
     Visitors::NullVisitor constVisitor;
     Visitors::NonConstNullVisitor writableVisitor;
-    for (Sample const& s : samples())
+    UInt32Counter counter;
+    for (std::size_t i = 0; i < values.size(); ++i)
     {
-        static_cast<SimpleDataType const&>(*s.value).accept(constVisitor);
-        s.value->accept(writableVisitor);
+        SCOPED_TRACE(Identifiers::identifierToString(values[i].id));
+        SimpleDataType& value = *values[i].value;
+        static_cast<SimpleDataType const&>(value).accept(constVisitor);
+        value.accept(writableVisitor);
+        EXPECT_EQ(wireOf(value), before[i]);
+        static_cast<SimpleDataType const&>(value).accept(counter);
     }
+    // Only the one overload counted; every other slot stayed null.
+    EXPECT_EQ(counter.count, 1);
+
+    UInt32Setter setter;
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(Identifiers::identifierToString(values[i].id));
+        values[i].value->accept(setter);
+        EXPECT_EQ(wireOf(*values[i].value), values[i].id == Identifiers::UINT32 ? hex("aa bb cc dd") : before[i]);
+    }
+    EXPECT_EQ(setter.count, 1);
 }

@@ -21,6 +21,8 @@ public:
                   char const* file, int line);
     InvalidLength(char const* message, char const* file, int line);
     InvalidLength(wchar_t const* message, char const* file, int line);
+    /// No message and no bytes, as every exception class can be built.
+    InvalidLength(char const* file, int line);
     InvalidLength(InvalidLength const& other);
     InvalidLength& operator=(InvalidLength const& other);
     ~InvalidLength() override;

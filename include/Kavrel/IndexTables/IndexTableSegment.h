@@ -40,7 +40,7 @@ namespace IndexTables
 /// One index table segment: a local set (2-byte tags, 2-byte lengths) that
 /// indexes a run of edit units of one essence container, with an optional
 /// delta entry array and index entry array. Items whose tag is not known are
-/// kept for inspection and never written back.
+/// kept for inspection (at most 1024 of them) and never written back.
 class KAVREL_API IndexTableSegment
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -63,9 +63,13 @@ public:
     /// keys; listener (may be null) hears of every item. Items may come in
     /// any order, but SliceCount and PosTableCount must precede an
     /// IndexEntryArray whose entries carry slice offsets or pos-table values.
-    /// Exceptions::InvalidIndexSegment for another key or for a second delta
-    /// or index entry array, Exceptions::InvalidLength (with the raw bytes)
-    /// for an item that does not agree with its length.
+    /// Exceptions::InvalidIndexSegment for another key, for a second delta
+    /// or index entry array, for items none of which is InstanceUID,
+    /// IndexEditRate, IndexStartPosition, IndexDuration or BodySID (an empty
+    /// value reads as defaults), and for more than 1024 items of unknown
+    /// tags (a length that runs over what follows the set);
+    /// Exceptions::InvalidLength (with the raw bytes) for an item that does
+    /// not agree with its length.
     IndexTableSegment(KLV::Packet& packet, IndexTableSegmentListener* listener);
     IndexTableSegment(IndexTableSegment const& other);
     IndexTableSegment& operator=(IndexTableSegment const& other);

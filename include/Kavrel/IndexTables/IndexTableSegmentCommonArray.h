@@ -127,13 +127,18 @@ struct EntryTraits<IndexEntry>
     }
 
     /// A pos-table value as an entry keeps it: in lowest terms, a zero
-    /// denominator read as 1. A denominator of -2^31 over an odd numerator
-    /// has no positive form in 32 bits; it stays as stored, so that reading
-    /// what was written gives the same value again.
+    /// denominator read as 1. A pair whose lowest terms with a positive
+    /// denominator do not fit 32 bits (3 / -2^31, or -2^31 / -1, which is
+    /// +2^31) stays as stored, so that reading what was written gives the
+    /// same value again rather than another one.
     static Templates::Rational<int> posTableValue(int num, int den)
     {
-        Templates::Rational<int> r(num, den == 0 ? 1 : den);
-        if (r.den < 0)
+        int const given = den == 0 ? 1 : den;
+        Templates::Rational<int> r(num, given);
+        // Normalising wraps where the result does not fit; the cross
+        // products, exact in 64 bits, tell whether it kept the value.
+        if (r.den < 0 ||
+            static_cast<long long>(r.num) * given != static_cast<long long>(num) * r.den)
         {
             r.num = num;
             r.den = den;

@@ -6,7 +6,8 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/Pimpl.h>
 
-#include <map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Kavrel
@@ -27,12 +28,67 @@ namespace Packs
 /// every partition of a file, each offset at most once. It is seen ordered
 /// by SID (offsets of one SID in the order they were added) and ordered by
 /// offset, which is also the order in which it is written.
+///
+/// The pairs lie in two sorted vectors, not a node each: a pack read from a
+/// damaged file can announce millions of them. Pairs added are sorted in
+/// when the pack is next looked at, so that adding many costs one sort;
+/// like add() itself, that first look after adding is not to be shared
+/// between threads.
 class KAVREL_API RandomIndexPack
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    typedef std::multimap<unsigned int, unsigned long long> SIDIndexedMap;
-    typedef std::map<unsigned long long, unsigned int> OffsetIndexedMap;
+    class Impl;
+
+    /// Pairs sorted by their first member in one block, read as a const
+    /// std::map (or std::multimap, whose equal keys keep their order) is.
+    template <class Key, class Mapped>
+    class SortedPairs
+    {
+    public:
+        typedef Key key_type;
+        typedef Mapped mapped_type;
+        typedef std::pair<Key, Mapped> value_type;
+        typedef typename std::vector<value_type>::const_iterator const_iterator;
+        typedef const_iterator iterator;
+        typedef typename std::vector<value_type>::size_type size_type;
+
+        const_iterator begin() const { return pairs_.begin(); }
+        const_iterator end() const { return pairs_.end(); }
+        size_type size() const { return pairs_.size(); }
+        bool empty() const { return pairs_.empty(); }
+        const_iterator lower_bound(Key const& key) const
+        {
+            return std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                    [](value_type const& pair, Key const& k) { return pair.first < k; });
+        }
+        const_iterator upper_bound(Key const& key) const
+        {
+            return std::upper_bound(pairs_.begin(), pairs_.end(), key,
+                                    [](Key const& k, value_type const& pair) { return k < pair.first; });
+        }
+        std::pair<const_iterator, const_iterator> equal_range(Key const& key) const
+        {
+            return std::make_pair(lower_bound(key), upper_bound(key));
+        }
+        /// The first pair of key, or end().
+        const_iterator find(Key const& key) const
+        {
+            const_iterator const it = lower_bound(key);
+            return it != pairs_.end() && !(key < it->first) ? it : pairs_.end();
+        }
+        size_type count(Key const& key) const
+        {
+            return static_cast<size_type>(upper_bound(key) - lower_bound(key));
+        }
+
+    private:
+        friend class RandomIndexPack::Impl;
+        std::vector<value_type> pairs_;
+    };
+
+    typedef SortedPairs<unsigned int, unsigned long long> SIDIndexedMap;
+    typedef SortedPairs<unsigned long long, unsigned int> OffsetIndexedMap;
 
     /// Empty, BER width 4.
     RandomIndexPack();
@@ -79,8 +135,6 @@ public:
     /// Exceptions::InvalidFormat when the value length does not fit
     /// berLength() bytes.
     void serialize(DataIO::DataSink& sink) const;
-
-    class Impl;
 
 private:
     Templates::Pimpl<Impl> impl_;

@@ -108,7 +108,27 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
 
 FileImpl::~FileImpl()
 {
-    std::fclose(file_);
+    // Closing writes what the stream still buffers; a failure there (a full
+    // disk, a device error) is the last word on the file's bytes and must
+    // reach someone, though a destructor cannot throw it.
+    if (std::fclose(file_) != 0)
+    {
+        try
+        {
+            std::wstring explanation(L"Error closing file. ");
+            explanation += Platform::lastErrorMessage();
+            Templates::enforcementFailed<Exceptions::IOError>("::fclose (file_) == 0", explanation, __FILE__,
+                                                              __LINE__);
+        }
+        catch (Exceptions::BaseException const& fault)
+        {
+            Exceptions::reportUnthrown(fault);
+        }
+        catch (...)
+        {
+            // No memory left to say it with.
+        }
+    }
     if (buffer_ != nullptr)
         Platform::malloc_alloc::deallocate(buffer_, bufferSize_);
 }

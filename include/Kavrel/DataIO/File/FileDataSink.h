@@ -27,8 +27,9 @@ public:
     /// Error opening: '<path>'. <system text>" when it cannot be opened.
     FileDataSink(wchar_t const* path, bool append, int bufferSize);
     /// Closes the file, which writes out what is still buffered. A failure
-    /// then cannot be reported: a caller who must know that every byte
-    /// reached the file calls flush() first.
+    /// then cannot be thrown: it goes to Exceptions::reportUnthrown as
+    /// "::fclose (file_) == 0: Error closing file. <system text>". A caller
+    /// who must act on it calls flush() first, which throws.
     ~FileDataSink() override;
     FileDataSink(FileDataSink const&) = delete;
     FileDataSink& operator=(FileDataSink const&) = delete;

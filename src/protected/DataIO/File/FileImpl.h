@@ -34,7 +34,8 @@ public:
     /// Opens path with mode; bufferSize 0 is unbuffered, positive a buffer
     /// of that size, negative the default.
     FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize);
-    /// Closes the stream; a failure to write buffered bytes is lost here.
+    /// Closes the stream; a failure to write buffered bytes cannot be thrown
+    /// here and goes to Exceptions::reportUnthrown.
     virtual ~FileImpl();
     FileImpl(FileImpl const&) = delete;
     FileImpl& operator=(FileImpl const&) = delete;
