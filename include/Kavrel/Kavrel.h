@@ -34,6 +34,9 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/Wave/PCMInfo.h>
+#include <Kavrel/Essence/Wave/WaveChunks.h>
+#include <Kavrel/Essence/Wave/WaveReader.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
