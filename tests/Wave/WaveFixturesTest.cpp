@@ -4,8 +4,10 @@
 
 #include <Kavrel/ByteCoders/ByteCoders.h>
 #include <Kavrel/DataIO/File/FileSliceSource.h>
+#include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
 #include <Kavrel/Essence/Wave/WaveReader.h>
+#include <Kavrel/Exceptions/Exceptions.h>
 
 #include "EssenceManifest.h"
 #include "WaveTestSupport.h"
@@ -91,6 +93,37 @@ TEST(WaveFixtures, ReaderFindsTheChunksFormatAndDataOfEveryFile)
             EXPECT_EQ(EssenceManifest::md5(data), entry["dataMd5"].asString());
         }
     }
+}
+
+TEST(WaveFixtures, PCMWaveReaderTakesLinearPCMAndRefusesALaw)
+{
+    EssenceManifest::Fixtures fixtures;
+    if (!fixtures.available())
+        GTEST_SKIP() << "no essence fixtures";
+    int refused = 0;
+    for (std::string const& name : waveFixtures(fixtures))
+    {
+        SCOPED_TRACE(name);
+        MiniJson::Value const& entry = fixtures.entry(name);
+        Essence::Converters::S331MMuxHelpers::PCMWaveReader reader(fileSource(fixtures.path(name), 65536));
+        if (entry["formatTag"].asUInt() == 6)
+        {
+            EXPECT_EQ(messageOf<Exceptions::InvalidFormat>([&] { reader.preload(); }),
+                      L"Wave file does not contain PCM essence");
+            ++refused;
+            continue;
+        }
+        ASSERT_TRUE(reader.preload());
+        EXPECT_EQ(reader.numberOfChannels(), entry["channels"].asUInt());
+        EXPECT_EQ(reader.samplesPerSecond(), entry["sampleRate"].asUInt());
+        EXPECT_EQ(reader.avgBytesPerSecond(), entry["avgBytesPerSec"].asUInt());
+        EXPECT_EQ(reader.numberBlockAlign(), entry["blockAlign"].asUInt());
+        EXPECT_EQ(reader.bitsPerSample(), entry["bitsPerSample"].asUInt());
+        EXPECT_EQ(reader.validBitsPerSample(), entry["bitsPerSample"].asUInt());
+        Bytes const data = drain(reader);
+        EXPECT_EQ(EssenceManifest::md5(data), entry["dataMd5"].asString());
+    }
+    EXPECT_EQ(refused, 1);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ namespace WaveTest
 using ByteFixtures::Bytes;
 using ByteFixtures::hex;
 using ByteFixtures::messageOf;
+using ByteFixtures::widen;
 using ByteFixtures::operator+;
 
 inline Bytes text(std::string const& s)
