@@ -38,6 +38,7 @@
 #include <Kavrel/Essence/Wave/PCMInfo.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
 #include <Kavrel/Essence/Wave/WaveReader.h>
+#include <Kavrel/Essence/Wave/WaveWriter.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>

@@ -136,6 +136,30 @@ inline Bytes drain(Kavrel::DataIO::SliceSource& source, unsigned long long size 
     return out;
 }
 
+/// A sink in memory that the caller can put back to an earlier byte; writes
+/// there overwrite, writes at the end append.
+class PatchSink : public Kavrel::DataIO::DataSink
+{
+public:
+    void write(unsigned char const* data, unsigned long long size) override
+    {
+        for (unsigned long long i = 0; i < size; ++i, ++position_)
+        {
+            if (position_ < bytes_.size())
+                bytes_[position_] = data[i];
+            else
+                bytes_.push_back(data[i]);
+        }
+    }
+    unsigned long long absoluteOffset() const override { return position_; }
+    void seek(unsigned long long position) { position_ = position; }
+    Bytes const& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+    unsigned long long position_ = 0;
+};
+
 /// One hook call: which hook, the id, the length, the source offset of the body.
 struct Announcement
 {
