@@ -34,6 +34,7 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/Converters/PCMToWave.h>
 #include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
 #include <Kavrel/Essence/Wave/PCMInfo.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
