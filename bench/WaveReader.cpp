@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WaveBenchSize.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,16 +30,7 @@ namespace
 
 std::size_t const READ_SIZE = 2 * 1024 * 1024;
 
-unsigned long long dataSize()
-{
-    static unsigned long long const size = [] {
-        char const* text = std::getenv("KAVREL_BENCH_WAVE_BYTES");
-        unsigned long long const asked = text != nullptr ? std::strtoull(text, nullptr, 10) : 0;
-        // The data chunk's length is 32 bits.
-        return asked == 0 ? 1ULL << 30 : std::min(asked, 0xFFFFFF00ULL);
-    }();
-    return size;
-}
+using WaveBench::dataSize;
 
 std::string const& path()
 {

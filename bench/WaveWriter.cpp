@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WaveBenchSize.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -29,15 +31,7 @@ namespace
 unsigned long long const SLICE_SIZE = 2 * 1024 * 1024;
 int const SINK_BUFFER = 1024 * 1024;
 
-unsigned long long dataSize()
-{
-    static unsigned long long const size = [] {
-        char const* text = std::getenv("KAVREL_BENCH_WAVE_BYTES");
-        unsigned long long const asked = text != nullptr ? std::strtoull(text, nullptr, 10) : 0;
-        return asked == 0 ? 1ULL << 30 : std::min(asked, 0xFFFFFF00ULL);
-    }();
-    return size;
-}
+using WaveBench::dataSize;
 
 std::string const& path()
 {

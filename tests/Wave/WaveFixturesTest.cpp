@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,32 @@ unsigned long field(unsigned char const* bytes, int width)
     return v;
 }
 
+// The size of the fixture's 'fmt ' chunk.
+unsigned long long formatChunkSize(MiniJson::Value const& entry)
+{
+    for (std::size_t i = 0; i < entry["chunks"].size(); ++i)
+        if (entry["chunks"][i]["id"].asString() == "fmt ")
+            return entry["chunks"][i]["size"].asUInt();
+    return 0;
+}
+
+// The fields of a format chunk body (16 or 40 bytes) against the manifest.
+void checkFormat(Bytes const& body, MiniJson::Value const& entry)
+{
+    ASSERT_GE(body.size(), 16u);
+    Essence::Wave::FormatExtensibleChunk format;
+    std::memcpy(&format, body.data(), std::min(body.size(), sizeof format));
+    EXPECT_EQ(field(format.formatTag, 2), entry["formatTag"].asUInt());
+    EXPECT_EQ(field(format.numberOfChannels, 2), entry["channels"].asUInt());
+    EXPECT_EQ(field(format.samplesPerSecond, 4), entry["sampleRate"].asUInt());
+    EXPECT_EQ(field(format.avgBytesPerSecond, 4), entry["avgBytesPerSec"].asUInt());
+    EXPECT_EQ(field(format.blockAlign, 2), entry["blockAlign"].asUInt());
+    EXPECT_EQ(field(format.bitsPerSample, 2), entry["bitsPerSample"].asUInt());
+    if (body.size() >= sizeof format && entry.has("subFormat"))
+        EXPECT_EQ(ByteFixtures::toHex(Bytes(format.subFormat, format.subFormat + 16)),
+                  ByteFixtures::toHex(hex(entry["subFormat"].asString())));
+}
+
 TEST(WaveFixtures, ReaderFindsTheChunksFormatAndDataOfEveryFile)
 {
     EssenceManifest::Fixtures fixtures;
@@ -76,7 +103,7 @@ TEST(WaveFixtures, ReaderFindsTheChunksFormatAndDataOfEveryFile)
         {
             SCOPED_TRACE(name + " in blocks of " + std::to_string(block));
             RecordingReader reader(fileSource(fixtures.path(name), block));
-            reader.formatBytes = 14;
+            reader.formatBytes = formatChunkSize(entry);
             Bytes const data = drain(reader, 65536);
             EXPECT_TRUE(reader.endOfStream());
 
@@ -88,14 +115,7 @@ TEST(WaveFixtures, ReaderFindsTheChunksFormatAndDataOfEveryFile)
                 EXPECT_EQ(reader.announcements[i].bodyOffset - 8, chunks[i]["offset"].asUInt());
                 EXPECT_EQ(reader.announcements[i].length, chunks[i]["size"].asUInt());
             }
-            ASSERT_EQ(reader.formatBody.size(), 14u);
-            Essence::Wave::FormatBaseChunk format;
-            std::memcpy(&format, reader.formatBody.data(), sizeof format);
-            EXPECT_EQ(field(format.formatTag, 2), entry["formatTag"].asUInt());
-            EXPECT_EQ(field(format.numberOfChannels, 2), entry["channels"].asUInt());
-            EXPECT_EQ(field(format.samplesPerSecond, 4), entry["sampleRate"].asUInt());
-            EXPECT_EQ(field(format.avgBytesPerSecond, 4), entry["avgBytesPerSec"].asUInt());
-            EXPECT_EQ(field(format.blockAlign, 2), entry["blockAlign"].asUInt());
+            checkFormat(reader.formatBody, entry);
 
             EXPECT_EQ(data.size(), entry["dataLength"].asUInt());
             EXPECT_EQ(reader.absoluteOffset(), entry["dataLength"].asUInt());
@@ -194,10 +214,7 @@ std::vector<std::string> peerReading(std::string const& path)
 // manifest's size at 12, 'data' right after it.
 std::vector<std::string> plainLayout(MiniJson::Value const& entry, unsigned long long dataSize)
 {
-    unsigned long long fmtSize = 0;
-    for (std::size_t i = 0; i < entry["chunks"].size(); ++i)
-        if (entry["chunks"][i]["id"].asString() == "fmt ")
-            fmtSize = entry["chunks"][i]["size"].asUInt();
+    unsigned long long const fmtSize = formatChunkSize(entry);
     return {"chunk fmt  12 " + std::to_string(fmtSize),
             "chunk data " + std::to_string(20 + fmtSize) + " " + std::to_string(dataSize)};
 }
@@ -212,21 +229,8 @@ void checkReadBack(Bytes const& file, MiniJson::Value const& entry, Bytes const&
     EXPECT_EQ(reader.announcements[0].bodyOffset, 20u);
     EXPECT_EQ(reader.announcements[1].id, "data");
     EXPECT_EQ(reader.announcements[1].length, dataSize);
-    ASSERT_GE(reader.formatBody.size(), 16u);
-    Essence::Wave::FormatPCMChunk format;
-    std::memcpy(&format, reader.formatBody.data(), sizeof format);
-    EXPECT_EQ(field(format.formatTag, 2), entry["formatTag"].asUInt());
-    EXPECT_EQ(field(format.numberOfChannels, 2), entry["channels"].asUInt());
-    EXPECT_EQ(field(format.samplesPerSecond, 4), entry["sampleRate"].asUInt());
-    EXPECT_EQ(field(format.avgBytesPerSecond, 4), entry["avgBytesPerSec"].asUInt());
-    EXPECT_EQ(field(format.blockAlign, 2), entry["blockAlign"].asUInt());
-    EXPECT_EQ(field(format.bitsPerSample, 2), entry["bitsPerSample"].asUInt());
-    if (entry.has("subFormat"))
-    {
-        ASSERT_EQ(reader.formatBody.size(), 40u);
-        Bytes const subFormat(reader.formatBody.begin() + 24, reader.formatBody.end());
-        EXPECT_EQ(ByteFixtures::toHex(subFormat), ByteFixtures::toHex(hex(entry["subFormat"].asString())));
-    }
+    ASSERT_EQ(reader.formatBody.size(), entry["bitsPerSample"].asUInt() > 16 ? 40u : 16u);
+    checkFormat(reader.formatBody, entry);
 }
 
 void checkWithPeer(std::string const& path, MiniJson::Value const& entry, unsigned long long dataSize,

@@ -9,12 +9,11 @@
 //     MiniJson::Value const& entry = fixtures.entry("wav_s16_stereo.wav");
 //     EssenceManifest::Bytes bytes = fixtures.bytes("wav_s16_stereo.wav");
 
+#include "CorpusWalk.h"
 #include "MiniJson.h"
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,16 +23,7 @@ namespace EssenceManifest
 
 typedef std::vector<unsigned char> Bytes;
 
-inline bool readFile(std::string const& path, std::string& contents)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    contents = buffer.str();
-    return true;
-}
+using CorpusWalk::readFile;
 
 /// The fixture directory and its manifest (an object keyed by file name).
 class Fixtures
