@@ -28,7 +28,8 @@ namespace Wave
 /// Errors of the sink pass through; the count of data bytes grows only after
 /// a write returned. The data chunk holds at most what the 32-bit RIFF sizes
 /// can count: a write beyond is refused with Exceptions::OperationNotAllowed
-/// and nothing of it is written.
+/// "headerSize () + dataSize_ + size < 0xFFFFFFFF: A Wave file cannot hold
+/// more sample data" and nothing of it is written.
 ///
 /// One thread, one sink.
 class KAVREL_API WaveWriter
