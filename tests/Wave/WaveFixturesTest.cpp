@@ -84,8 +84,10 @@ void checkFormat(Bytes const& body, MiniJson::Value const& entry)
     EXPECT_EQ(field(format.blockAlign, 2), entry["blockAlign"].asUInt());
     EXPECT_EQ(field(format.bitsPerSample, 2), entry["bitsPerSample"].asUInt());
     if (body.size() >= sizeof format && entry.has("subFormat"))
+    {
         EXPECT_EQ(ByteFixtures::toHex(Bytes(format.subFormat, format.subFormat + 16)),
                   ByteFixtures::toHex(hex(entry["subFormat"].asString())));
+    }
 }
 
 TEST(WaveFixtures, ReaderFindsTheChunksFormatAndDataOfEveryFile)
