@@ -58,6 +58,8 @@ void removeFile()
 DataIO::Slice const& samples()
 {
     static DataIO::Slice const* slice = [] {
+        // The path is made first, so that it outlives the clean-up at exit.
+        path();
         std::atexit(&removeFile);
         DataIO::BlockHolder holder = DataIO::Memory::MemoryBlockFactory::instance()->create(SLICE_SIZE);
         for (unsigned long long i = 0; i < SLICE_SIZE; ++i)
