@@ -6,7 +6,9 @@
 // 1 GiB of data), which is removed when the program ends.
 // KAVREL_BENCH_WAVE_BYTES sets the data size in bytes, for a quick run;
 // KAVREL_BENCH_WAVE_DIR another directory (a memory file system such as
-// /dev/shm keeps the disk's write-back out of the figures).
+// /dev/shm keeps the disk's write-back out of the figures). On a disk, the
+// write-back of earlier runs slows later ones: compare the two with
+// --benchmark_enable_random_interleaving=true.
 
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
