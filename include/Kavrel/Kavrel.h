@@ -38,6 +38,10 @@
 #include <Kavrel/Essence/AES3/ChannelStatusDumper.h>
 #include <Kavrel/Essence/AES3/ChannelStatusLoader.h>
 #include <Kavrel/Essence/AES3/S302M/Header.h>
+#include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
+#include <Kavrel/Essence/Wave/PCMInfo.h>
+#include <Kavrel/Essence/Wave/WaveChunks.h>
+#include <Kavrel/Essence/Wave/WaveReader.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
