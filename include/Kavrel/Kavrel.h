@@ -34,10 +34,12 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/AES3/AES3Info.h>
 #include <Kavrel/Essence/AES3/ChannelStatus.h>
 #include <Kavrel/Essence/AES3/ChannelStatusDumper.h>
 #include <Kavrel/Essence/AES3/ChannelStatusLoader.h>
 #include <Kavrel/Essence/AES3/S302M/Header.h>
+#include <Kavrel/Essence/AES3/S302M/Source.h>
 #include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
 #include <Kavrel/Essence/Wave/PCMInfo.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
