@@ -41,6 +41,7 @@
 #include <Kavrel/Essence/AES3/S302M/Header.h>
 #include <Kavrel/Essence/AES3/S302M/Source.h>
 #include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
+#include <Kavrel/Essence/Converters/WaveToS302M.h>
 #include <Kavrel/Essence/Wave/PCMInfo.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
 #include <Kavrel/Essence/Wave/WaveReader.h>

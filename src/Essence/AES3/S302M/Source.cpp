@@ -26,6 +26,8 @@ namespace S302M
 namespace
 {
 
+unsigned long long const MAXIMUM_AUDIO_PACKET_SIZE = 65535;
+
 // The channel-status block of one channel and the loader that fills it.
 class ChannelStatusEntry
 {
@@ -343,17 +345,33 @@ public:
     {
         if (packetRemaining_ == 0)
         {
+            // The header is taken from a piece as large as a whole packet, so
+            // that a source which makes its slices to the size asked for (a
+            // converter) hands out whole packets rather than single frames.
             DataIO::Chain head;
-            reader_.read(Header::size(), head);
+            head.push_back(reader_.nextSlice(Header::size() + MAXIMUM_AUDIO_PACKET_SIZE));
+            if (head.data_size() < Header::size())
+                reader_.read(Header::size() - head.data_size(), head);
+            if (head.data_size() > Header::size())
+            {
+                DataIO::Chain rest;
+                head.chopEnd(head.data_size() - Header::size(), rest);
+                reader_.unget(rest);
+            }
             if (head.data_size() < Header::size())
             {
                 bool const atEnd = reader_.endOfStream();
+                bool const none = head.empty();
                 reader_.unget(head);
                 if (!atEnd)
                 {
                     waiting_ = true;
                     return false;
                 }
+                // An input that turns out to be at its end holds no packet
+                // more; only a header cut short is an error.
+                if (none)
+                    return false;
                 KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data to read from the source");
             }
             std::unique_ptr<DataIO::Slice> bytes = head.makeSlice(0, Header::size());

@@ -1,0 +1,313 @@
+#include <Kavrel/Essence/Converters/WaveToS302M.h>
+
+#include <Kavrel/ByteCoders/ByteCoders.h>
+#include <Kavrel/DataIO/BlockHolder.h>
+#include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
+#include <Kavrel/Essence/AES3/S302M/Header.h>
+#include <Kavrel/Essence/Wave/WaveChunks.h>
+#include <Kavrel/Essence/Wave/WaveReader.h>
+
+#include "Essence/AES3/S302MFrame.h"
+#include "Exceptions/Raise.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace Kavrel
+{
+namespace Essence
+{
+namespace Converters
+{
+
+namespace
+{
+
+unsigned long long const UNKNOWN_LENGTH = 0xFFFFFFFFULL;
+unsigned long long const MAXIMUM_AUDIO_PACKET_SIZE = 65535;
+
+template <class T>
+T littleEndian(unsigned char const* bytes)
+{
+    T value = 0;
+    ByteCoders::decodeLittleEndian(bytes, value);
+    return value;
+}
+
+// Reads a little-endian sample of Bytes bytes.
+template <unsigned Bytes>
+std::uint32_t sampleAt(unsigned char const* p)
+{
+    std::uint32_t value = 0;
+    for (unsigned i = 0; i < Bytes; ++i)
+        value |= std::uint32_t(p[i]) << (8 * i);
+    return value;
+}
+
+// Codes count Wave blocks of pairs channel pairs into pair frames.
+template <unsigned Bits>
+void encode(unsigned char* out, unsigned char const* in, unsigned long long count, unsigned pairs,
+            unsigned blockAlign)
+{
+    typedef AES3::S302MFrame::Pair<Bits> Pair;
+    unsigned const bytes = Bits / 8;
+    for (unsigned long long b = 0; b < count; ++b, in += blockAlign)
+    {
+        unsigned char const* sample = in;
+        for (unsigned p = 0; p < pairs; ++p, sample += 2 * bytes, out += Pair::BYTES)
+            Pair::store(out, Pair::make(sampleAt<Bits / 8>(sample), sampleAt<Bits / 8>(sample + bytes)));
+    }
+}
+
+} // namespace
+
+class WaveToS302M::Impl : public Wave::WaveReader
+{
+public:
+    explicit Impl(Templates::SharedPtr<DataIO::SliceSource> const& wave)
+        : WaveReader(wave), hasPCMInfo_(false), formatTag_(0), numberOfChannels_(0), samplesPerSecond_(0),
+          avgBytesPerSecond_(0), blockAlign_(0), bitsPerSample_(0), frameGroupSize_(0), blockSize_(0),
+          header_(), preparation_(PREPARATION_NOT_DONE), dataSeen_(false), dataLength_(0), consumed_(0),
+          delivered_(0)
+    {
+    }
+
+    bool preload() override
+    {
+        // The walk to the data calls preload again: that call only needs the
+        // RIFF/WAVE header.
+        if (preparation_ == PREPARATION_RUNNING)
+            return WaveReader::preload();
+        if (preparation_ != PREPARATION_NOT_DONE)
+            return preparation_ == PREPARATION_DONE;
+        preparation_ = PREPARATION_RUNNING;
+        try
+        {
+            bool const prepared = prepare();
+            preparation_ = prepared ? PREPARATION_DONE : PREPARATION_FAILED;
+            return prepared;
+        }
+        catch (...)
+        {
+            preparation_ = PREPARATION_FAILED;
+            throw;
+        }
+    }
+
+    std::unique_ptr<DataIO::Slice> read(unsigned long long size) override
+    {
+        KAVREL_ENFORCE(preload(), Exceptions::InvalidFormat, "this -> preload ()", "Wave file contains invalid data");
+        checkWidth();
+        unsigned long long const limit = std::min(size, AES3::S302M::Header::size() + MAXIMUM_AUDIO_PACKET_SIZE);
+        unsigned long long frames = std::max<unsigned long long>(limit / frameGroupSize_, 1);
+        frames = std::min(frames, MAXIMUM_AUDIO_PACKET_SIZE / frameGroupSize_);
+        unsigned long long const wanted = std::min(frames * blockSize_, wholeBlocksLeft());
+        if (wanted == 0)
+            return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+
+        std::unique_ptr<DataIO::Slice> pcm = source_.nextSliceAligned(wanted, blockSize_);
+        if (pcm->size() < blockSize_)
+        {
+            // Part of a block: at the end it is no audio, otherwise the rest
+            // of it has not come yet.
+            if (source_.endOfStream())
+                consumed_ += pcm->size();
+            else
+                source_.unget(std::move(pcm));
+            return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+        }
+        unsigned long long const blocks = pcm->size() / blockSize_;
+        consumed_ += blocks * blockSize_;
+        unsigned long long const audio = blocks * frameGroupSize_;
+        unsigned long long const total = AES3::S302M::Header::size() + audio;
+
+        DataIO::Memory::MemoryBlockFactory* const factory = DataIO::Memory::MemoryBlockFactory::instance();
+        KAVREL_ASSERT(factory != nullptr, "factory_ != 0");
+        DataIO::BlockHolder holder = factory->create(total);
+        unsigned char* const out = holder.block()->buffer();
+        header_.audioPacketSize(static_cast<unsigned short>(audio));
+        header_.serialize(out);
+        unsigned const pairs = numberOfChannels_ / 2u;
+        unsigned char* const frames302M = out + AES3::S302M::Header::size();
+        if (bitsPerSample_ == 16)
+            encode<16>(frames302M, pcm->begin(), blocks, pairs, blockSize_);
+        else
+            encode<24>(frames302M, pcm->begin(), blocks, pairs, blockSize_);
+        delivered_ += total;
+        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice(holder.block(), 0, total));
+    }
+
+    unsigned long long skip(unsigned long long size) override
+    {
+        if (!preload())
+            return 0;
+        unsigned long long const wanted = dataKnown() ? std::min(size, dataLength_ - consumed_) : size;
+        unsigned long long const skipped = source_.skip(wanted);
+        consumed_ += skipped;
+        return skipped;
+    }
+
+    bool finished() const
+    {
+        return endOfStream() || (preparation_ == PREPARATION_DONE && blockSize_ != 0 && wholeBlocksLeft() == 0);
+    }
+
+    unsigned long long delivered() const { return delivered_; }
+
+protected:
+    void handleFormatChunk(unsigned long long chunkLength) override
+    {
+        KAVREL_ENFORCE(chunkLength >= sizeof(Wave::FormatBaseChunk), Exceptions::InvalidFormat,
+                       "chunkLength >= sizeof (Wave::FormatBaseChunk)",
+                       "Wave file Format chunk is shorter than expected");
+        // Nothing beyond the extensible layout is looked at; the rest of a
+        // longer chunk is skipped by the walk.
+        std::unique_ptr<DataIO::Slice> headerSlice =
+            source_.readAligned(std::min<unsigned long long>(chunkLength, sizeof(Wave::FormatExtensibleChunk)));
+        unsigned short const tag = littleEndian<unsigned short>(headerSlice->begin());
+        if (tag != Wave::FORMAT_TAG_PCM && tag != Wave::FORMAT_TAG_EXTENSIBLE)
+            return;
+        KAVREL_ENFORCE(headerSlice->size() >= sizeof(Wave::FormatPCMChunk), Exceptions::InvalidFormat,
+                       "headerSlice.size () >= sizeof (Wave::FormatPCMChunk)",
+                       "Wave PCM Format chunk is shorter than expected");
+        Wave::FormatPCMChunk format;
+        std::memcpy(&format, headerSlice->begin(), sizeof format);
+        formatTag_ = tag;
+        numberOfChannels_ = littleEndian<unsigned short>(format.numberOfChannels);
+        samplesPerSecond_ = littleEndian<unsigned int>(format.samplesPerSecond);
+        avgBytesPerSecond_ = littleEndian<unsigned int>(format.avgBytesPerSecond);
+        blockAlign_ = littleEndian<unsigned short>(format.blockAlign);
+        bitsPerSample_ = littleEndian<unsigned short>(format.bitsPerSample);
+        hasPCMInfo_ = true;
+        if (tag == Wave::FORMAT_TAG_EXTENSIBLE)
+            KAVREL_ENFORCE(headerSlice->size() >= sizeof(Wave::FormatExtensibleChunk), Exceptions::InvalidFormat,
+                           "headerSlice.size () >= sizeof (Wave::FormatExtensibleChunk)",
+                           "Wave Format Extensible Format chunk is shorter than expected");
+    }
+
+    void handleDataChunkBegin(unsigned long long chunkLength) override
+    {
+        if (dataSeen_)
+            return;
+        dataSeen_ = true;
+        dataLength_ = chunkLength;
+    }
+
+private:
+    enum Preparation
+    {
+        PREPARATION_NOT_DONE,
+        PREPARATION_RUNNING,
+        PREPARATION_DONE,
+        PREPARATION_FAILED
+    };
+
+    bool prepare()
+    {
+        if (!WaveReader::preload())
+            return false;
+        gotoNextDataChunk();
+        if (!hasPCMInfo_ || state_ != STATE_DATA_CHUNK)
+            return false;
+        unsigned const channels = numberOfChannels_;
+        KAVREL_ENFORCE(channels == 2 || channels == 4 || channels == 6 || channels == 8, Exceptions::InvalidFormat,
+                       "numberOfChannels == 2 || numberOfChannels == 4 || numberOfChannels == 6 || "
+                       "numberOfChannels == 8",
+                       "SMPTE 302M carries 2, 4, 6 or 8 channels");
+        KAVREL_ENFORCE(samplesPerSecond_ == 48000, Exceptions::InvalidFormat, "samplesPerSecond == 48000",
+                       "SMPTE 302M carries audio sampled at 48 kHz");
+        blockSize_ = blockAlign_;
+        if (bitsPerSample_ == 16 || bitsPerSample_ == 20 || bitsPerSample_ == 24)
+        {
+            unsigned const totalBits = channels * (bitsPerSample_ + 4u);
+            KAVREL_ASSERT(totalBits % 8 == 0, "totalBits % 8 == 0");
+            frameGroupSize_ = totalBits / 8;
+        }
+        // Each block is read as channels samples of the sample width: a block
+        // of another size would be read past its end or out of step.
+        if (bitsPerSample_ == 16 || bitsPerSample_ == 24)
+            KAVREL_ENFORCE(blockAlign_ == channels * (bitsPerSample_ / 8u), Exceptions::InvalidFormat,
+                           "blockAlign == numberOfChannels * bitsPerSample / 8",
+                           "Wave file block alignment does not match its channels and sample width");
+        header_.bitsPerSample(static_cast<unsigned char>(bitsPerSample_));
+        header_.channelIdentification(0);
+        header_.numberOfChannels(static_cast<unsigned char>(channels));
+        return true;
+    }
+
+    void checkWidth() const
+    {
+        if (bitsPerSample_ == 20)
+            KAVREL_THROW(Exceptions::NotImplemented, "AES3 source still does not support 20 bit per sample.");
+        if (bitsPerSample_ != 16 && bitsPerSample_ != 24)
+            KAVREL_THROW(Exceptions::InvalidFormat,
+                         ("SMPTE 302M does not support " + std::to_string(bitsPerSample_) + " bits per sample.")
+                             .c_str());
+    }
+
+    bool dataKnown() const { return dataLength_ != UNKNOWN_LENGTH; }
+
+    // The payload bytes of whole blocks still in the data chunk; without a
+    // known length the data runs to the end of the input.
+    unsigned long long wholeBlocksLeft() const
+    {
+        if (!dataKnown())
+            return ~0ULL - ~0ULL % blockSize_;
+        unsigned long long const left = dataLength_ - consumed_;
+        return left - left % blockSize_;
+    }
+
+    bool hasPCMInfo_;
+    unsigned short formatTag_;
+    unsigned short numberOfChannels_;
+    unsigned int samplesPerSecond_;
+    unsigned int avgBytesPerSecond_;
+    unsigned short blockAlign_;
+    unsigned short bitsPerSample_;
+    unsigned int frameGroupSize_;
+    unsigned int blockSize_;
+    AES3::S302M::Header header_;
+
+    Preparation preparation_;
+    bool dataSeen_;
+    // The length field of the data chunk, UNKNOWN_LENGTH when not given.
+    unsigned long long dataLength_;
+    // Payload bytes taken from the data chunk, converted or skipped.
+    unsigned long long consumed_;
+    // Bytes of the packets handed out.
+    unsigned long long delivered_;
+};
+
+WaveToS302M::WaveToS302M(Templates::SharedPtr<DataIO::SliceSource> wave) : impl_(new Impl(wave)) {}
+
+WaveToS302M::~WaveToS302M() = default;
+
+bool WaveToS302M::preload()
+{
+    return impl_->preload();
+}
+
+std::unique_ptr<DataIO::Slice> WaveToS302M::read(unsigned long long size)
+{
+    return impl_->read(size);
+}
+
+unsigned long long WaveToS302M::absoluteOffset() const
+{
+    return impl_->delivered();
+}
+
+bool WaveToS302M::endOfStream() const
+{
+    return impl_->finished();
+}
+
+unsigned long long WaveToS302M::skip(unsigned long long size)
+{
+    return impl_->skip(size);
+}
+
+} // namespace Converters
+} // namespace Essence
+} // namespace Kavrel
