@@ -35,29 +35,25 @@ T littleEndian(unsigned char const* bytes)
     return value;
 }
 
-// Reads a little-endian sample of Bytes bytes.
-template <unsigned Bytes>
-std::uint32_t sampleAt(unsigned char const* p)
-{
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < Bytes; ++i)
-        value |= std::uint32_t(p[i]) << (8 * i);
-    return value;
-}
-
-// Codes count Wave blocks of pairs channel pairs into pair frames.
+// Codes count pair frames, two samples of Bits bits each from in (little
+// endian, one after the other), to out. Every frame but the last leaves room
+// for 8-byte loads and stores.
 template <unsigned Bits>
-void encode(unsigned char* out, unsigned char const* in, unsigned long long count, unsigned pairs,
-            unsigned blockAlign)
+void encode(unsigned char* out, unsigned char const* in, unsigned long long count)
 {
     typedef AES3::S302MFrame::Pair<Bits> Pair;
     unsigned const bytes = Bits / 8;
-    for (unsigned long long b = 0; b < count; ++b, in += blockAlign)
+    unsigned const sampleBits = 8 * bytes;
+    unsigned char* const begin = out;
+    for (unsigned long long i = 0; i < count; ++i, in += 2 * bytes, out += Pair::BYTES)
     {
-        unsigned char const* sample = in;
-        for (unsigned p = 0; p < pairs; ++p, sample += 2 * bytes, out += Pair::BYTES)
-            Pair::store(out, Pair::make(sampleAt<Bits / 8>(sample), sampleAt<Bits / 8>(sample + bytes)));
+        bool const wide = i + 1 < count;
+        std::uint64_t const samples = AES3::S302MFrame::loadLittleEndian(in, 2 * bytes, wide);
+        std::uint32_t const first = static_cast<std::uint32_t>(samples & ((std::uint64_t(1) << sampleBits) - 1));
+        std::uint32_t const second = static_cast<std::uint32_t>(samples >> sampleBits);
+        Pair::put(out, Pair::make(first, second), wide);
     }
+    AES3::S302MFrame::reverseBitsOfBuffer(begin, begin, static_cast<std::size_t>(out - begin));
 }
 
 } // namespace
@@ -130,10 +126,12 @@ public:
         header_.serialize(out);
         unsigned const pairs = numberOfChannels_ / 2u;
         unsigned char* const frames302M = out + AES3::S302M::Header::size();
+        // Blocks hold exactly their channels' samples, so the pairs of all
+        // blocks follow each other.
         if (bitsPerSample_ == 16)
-            encode<16>(frames302M, pcm->begin(), blocks, pairs, blockSize_);
+            encode<16>(frames302M, pcm->begin(), blocks * pairs);
         else
-            encode<24>(frames302M, pcm->begin(), blocks, pairs, blockSize_);
+            encode<24>(frames302M, pcm->begin(), blocks * pairs);
         delivered_ += total;
         return std::unique_ptr<DataIO::Slice>(new DataIO::Slice(holder.block(), 0, total));
     }

@@ -50,8 +50,8 @@ class SampleReaderBase
     KAVREL_ALLOCATION_OPERATORS
 public:
     SampleReaderBase(unsigned pairs, unsigned pairBytes, AES3Info const& info, Statuses& statuses)
-        : pairs_(pairs), frameGroupSize_(pairs * pairBytes), info_(info), statuses_(statuses),
-          statusesComplete_(false)
+        : pairs_(pairs), frameGroupSize_(pairs * pairBytes), info_(info), statuses_(statuses), started_(pairs, 0),
+          anyStarted_(false), statusesComplete_(false)
     {
     }
     virtual ~SampleReaderBase() {}
@@ -94,7 +94,15 @@ protected:
     unsigned const frameGroupSize_;
     AES3Info const& info_;
     Statuses& statuses_;
+    // Per pair: a framing bit has been seen. Before it the loaders ignore
+    // every bit but a framing one, so only frames with F set are passed on.
+    std::vector<unsigned char> started_;
+    // Some pair has started: until then a frame without F set is passed over
+    // at the cost of one bit test, as in streams that carry no channel status.
+    bool anyStarted_;
     bool statusesComplete_;
+    // The bytes of the slice being decoded, bit-reversed; at most a packet.
+    std::vector<unsigned char> scratch_;
 };
 
 template <unsigned Bits>
@@ -114,15 +122,13 @@ public:
 protected:
     void convert(unsigned char* out, unsigned char const* in, unsigned long long groups, bool withStatus) override
     {
-        for (unsigned long long g = 0; g < groups; ++g)
-            for (unsigned p = 0; p < pairs_; ++p)
-            {
-                std::uint64_t const w = Pair::load(in);
-                if (withStatus)
-                    updateStatus(w, p);
-                out = decodeFrame(out, w);
-                in += Pair::BYTES;
-            }
+        unsigned long long const count = groups * pairs_;
+        scratch_.resize(count * Pair::BYTES);
+        S302MFrame::reverseBitsOfBuffer(scratch_.data(), in, scratch_.size());
+        if (withStatus)
+            decodeRange<true>(out, scratch_.data(), count);
+        else
+            decodeRange<false>(out, scratch_.data(), count);
     }
 
 private:
@@ -130,22 +136,50 @@ private:
     void updateStatus(std::uint64_t w, unsigned pair)
     {
         bool const framing = Pair::flag(w, 0, Pair::F);
+        if (!started_[pair] && !framing)
+            return;
+        started_[pair] = 1;
+        anyStarted_ = true;
         statuses_[2 * pair]->loader_->push(framing, Pair::flag(w, 0, Pair::C));
         statuses_[2 * pair + 1]->loader_->push(framing, Pair::flag(w, 1, Pair::C));
     }
 
-    static unsigned char* put(unsigned char* out, std::uint32_t sample)
+    // Decodes count pair frames of bit-reversed bytes. Every frame but the
+    // last leaves room for 8-byte loads and stores.
+    template <bool Tracking>
+    void decodeRange(unsigned char* out, unsigned char const* in, unsigned long long count)
     {
-        sample <<= SHIFT;
-        for (unsigned i = 0; i < SAMPLE_BYTES; ++i)
-            out[i] = static_cast<unsigned char>(sample >> (8 * i));
-        return out + SAMPLE_BYTES;
+        if (count == 0)
+            return;
+        bool anyStarted = anyStarted_;
+        for (unsigned long long i = 0; i + 1 < count; ++i)
+        {
+            step<Tracking>(out, in, i, anyStarted, true);
+            in += Pair::BYTES;
+            out += 2 * SAMPLE_BYTES;
+        }
+        step<Tracking>(out, in, count - 1, anyStarted, false);
     }
 
-    static unsigned char* decodeFrame(unsigned char* out, std::uint64_t w)
+    // Frame i of the range: its pair is i % pairs_, as ranges begin with a
+    // frame group.
+    template <bool Tracking>
+    void step(unsigned char* out, unsigned char const* in, unsigned long long i, bool& anyStarted, bool wide)
     {
-        out = put(out, Pair::first(w));
-        return put(out, Pair::second(w));
+        std::uint64_t const w = Pair::word(in, wide);
+        if (Tracking && (anyStarted || Pair::flag(w, 0, Pair::F)))
+        {
+            updateStatus(w, static_cast<unsigned>(i % pairs_));
+            anyStarted = anyStarted_;
+        }
+        decodeFrame(out, w, wide);
+    }
+
+    static void decodeFrame(unsigned char* out, std::uint64_t w, bool wide)
+    {
+        std::uint64_t const pcm = std::uint64_t(Pair::first(w)) << SHIFT |
+                                  std::uint64_t(Pair::second(w)) << (SHIFT + 8 * SAMPLE_BYTES);
+        S302MFrame::storeLittleEndian(out, pcm, 2 * SAMPLE_BYTES, wide);
     }
 };
 
