@@ -31,26 +31,29 @@ class KAVREL_API ChannelStatus
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
+    // The enumerations carry raw codes: any value of the field is one, named
+    // or not.
+
     /// Raw code of byte 1 bits 4-7 (4 bits).
-    enum UserBitsManagement
+    enum UserBitsManagement : int
     {
         USERBITS_NOT_INDICATED = 0
     };
     /// Raw code of byte 2 bits 0-2 (3 bits): it chooses the maximum against
     /// which the source word length is coded.
-    enum UseOfAuxiliarySampleBits
+    enum UseOfAuxiliarySampleBits : int
     {
         AUXILIARYBITS_MAXIMUM_20_NOT_DEFINED = 0,
         AUXILIARYBITS_MAXIMUM_20_COORDINATION = 2,
         AUXILIARYBITS_MAXIMUM_24_AUDIO = 4
     };
     /// Raw code of byte 1 bits 0-3 (4 bits).
-    enum ChannelMode
+    enum ChannelMode : int
     {
         CHANNELMODE_NOT_INDICATED = 0
     };
     /// Raw code of byte 0 bits 2-4 (3 bits).
-    enum AudioSignalEmphasis
+    enum AudioSignalEmphasis : int
     {
         EMPHASIS_NOT_INDICATED = 0
     };
