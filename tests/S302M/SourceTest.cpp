@@ -236,8 +236,18 @@ TEST(S302MSource, AFormatChangeIsRefused)
                                    "between packets",
                                    {});
     }
-    // The alignment bits are not part of the format.
+    // A reader that goes on after the error finds the packets after the
+    // refused one.
     std::vector<std::uint32_t> const a = noise(6, 24, 1);
+    std::vector<std::uint32_t> const b = noise(6, 24, 2);
+    Source source(sourceOf(packet(24, framesOf(2, a)) + packet(16, framesOf(2, noise(8, 16))) +
+                           packet(24, framesOf(2, b))));
+    EXPECT_EQ(S302MFixtures::bytesOf(*source.read(0)), pcmOf(24, a));
+    EXPECT_THROW(source.read(0), Kavrel::Exceptions::InvalidFormat);
+    EXPECT_EQ(S302MFixtures::bytesOf(*source.read(0)), pcmOf(24, b));
+    EXPECT_TRUE(source.endOfStream());
+
+    // The alignment bits are not part of the format.
     Bytes later = packet(24, framesOf(2, a));
     later[3] = static_cast<unsigned char>(later[3] | 0x0F);
     EXPECT_EQ(decodeAll(packet(24, framesOf(2, a)) + later), pcmOf(24, a) + pcmOf(24, a));

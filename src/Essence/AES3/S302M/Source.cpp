@@ -287,7 +287,7 @@ public:
     };
 
     explicit Impl(Templates::SharedPtr<DataIO::SliceSource> const& input)
-        : reader_(input), state_(STATE_NOT_LOADED), info_(), firstHeader_(), packetRemaining_(0), waiting_(false)
+        : reader_(input), state_(STATE_NOT_LOADED), info_(), firstHeader_(), packetRemaining_(0), discarding_(false), waiting_(false)
     {
         info_.samplingFrequency = Templates::Rational<int>(48000);
     }
@@ -362,13 +362,11 @@ public:
 
     // The audio of a later packet must be coded as the first packet's: the
     // same channel code, channel identification and bits-per-sample code.
-    void checkFormat(Header const& header) const
+    bool sameFormat(Header const& header) const
     {
         unsigned char bytes[4];
         header.serialize(bytes);
-        bool const same = bytes[2] == firstHeader_[2] && (bytes[3] & 0xF0) == (firstHeader_[3] & 0xF0);
-        KAVREL_ENFORCE(same, Exceptions::InvalidFormat, "sameFormat (header, firstHeader_)",
-                       "AES3 S302M stream changes its format between packets");
+        return bytes[2] == firstHeader_[2] && (bytes[3] & 0xF0) == (firstHeader_[3] & 0xF0);
     }
 
     // Decodes the rest of the current packet, beginning with its header when
@@ -412,22 +410,29 @@ public:
             Header const header(bytes->begin());
             if (header.audioPacketSize() == 0)
                 return false;
+            packetRemaining_ = header.audioPacketSize();
+            discarding_ = false;
             if (sampleReader_.get() == nullptr)
                 setUp(header);
-            else
-                checkFormat(header);
-            packetRemaining_ = header.audioPacketSize();
+            else if (!sameFormat(header))
+            {
+                // The packet is passed over, so that a reader that goes on
+                // after the error finds the next header where it stands.
+                discarding_ = true;
+                KAVREL_THROW(Exceptions::InvalidFormat, "sameFormat (header, firstHeader_): AES3 S302M stream "
+                                                        "changes its format between packets");
+            }
         }
         unsigned long long const group = sampleReader_->frameGroupSize();
         while (packetRemaining_ != 0)
         {
             if (reader_.endOfStream())
                 return false;
-            unsigned long long const whole = packetRemaining_ - packetRemaining_ % group;
+            unsigned long long const whole = discarding_ ? 0 : packetRemaining_ - packetRemaining_ % group;
             if (whole == 0)
             {
-                // Less than a frame group is left: it is no audio, and the
-                // next header follows it.
+                // Less than a frame group is left, or a packet refused: it is
+                // no audio, and the next header follows it.
                 unsigned long long const skipped = reader_.skip(packetRemaining_);
                 packetRemaining_ -= skipped;
                 if (skipped == 0)
@@ -497,6 +502,8 @@ public:
     unsigned char firstHeader_[4];
     // Audio bytes of the current packet not yet taken from the input.
     unsigned long long packetRemaining_;
+    // The current packet is passed over, not decoded.
+    bool discarding_;
     // The last load stopped because the input had nothing more now.
     bool waiting_;
 };
