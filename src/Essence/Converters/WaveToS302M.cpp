@@ -27,14 +27,6 @@ namespace
 unsigned long long const UNKNOWN_LENGTH = 0xFFFFFFFFULL;
 unsigned long long const MAXIMUM_AUDIO_PACKET_SIZE = 65535;
 
-template <class T>
-T littleEndian(unsigned char const* bytes)
-{
-    T value = 0;
-    ByteCoders::decodeLittleEndian(bytes, value);
-    return value;
-}
-
 // Codes count pair frames, two samples of Bits bits each from in (little
 // endian, one after the other), to out. Every frame but the last leaves room
 // for 8-byte loads and stores.
@@ -163,7 +155,8 @@ protected:
         // longer chunk is skipped by the walk.
         std::unique_ptr<DataIO::Slice> headerSlice =
             source_.readAligned(std::min<unsigned long long>(chunkLength, sizeof(Wave::FormatExtensibleChunk)));
-        unsigned short const tag = littleEndian<unsigned short>(headerSlice->begin());
+        unsigned short tag = 0;
+        ByteCoders::decodeLittleEndian(headerSlice->begin(), tag);
         if (tag != Wave::FORMAT_TAG_PCM && tag != Wave::FORMAT_TAG_EXTENSIBLE)
             return;
         KAVREL_ENFORCE(headerSlice->size() >= sizeof(Wave::FormatPCMChunk), Exceptions::InvalidFormat,
@@ -172,11 +165,11 @@ protected:
         Wave::FormatPCMChunk format;
         std::memcpy(&format, headerSlice->begin(), sizeof format);
         formatTag_ = tag;
-        numberOfChannels_ = littleEndian<unsigned short>(format.numberOfChannels);
-        samplesPerSecond_ = littleEndian<unsigned int>(format.samplesPerSecond);
-        avgBytesPerSecond_ = littleEndian<unsigned int>(format.avgBytesPerSecond);
-        blockAlign_ = littleEndian<unsigned short>(format.blockAlign);
-        bitsPerSample_ = littleEndian<unsigned short>(format.bitsPerSample);
+        ByteCoders::decodeLittleEndian(format.numberOfChannels, numberOfChannels_);
+        ByteCoders::decodeLittleEndian(format.samplesPerSecond, samplesPerSecond_);
+        ByteCoders::decodeLittleEndian(format.avgBytesPerSecond, avgBytesPerSecond_);
+        ByteCoders::decodeLittleEndian(format.blockAlign, blockAlign_);
+        ByteCoders::decodeLittleEndian(format.bitsPerSample, bitsPerSample_);
         hasPCMInfo_ = true;
         if (tag == Wave::FORMAT_TAG_EXTENSIBLE)
             KAVREL_ENFORCE(headerSlice->size() >= sizeof(Wave::FormatExtensibleChunk), Exceptions::InvalidFormat,
