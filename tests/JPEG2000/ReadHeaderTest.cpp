@@ -268,6 +268,31 @@ TEST(JPEG2000ReadHeader, TheSearchForAMarkerIsBounded)
     }
 }
 
+TEST(JPEG2000ReadHeader, TheSearchIsBoundedUpToTheLastBytesOfTheStream)
+{
+    // EOC closing the stream after a gap: within the bound it is found at
+    // once; past it the first call passes over exactly the bound, as it does
+    // in the middle of a stream, and the next call finds the EOC.
+    for (std::size_t gap : {std::size_t(4095), std::size_t(4096), std::size_t(4097), std::size_t(4098)})
+        for (std::size_t piece : {std::size_t(0), std::size_t(1), std::size_t(1000)})
+        {
+            SCOPED_TRACE(std::to_string(gap) + " in pieces of " + std::to_string(piece));
+            Bytes const spaces(gap, 0x20);
+            Stream stream(mainHeader() + spaces + EOC(), piece);
+            Walk walk;
+            walk.run(stream);
+            if (gap > 4096)
+            {
+                EXPECT_EQ(walk.state, STATE_MAIN_HEADER);
+                EXPECT_EQ(bytesOf(walk.output), mainHeader() + Bytes(4096, 0x20));
+                walk.run(stream);
+            }
+            EXPECT_EQ(walk.state, STATE_FIRST_TILE_DATA);
+            EXPECT_EQ(bytesOf(walk.output), mainHeader() + spaces);
+            EXPECT_EQ(stream.rest(), EOC());
+        }
+}
+
 TEST(JPEG2000ReadHeader, WithoutAnotherMarkerTheStateStays)
 {
     Bytes const all = mainHeader() + hex("01 02 03 04 05");
