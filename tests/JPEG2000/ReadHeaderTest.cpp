@@ -172,6 +172,40 @@ TEST(JPEG2000ReadHeader, TheMainHeaderToleratesMarkersOutOfPlace)
     EXPECT_EQ(walk.lastCrg.Lcrg, 6);
 }
 
+TEST(JPEG2000ReadHeader, SegmentsThatDoNotDecodeLeaveTheirBodiesToTheSearch)
+{
+    // A SIZ whose Lsiz (48) does not fit its one component, a CRG too short
+    // for an entry and one whose body ends inside an entry: their heads are
+    // read, the rest is passed over by the next search, and the walk goes on.
+    Bytes siz = SIZ1();
+    siz[3] = 0x30;
+    Bytes const shortCrg = hex("ff63 0005 0001 02");
+    Bytes const partialCrg = hex("ff63 0007 0001 0002 03");
+    Bytes const header = SOC() + siz + COD(0) + QCD() + shortCrg + partialCrg + SOT(0, 0, 0, 1) + SOD();
+    for (std::size_t piece : PIECES)
+    {
+        SCOPED_TRACE(piece);
+        Stream stream(header + DATA, piece);
+        Walk walk;
+        walk.run(stream);
+        EXPECT_EQ(walk.state, STATE_FIRST_TILE_DATA);
+        EXPECT_FALSE(walk.invalidMarker);
+        EXPECT_EQ(bytesOf(walk.output), header);
+        EXPECT_EQ(stream.rest(), DATA);
+        // The fixed fields were decoded and kept; the components were not.
+        EXPECT_EQ(walk.siz.Lsiz, 48);
+        EXPECT_EQ(walk.siz.Xsiz, 64u);
+        EXPECT_TRUE(walk.siz.components.empty());
+        EXPECT_EQ(walk.lastSiz.Lsiz, 48);
+        EXPECT_EQ(walk.lastSiz.Csiz, 1);
+        EXPECT_TRUE(walk.lastSiz.components.empty());
+        EXPECT_EQ(walk.lastCrg.Lcrg, 7);
+        EXPECT_TRUE(walk.lastCrg.components.empty());
+        EXPECT_EQ(walk.cod.lcod, 12);
+        EXPECT_EQ(walk.qcd.lqcd, 19);
+    }
+}
+
 TEST(JPEG2000ReadHeader, AStreamThatDoesNotStartWithSOCIsRefused)
 {
     Bytes const stream = SIZ1() + COD(0) + QCD();
@@ -232,6 +266,31 @@ TEST(JPEG2000ReadHeader, TheSearchForAMarkerIsBounded)
         EXPECT_EQ(bytesOf(walk.output), mainHeader() + gap + SOT(0, 0, 0, 1) + SOD());
         EXPECT_EQ(stream.rest(), DATA);
     }
+}
+
+TEST(JPEG2000ReadHeader, TheSearchIsBoundedUpToTheLastBytesOfTheStream)
+{
+    // EOC closing the stream after a gap: within the bound it is found at
+    // once; past it the first call passes over exactly the bound, as it does
+    // in the middle of a stream, and the next call finds the EOC.
+    for (std::size_t gap : {std::size_t(4095), std::size_t(4096), std::size_t(4097), std::size_t(4098)})
+        for (std::size_t piece : {std::size_t(0), std::size_t(1), std::size_t(1000)})
+        {
+            SCOPED_TRACE(std::to_string(gap) + " in pieces of " + std::to_string(piece));
+            Bytes const spaces(gap, 0x20);
+            Stream stream(mainHeader() + spaces + EOC(), piece);
+            Walk walk;
+            walk.run(stream);
+            if (gap > 4096)
+            {
+                EXPECT_EQ(walk.state, STATE_MAIN_HEADER);
+                EXPECT_EQ(bytesOf(walk.output), mainHeader() + Bytes(4096, 0x20));
+                walk.run(stream);
+            }
+            EXPECT_EQ(walk.state, STATE_FIRST_TILE_DATA);
+            EXPECT_EQ(bytesOf(walk.output), mainHeader() + spaces);
+            EXPECT_EQ(stream.rest(), EOC());
+        }
 }
 
 TEST(JPEG2000ReadHeader, WithoutAnotherMarkerTheStateStays)

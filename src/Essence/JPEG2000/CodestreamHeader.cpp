@@ -41,9 +41,12 @@ private:
 };
 
 // The next marker: true with the reader at its 0xFF and code the byte after
-// it. The finder tests four bytes at a time, so it never finds a marker in
-// the last three bytes of the stream, where the EOC that closes a
-// codestream stands; those offsets are tested here.
+// it. The finder tests four bytes at a time, so it never finds a marker at
+// the last three offsets of the stream, where the EOC that closes a
+// codestream stands; near the end it passes over them, and the bound may
+// stop it one or two bytes short of the end, so that a marker is cut
+// between the bytes passed over and those left in the reader. Those
+// offsets are tested here, with what the reader still holds.
 bool findMarker(DataIO::SyncWordFinder& finder, DataIO::SliceReader& reader, DataIO::SyncResult& result,
                 Platform::UInt8& code)
 {
@@ -52,23 +55,41 @@ bool findMarker(DataIO::SyncWordFinder& finder, DataIO::SliceReader& reader, Dat
         code = result.syncWord[1];
         return true;
     }
-    if (!reader.endOfStream())
-        return false;
+    unsigned const untested = DataIO::SyncWordFinder::SYNC_WORD_SIZE - 1;
     DataIO::Chain& passed = result.previousData;
-    unsigned long long const size = passed.data_size();
-    unsigned long long const tail = std::min<unsigned long long>(size, DataIO::SyncWordFinder::SYNC_WORD_SIZE - 1);
-    if (tail < MARKER_BYTES)
-        return false;
-    std::unique_ptr<DataIO::Slice> const last = passed.makeSlice(size - tail, tail);
-    for (unsigned long long i = 0; i + 1 < tail && size - tail + i <= MAXIMUM_SEARCH; ++i)
+    DataIO::Chain ahead;
+    reader.read(untested, ahead);
+    if (!reader.endOfStream())
     {
-        if (last->begin()[i] != 0xFF)
-            continue;
-        code = last->begin()[i + 1];
-        DataIO::Chain marker;
-        passed.chopEnd(tail - i, marker);
-        reader.unget(marker);
-        return true;
+        // At least four bytes followed every offset passed over.
+        reader.unget(ahead);
+        return false;
+    }
+    // passed now runs to the end of the stream.
+    Detail::moveAll(ahead, passed);
+    unsigned long long const size = passed.data_size();
+    unsigned long long const tail = std::min<unsigned long long>(size, untested);
+    if (tail >= MARKER_BYTES)
+    {
+        std::unique_ptr<DataIO::Slice> const last = passed.makeSlice(size - tail, tail);
+        for (unsigned long long i = 0; i + 1 < tail && size - tail + i <= MAXIMUM_SEARCH; ++i)
+        {
+            if (last->begin()[i] != 0xFF)
+                continue;
+            code = last->begin()[i + 1];
+            DataIO::Chain marker;
+            passed.chopEnd(tail - i, marker);
+            reader.unget(marker);
+            return true;
+        }
+    }
+    // As in the middle of the stream, no more than the bound is passed
+    // over; the next search starts behind it.
+    if (size > MAXIMUM_SEARCH)
+    {
+        DataIO::Chain beyond;
+        passed.chopEnd(size - MAXIMUM_SEARCH, beyond);
+        reader.unget(beyond);
     }
     return false;
 }

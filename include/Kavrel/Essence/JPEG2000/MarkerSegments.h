@@ -187,9 +187,9 @@ struct KAVREL_API ComponentRegistration
 };
 
 /// SOT: the head of a tile-part, the fields of its 12 bytes in stream order
-/// as host values. The record is not packed: Psot would lie at an odd
-/// offset, and every reference to it (a const reference argument, std::min)
-/// would be misaligned.
+/// as host values. The record is not packed: Psot would lie at offset 6,
+/// off its 4-byte alignment, and every reference to it (a const reference
+/// argument, std::min) would be misaligned.
 struct KAVREL_API StartOfTilePart
 {
     Platform::UInt16 marker;
