@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -260,4 +261,48 @@ TEST(UTF16, LittleEndianNumber)
                   [&] { decodeLittleEndian(reinterpret_cast<unsigned char const*>(&inPlace), inPlace); }),
               L"reinterpret_cast <const Platform::UInt8*> (&value) != buffer");
     EXPECT_EQ(inPlace, 0x0102);
+}
+
+TEST(LittleEndianNumber, WrittenLowByteFirst)
+{
+    struct Row
+    {
+        unsigned int value;
+        bool wide;
+        Bytes bytes;
+    };
+    Row const rows[] = {
+        {0x1234, false, {0x34, 0x12}},
+        {0xFFFE, false, {0xFE, 0xFF}},
+        {0, false, {0x00, 0x00}},
+        {0x56781234u, true, {0x34, 0x12, 0x78, 0x56}},
+        {0xFFFFFFFFu, true, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {48000, true, {0x80, 0xBB, 0x00, 0x00}},
+    };
+    for (Row const& row : rows)
+    {
+        // One guard byte on each side shows that no byte beyond the value's
+        // width is touched.
+        Bytes out(6, 0xAA);
+        if (row.wide)
+            encodeLittleEndian(out.data() + 1, row.value);
+        else
+            encodeLittleEndian(out.data() + 1, static_cast<unsigned short>(row.value));
+        Bytes expected(6, 0xAA);
+        std::copy(row.bytes.begin(), row.bytes.end(), expected.begin() + 1);
+        EXPECT_EQ(out, expected) << row.value;
+
+        if (row.wide)
+        {
+            unsigned int back = 0;
+            decodeLittleEndian(out.data() + 1, back);
+            EXPECT_EQ(back, row.value);
+        }
+    }
+
+    unsigned int inPlace = 0x01020304;
+    EXPECT_EQ(messageOf<Exceptions::Assertion>(
+                  [&] { encodeLittleEndian(reinterpret_cast<unsigned char*>(&inPlace), inPlace); }),
+              L"reinterpret_cast <const Platform::UInt8*> (&value) != buffer");
+    EXPECT_EQ(inPlace, 0x01020304u);
 }

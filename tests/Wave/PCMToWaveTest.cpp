@@ -56,9 +56,10 @@ TEST(PCMToWave, SixteenBitHeaderThenThePCMSlices)
     EXPECT_EQ(converter.read(100)->size(), 0u);
 }
 
+// The extensible form carries 0xFFFE whatever tag the structure gives.
 TEST(PCMToWave, ExtensibleHeaderAboveSixteenBits)
 {
-    PCMToWave converter(share(new PieceSource(Bytes())), structure(24, 2, 6, 48000, 288000, 1));
+    PCMToWave converter(share(new PieceSource(Bytes())), structure(24, 2, 6, 48000, 288000, 3));
     EXPECT_EQ(converter.absoluteOffset(), 68u);
     Bytes const expected = text("RIFF") + hex("ff ff ff ff") + text("WAVE") + text("fmt ") + hex("28 00 00 00") +
                            hex("fe ff 02 00 80 bb 00 00 00 65 04 00 06 00 18 00") + hex("16 00 18 00 00 00 00 00") +

@@ -6,6 +6,7 @@
 #include <Kavrel/Platform/Types.h>
 
 #include <cstddef>
+#include <type_traits>
 
 namespace Kavrel
 {
@@ -72,6 +73,22 @@ void decodeLittleEndian(unsigned char const* buffer, T& value)
     for (std::size_t i = sizeof(T); i > 0; --i)
         result = (result << 8) | buffer[i - 1];
     value = static_cast<T>(result);
+}
+
+/// Writes value to buffer as sizeof(T) little-endian bytes, least significant
+/// first (the Wave and AVI fields of 16 and 32 bits). A value at the buffer's
+/// address throws Exceptions::Assertion and writes nothing.
+template <class T>
+void encodeLittleEndian(unsigned char* buffer, T const& value)
+{
+    static_assert(std::is_integral<T>::value, "encodeLittleEndian writes integers");
+    static_assert(sizeof(T) <= sizeof(unsigned long long), "encodeLittleEndian writes at most 8 bytes");
+    if (reinterpret_cast<Platform::UInt8 const*>(&value) == buffer)
+        throw Exceptions::Assertion("reinterpret_cast <const Platform::UInt8*> (&value) != buffer", __FILE__,
+                                    __LINE__);
+    unsigned long long bits = static_cast<unsigned long long>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i, bits >>= 8)
+        buffer[i] = static_cast<unsigned char>(bits);
 }
 
 } // namespace ByteCoders

@@ -54,8 +54,9 @@ public:
             h.formatTag, h.numberOfChannels, h.samplesPerSecond, h.avgBytesPerSecond, h.numberBlockAlign,
             h.bitsPerSample);
         headerSize_ = 12 + 8 + body.size + 8;
-        DataIO::BlockHolder holder = DataIO::Memory::MemoryBlockFactory::instance()->create(headerSize_);
-        KAVREL_ASSERT(holder.block() != nullptr, "factory_ != 0");
+        DataIO::Memory::MemoryBlockFactory* const factory = DataIO::Memory::MemoryBlockFactory::instance();
+        KAVREL_ASSERT(factory != nullptr, "factory_ != 0");
+        DataIO::BlockHolder holder = factory->create(headerSize_);
         unsigned char* out = holder.block()->buffer();
         Coding::encodeChunkHeader(out, RIFF_CHUNK_LABEL, MAXIMUM_FILE_SIZE);
         std::memcpy(out + 8, WAVE_CHUNK_LABEL, 4);

@@ -1,3 +1,4 @@
+#include <Kavrel/ByteCoders/ByteCoders.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
 
 #include "Essence/Wave/FormatCoding.h"
@@ -14,22 +15,27 @@ namespace Wave
 namespace Coding
 {
 
-void putLittleEndian16(unsigned char* out, unsigned short value)
+namespace
 {
-    out[0] = static_cast<unsigned char>(value);
-    out[1] = static_cast<unsigned char>(value >> 8);
+
+// The fields of the format records are 2 or 4 bytes wide: the width is the
+// type's, never an argument's promoted type.
+void put16(unsigned char* out, unsigned short value)
+{
+    ByteCoders::encodeLittleEndian<unsigned short>(out, value);
 }
 
-void putLittleEndian32(unsigned char* out, unsigned int value)
+void put32(unsigned char* out, unsigned int value)
 {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
+    ByteCoders::encodeLittleEndian<unsigned int>(out, value);
 }
+
+} // namespace
 
 void encodeChunkHeader(unsigned char* out, unsigned char const* id, unsigned int size)
 {
     std::memcpy(out, id, 4);
-    putLittleEndian32(out + 4, size);
+    put32(out + 4, size);
 }
 
 FormatBody encodeFormatBody(unsigned short formatTag, unsigned short numberOfChannels, unsigned int samplesPerSecond,
@@ -41,16 +47,16 @@ FormatBody encodeFormatBody(unsigned short formatTag, unsigned short numberOfCha
     std::memset(body.bytes, 0, sizeof body.bytes);
     FormatExtensibleChunk format;
     std::memset(&format, 0, sizeof format);
-    putLittleEndian16(format.formatTag, extensible ? FORMAT_TAG_EXTENSIBLE : formatTag);
-    putLittleEndian16(format.numberOfChannels, numberOfChannels);
-    putLittleEndian32(format.samplesPerSecond, samplesPerSecond);
-    putLittleEndian32(format.avgBytesPerSecond, avgBytesPerSecond);
-    putLittleEndian16(format.blockAlign, blockAlign);
-    putLittleEndian16(format.bitsPerSample, static_cast<unsigned short>(blockAlign * 8u / numberOfChannels));
+    put16(format.formatTag, extensible ? FORMAT_TAG_EXTENSIBLE : formatTag);
+    put16(format.numberOfChannels, numberOfChannels);
+    put32(format.samplesPerSecond, samplesPerSecond);
+    put32(format.avgBytesPerSecond, avgBytesPerSecond);
+    put16(format.blockAlign, blockAlign);
+    put16(format.bitsPerSample, static_cast<unsigned short>(blockAlign * 8u / numberOfChannels));
     if (extensible)
     {
-        putLittleEndian16(format.extensionSize, FORMAT_EXTENSION_SIZE);
-        putLittleEndian16(format.validBitsPerSample, bitsPerSample);
+        put16(format.extensionSize, FORMAT_EXTENSION_SIZE);
+        put16(format.validBitsPerSample, bitsPerSample);
         std::memcpy(format.subFormat, FORMAT_EXTENSIBLE_PCM_LABEL, sizeof format.subFormat);
         body.size = sizeof(FormatExtensibleChunk);
     }

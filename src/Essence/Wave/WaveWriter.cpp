@@ -1,3 +1,4 @@
+#include <Kavrel/ByteCoders/ByteCoders.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
 #include <Kavrel/Essence/Wave/WaveWriter.h>
 
@@ -142,8 +143,8 @@ void WaveWriter::write(DataIO::Slice const& samples)
 void WaveWriter::writeSample(unsigned int sample)
 {
     Impl& d = *impl_;
-    for (unsigned i = 0; i < d.bytesPerSample_; ++i)
-        d.scratch_[i] = static_cast<unsigned char>(sample >> (8 * i));
+    // All four bytes least significant first; the container takes the low ones.
+    ByteCoders::encodeLittleEndian(d.scratch_, sample);
     d.writeSamples(d.scratch_, d.bytesPerSample_);
 }
 

@@ -14,11 +14,6 @@ namespace Wave
 namespace Coding
 {
 
-/// value as 2 little-endian bytes at out.
-void putLittleEndian16(unsigned char* out, unsigned short value);
-/// value as 4 little-endian bytes at out.
-void putLittleEndian32(unsigned char* out, unsigned int value);
-
 /// The 8 bytes of a chunk header: the 4 id bytes, then size, little-endian.
 void encodeChunkHeader(unsigned char* out, unsigned char const* id, unsigned int size);
 
