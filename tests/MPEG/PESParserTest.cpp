@@ -35,7 +35,8 @@ Bytes drain(PESParser& parser, int* slices = nullptr)
     for (int guard = 0; guard < 100000 && !parser.endOfStream(); ++guard)
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
-        EXPECT_TRUE(s != nullptr);
+        if (!s)
+            break;
         if (s->size() > 0)
             ++n;
         out.insert(out.end(), s->begin(), s->end());
@@ -100,7 +101,52 @@ TEST(PESParser, AReadHandsOutAPendingSliceWhole)
     EXPECT_EQ(SliceReadersTest::bytesOf(*s), payload);
     EXPECT_EQ(parser.absoluteOffset(), 2000u);
     EXPECT_TRUE(parser.endOfStream());
-    EXPECT_EQ(parser.read(1)->size(), 0u) << "the end gives an empty slice";
+    EXPECT_EQ(parser.read(1), nullptr) << "the end gives null";
+}
+
+TEST(PESParser, NullComesOnlyAtTheEnd)
+{
+    // A last packet without payload gives an empty slice, then the end null;
+    // a source that has nothing yet gives empty slices, never null.
+    PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), A) + packet(0xe0, headerWithPTS(), Bytes())),
+                     LOTS, false);
+    std::unique_ptr<DataIO::Slice> s = parser.read(1);
+    ASSERT_TRUE(s != nullptr);
+    EXPECT_EQ(SliceReadersTest::bytesOf(*s), A);
+    s = parser.read(1);
+    ASSERT_TRUE(s != nullptr) << "the packet without payload was loaded";
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_EQ(parser.pts(), PTS_900000_VALUE);
+    EXPECT_EQ(parser.read(1), nullptr);
+    EXPECT_EQ(parser.read(1), nullptr) << "and again";
+
+    // Stray bytes behind the last packet are searched through, then the end.
+    PESParser trailing(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), A) + payloadOf(10)), LOTS, false);
+    EXPECT_EQ(SliceReadersTest::bytesOf(*trailing.read(1)), A);
+    EXPECT_FALSE(trailing.endOfStream());
+    EXPECT_EQ(trailing.read(1), nullptr);
+    EXPECT_TRUE(trailing.endOfStream());
+
+    DataIO::BufferSliceSource* pipe = new DataIO::BufferSliceSource;
+    PESParser waiting((Templates::SharedPtr<DataIO::SliceSource>(pipe)), LOTS, false);
+    pipe->write(SliceReadersTest::sliceOf(payloadOf(10)));
+    for (int i = 0; i < 3; ++i)
+    {
+        std::unique_ptr<DataIO::Slice> nothing = waiting.read(1);
+        ASSERT_TRUE(nothing != nullptr);
+        EXPECT_EQ(nothing->size(), 0u);
+    }
+}
+
+TEST(PESParser, EveryOperationFindsTheStreamFirst)
+{
+    // skip(0) too: a source without a PES packet is reported by whichever
+    // call comes first.
+    PESParser parser(AVIFixtures::sourceOf(payloadOf(100)), LOTS, false);
+    EXPECT_THROW(parser.skip(0), Exceptions::InvalidFormat);
+    PESParser good(AVIFixtures::sourceOf(packet(0xe0, headerWithPTS(), A)), LOTS, false);
+    EXPECT_EQ(good.skip(0), 0u);
+    EXPECT_EQ(good.pts(), PTS_900000_VALUE);
 }
 
 TEST(PESParser, SkipCutsASliceAndKeepsItsRest)
@@ -160,6 +206,8 @@ TEST(PESParser, APacketOfUnknownLengthIsStreamedNotGathered)
     for (int guard = 0; guard < 100000 && !parser.endOfStream(); ++guard)
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        if (!s)
+            break;
         for (unsigned long long i = 0; i < s->size() && delivered + i < body.size(); ++i)
             same = same && s->begin()[i] == body[delivered + i];
         delivered += s->size();
@@ -181,6 +229,8 @@ TEST(PESParser, LaterPacketsBeyondTheSkipLimitAreSearchedOnCallByCall)
     for (int guard = 0; guard < 1000 && !parser.endOfStream(); ++guard)
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        if (!s)
+            break;
         if (s->size() == 0)
             ++empties;
         out.insert(out.end(), s->begin(), s->end());

@@ -183,13 +183,19 @@ public:
         return true;
     }
 
-    // The next slice of payload, or null when there is none now.
-    std::unique_ptr<DataIO::Slice> next()
+    // The next slice of payload, or null when there is none now; loaded
+    // tells whether a packet was found on the way.
+    std::unique_ptr<DataIO::Slice> next(bool& loaded)
     {
+        loaded = false;
         if (!initialize())
             return nullptr;
-        if (payload_.empty() && (!loadPESPacket() || payload_.empty()))
-            return nullptr;
+        if (payload_.empty())
+        {
+            loaded = loadPESPacket();
+            if (payload_.empty())
+                return nullptr;
+        }
         return payload_.pop_front();
     }
 
@@ -222,11 +228,19 @@ PESParser::~PESParser() = default;
 
 std::unique_ptr<DataIO::Slice> PESParser::read(unsigned long long)
 {
-    std::unique_ptr<DataIO::Slice> slice = impl_->next();
-    if (!slice)
-        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
-    impl_->outputOffset_ += slice->size();
-    return slice;
+    Impl& d = *impl_;
+    bool loaded = false;
+    std::unique_ptr<DataIO::Slice> slice = d.next(loaded);
+    if (slice)
+    {
+        d.outputOffset_ += slice->size();
+        return slice;
+    }
+    // Null only at the end: a packet without payload, or a source that has
+    // nothing now, leaves more to come.
+    if (!loaded && d.reader_.endOfStream())
+        return nullptr;
+    return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
 }
 
 unsigned long long PESParser::absoluteOffset() const
@@ -244,11 +258,13 @@ bool PESParser::endOfStream() const
 unsigned long long PESParser::skip(unsigned long long size)
 {
     Impl& d = *impl_;
+    d.initialize();
     unsigned long long skipped = 0;
     while (skipped < size)
     {
         unsigned long long const before = d.reader_.absoluteOffset();
-        std::unique_ptr<DataIO::Slice> slice = d.next();
+        bool loaded = false;
+        std::unique_ptr<DataIO::Slice> slice = d.next(loaded);
         if (!slice)
         {
             // Nothing came; go on only while the search still moves through

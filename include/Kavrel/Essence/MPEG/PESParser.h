@@ -59,7 +59,7 @@ public:
 
     /// The next slice of payload, whole whatever its size (size is not
     /// consulted); an empty slice when nothing can be delivered now (no
-    /// packet found yet, a packet without payload) and at the end.
+    /// packet found yet, a packet without payload); null at the end.
     std::unique_ptr<DataIO::Slice> read(unsigned long long size) override;
     /// Payload bytes handed out or skipped.
     unsigned long long absoluteOffset() const override;
