@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Kavrel;
 using namespace PESTest;
 using Essence::MPEG::PESParser;
@@ -47,7 +49,124 @@ Bytes drain(PESParser& parser, int* slices = nullptr)
     return out;
 }
 
+// Blocks that count the bytes alive in them, and the most there were.
+struct LiveBytes
+{
+    static unsigned long long now;
+    static unsigned long long peak;
+};
+unsigned long long LiveBytes::now = 0;
+unsigned long long LiveBytes::peak = 0;
+
+class CountedBlock : public DataIO::Block
+{
+public:
+    explicit CountedBlock(unsigned long long size) : bytes_(static_cast<size_t>(size)), references_(1)
+    {
+        LiveBytes::now += size;
+        LiveBytes::peak = std::max(LiveBytes::peak, LiveBytes::now);
+    }
+    ~CountedBlock() override { LiveBytes::now -= bytes_.size(); }
+    unsigned char* buffer() override { return bytes_.data(); }
+    unsigned char const* buffer() const override { return bytes_.data(); }
+    unsigned long long size() const override { return bytes_.size(); }
+    int addRef() override { return ++references_; }
+    int removeRef() override
+    {
+        int const left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    DataIO::BlockHolder clone(unsigned long long size) const override
+    {
+        return DataIO::BlockHolder(new CountedBlock(size));
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+    int references_;
+};
+
+// head, then filler bytes without a start code up to size, then tail, in
+// pieces of 64 KiB, each in a counted block of its own, made as they are read.
+class MadeSource : public DataIO::SliceSource
+{
+public:
+    MadeSource(Bytes const& head, unsigned long long size, Bytes const& tail)
+        : head_(head), tail_(tail), size_(size + tail.size()), offset_(0)
+    {
+    }
+    std::unique_ptr<DataIO::Slice> read(unsigned long long) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(65536, size_ - offset_);
+        if (n == 0)
+            return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+        DataIO::BlockHolder holder(new CountedBlock(n));
+        for (unsigned long long i = 0; i < n; ++i)
+            holder.block()->buffer()[i] = byteAt(offset_ + i);
+        offset_ += n;
+        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice(holder.block(), 0, n));
+    }
+    unsigned long long absoluteOffset() const override { return offset_; }
+    bool endOfStream() const override { return offset_ == size_; }
+    unsigned long long skip(unsigned long long n) override
+    {
+        unsigned long long const k = std::min(n, size_ - offset_);
+        offset_ += k;
+        return k;
+    }
+
+private:
+    unsigned char byteAt(unsigned long long at) const
+    {
+        if (at < head_.size())
+            return head_[static_cast<size_t>(at)];
+        if (at >= size_ - tail_.size())
+            return tail_[static_cast<size_t>(at - (size_ - tail_.size()))];
+        return static_cast<unsigned char>(0x20 + at % 150);
+    }
+
+    Bytes head_;
+    Bytes tail_;
+    unsigned long long size_;
+    unsigned long long offset_;
+};
+
 } // namespace
+
+TEST(PESParser, BytesPassedOverAndNotKeptAreNotHeld)
+{
+    // 40 MiB without a start code, searched with no practical limit: before
+    // the first packet, and between two packets of the followed stream.
+    unsigned long long const filler = 40ULL << 20;
+    unsigned long long const bound = 4ULL << 20;
+    {
+        LiveBytes::peak = LiveBytes::now;
+        PESParser parser(Templates::SharedPtr<DataIO::SliceSource>(
+                             new MadeSource(Bytes(), filler, packet(0xe0, headerWithoutPTS(), A))),
+                         ~0ULL, false);
+        EXPECT_EQ(drain(parser), A);
+        EXPECT_LE(LiveBytes::peak - LiveBytes::now, bound);
+    }
+    {
+        LiveBytes::peak = LiveBytes::now;
+        PESParser parser(Templates::SharedPtr<DataIO::SliceSource>(new MadeSource(
+                             packet(0xe0, headerWithoutPTS(), A), filler, packet(0xe0, headerWithoutPTS(), C))),
+                         ~0ULL, false);
+        EXPECT_EQ(drain(parser), A + C);
+        EXPECT_LE(LiveBytes::peak - LiveBytes::now, bound);
+    }
+    {
+        // Kept, the same bytes are handed out.
+        PESParser parser(Templates::SharedPtr<DataIO::SliceSource>(new MadeSource(
+                             packet(0xe0, headerWithoutPTS(), A), 1ULL << 21, packet(0xe0, headerWithoutPTS(), C))),
+                         ~0ULL, true);
+        Bytes const out = drain(parser);
+        ASSERT_EQ(out.size(), A.size() + (1ULL << 21) - A.size() - 6 - 3 + C.size());
+        EXPECT_EQ(Bytes(out.end() - static_cast<long>(C.size()), out.end()), C);
+    }
+}
 
 TEST(PESParser, FollowsOnlyTheFirstPESStream)
 {

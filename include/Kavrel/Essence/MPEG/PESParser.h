@@ -28,7 +28,8 @@ namespace MPEG
 /// The source is shared with the caller. A packet whose length is not given
 /// (PES_packet_length 0) runs to the next start code of the followed stream;
 /// its payload is handed out piece by piece as the search goes on, never
-/// gathered whole. Nothing is read before the first call of an operation,
+/// gathered whole. Likewise bytes passed over and not kept are dropped as a
+/// search goes on, so memory stays bounded whatever maximumToSkip. Nothing is read before the first call of an operation,
 /// which finds the stream (and may throw, const operations included).
 ///
 /// Errors: Exceptions::InvalidFormat when the source holds no PES start code
