@@ -12,6 +12,10 @@ namespace MPEG
 namespace
 {
 
+// The bound of a header whose packet gives no length: the two flag bytes,
+// PES_header_data_length and 255 bytes of header data.
+unsigned long long const MAXIMUM_PES_HEADER_SIZE = 258;
+
 // The header is parsed by one algorithm over two cursors: bytes of the first
 // slice in memory, which serves nearly every packet without a slice made per
 // field, and the slice reader itself, field by field, for a header that
