@@ -188,9 +188,22 @@ public:
         unsigned long long passed = 0;
         if (!search(*finder_, searchLimit(), keepSkippedData_, result, passed))
             return false;
-        std::unique_ptr<DataIO::Slice> start = reader_.readAligned(sizeof(header_PACKET));
         header_PACKET packet;
-        std::memcpy(&packet, start->begin(), sizeof packet);
+        // The packet start nearly always lies in the slice the finder gave
+        // back: taken from there, no slice is made for it.
+        std::unique_ptr<DataIO::Slice> first = reader_.read(sizeof packet);
+        if (first->size() >= sizeof packet)
+        {
+            std::memcpy(&packet, first->begin(), sizeof packet);
+            first->chopBegin(sizeof packet);
+            reader_.unget(std::move(first));
+        }
+        else
+        {
+            reader_.unget(std::move(first));
+            std::unique_ptr<DataIO::Slice> start = reader_.readAligned(sizeof packet);
+            std::memcpy(&packet, start->begin(), sizeof packet);
+        }
         unsigned long long const length = packet.packetLength();
         unsigned long long consumed = 0;
         if (header_)
