@@ -222,6 +222,8 @@ void BM_PES_Parse(benchmark::State& state)
         while (!parser.endOfStream())
         {
             std::unique_ptr<DataIO::Slice> s = parser.read(READ_SIZE);
+            if (!s)
+                break;
             if (s->size() > 0)
                 benchmark::DoNotOptimize(s->begin()[s->size() - 1]);
             payload += s->size();

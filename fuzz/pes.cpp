@@ -47,6 +47,13 @@ Outcome parse(unsigned char const* data, size_t length, size_t piece, unsigned l
             else
             {
                 std::unique_ptr<DataIO::Slice> s = parser.read(1);
+                // Null only at the end.
+                if (!s)
+                {
+                    if (!parser.endOfStream())
+                        std::abort();
+                    break;
+                }
                 out += s->size();
                 outcome.payload.insert(outcome.payload.end(), s->begin(), s->end());
             }

@@ -20,7 +20,12 @@ public:
     {
         if (!cache_.empty())
             return cache_.pop_front();
-        return source_->read(size);
+        std::unique_ptr<Slice> slice = source_->read(size);
+        // A source may mark the end, or having nothing now, with null
+        // instead of an empty slice; every reader here handles one form.
+        if (!slice)
+            slice.reset(new Slice());
+        return slice;
     }
 
     std::unique_ptr<Slice> nextSlice(unsigned long long size)

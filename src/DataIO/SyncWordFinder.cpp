@@ -33,6 +33,13 @@ struct Pattern
             m[i] = static_cast<unsigned char>(mask >> (8 * i));
         }
         impossible = (word & ~mask) != 0;
+        // The byte searched for first: one compared whole, and not 0x00 or
+        // 0xFF, which fill and stuffing make common; the last such byte,
+        // since a start code's identifier is rarer than its prefix.
+        anchor = -1;
+        for (int i = 0; i < 4; ++i)
+            if (m[i] == 0xFF && w[i] != 0x00 && w[i] != 0xFF)
+                anchor = i;
     }
 
     bool matches(unsigned char const* p) const
@@ -43,6 +50,7 @@ struct Pattern
     unsigned char w[4];
     unsigned char m[4];
     bool impossible;
+    int anchor;
 };
 
 #if defined(__SSE2__)
@@ -62,6 +70,23 @@ unsigned long long firstMatch(Pattern const& pattern, unsigned char const* data,
     if (pattern.impossible)
         return NOT_FOUND;
     unsigned long long q = 0;
+    if (pattern.anchor >= 0)
+    {
+        // memchr, vectorised by the C library, passes over the bytes that
+        // cannot begin a match far faster than comparing every offset.
+        unsigned char const* const from = data + pattern.anchor;
+        while (q < candidates)
+        {
+            void const* hit = std::memchr(from + q, pattern.w[pattern.anchor], candidates - q);
+            if (hit == nullptr)
+                return NOT_FOUND;
+            q = static_cast<unsigned long long>(static_cast<unsigned char const*>(hit) - from);
+            if (pattern.matches(data + q))
+                return q;
+            ++q;
+        }
+        return NOT_FOUND;
+    }
 #if defined(__SSE2__)
     // Sixteen candidates per step: one comparison per pattern byte at the
     // offsets 0 to 3, joined. Loads stay inside the candidates' bytes.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Kavrel;
 using namespace AVITest;
 using Essence::AVI::AVIInfo;
@@ -327,4 +329,27 @@ TEST(AVIReader, StreamFormatsTooShortForWhatInfoReports)
     EXPECT_EQ(other.avi.info(1).format, 0u);
     EXPECT_EQ(other.avi.info(1).formatData, nullptr);
     EXPECT_EQ(other.avi.info(1).formatDataSize, 0u);
+}
+
+TEST(AVIReader, ChunksInsideMoviAreDataWhateverTheirCodes)
+{
+    // Header codes inside 'movi' are stream data: delivered whole, read once,
+    // and no header, format, index or frame count changes.
+    Bytes const data = ByteFixtures::hex("0f 0e 0d 0c 0b 0a 09 08 07 06 05 04");
+    Bytes const movi = chunk("avih", data) + chunk("strf", data) + chunk("indx", data) + chunk("idx1", data) +
+                       chunk("dmlh", data) + chunk("00dc", VIDEO_FRAME);
+    Parse p(aviFile(videoStream(), 1, movi, chunk("idx1", fcc("00dc") + le32(0x10) + le32(4) + le32(8))));
+    AviMainHeader const* header = p.avi.initialize();
+    ASSERT_NE(header, nullptr);
+    AviMainHeader const before = *header;
+    Chunks const chunks = p.all();
+    ASSERT_EQ(chunks.size(), 6u) << "the 'idx1' behind 'movi' is no second one";
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(chunks[i].second, data) << chunks[i].first;
+    EXPECT_EQ(chunks[5], (std::make_pair(std::string("00dc"), VIDEO_FRAME)));
+    EXPECT_EQ(std::memcmp(header, &before, sizeof before), 0);
+    EXPECT_EQ(p.avi.totalFrames(), 0u);
+    AVIInfo const video = p.avi.info(0);
+    EXPECT_EQ(Bytes(video.formatData, video.formatData + video.formatDataSize), bitmapInfo("MJPG"));
+    EXPECT_TRUE(p.reader.endOfStream());
 }

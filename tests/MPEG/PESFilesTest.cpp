@@ -80,6 +80,8 @@ Bytes parse(Bytes const& file, size_t start, int& slices, unsigned char& firstId
     while (!parser.endOfStream())
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(65536);
+        if (!s)
+            break;
         if (s->size() > 0)
             ++slices;
         out.insert(out.end(), s->begin(), s->end());
@@ -149,6 +151,8 @@ TEST(PESFiles, ThroughAFileSourceTheSamePayload)
     while (!parser.endOfStream())
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        if (!s)
+            break;
         out.insert(out.end(), s->begin(), s->end());
         if (parser.pts() != lastPts)
             ++ptsChanges;

@@ -128,7 +128,7 @@ TEST(PESHeader, TheLargestHeaderOfAPacketOfUnknownLengthIsRead)
     DataIO::SliceReader reader(AVIFixtures::sourceOf(header + AFTER));
     header_PACKET const packet = packetOfLength(0);
     unsigned long long pts = 0;
-    EXPECT_EQ(Essence::MPEG::readHeader(reader, &packet, pts), Essence::MPEG::MAXIMUM_PES_HEADER_SIZE);
+    EXPECT_EQ(Essence::MPEG::readHeader(reader, &packet, pts), 258u);
     EXPECT_EQ(pts, PTS_900000_VALUE);
 }
 

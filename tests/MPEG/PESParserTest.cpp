@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Kavrel;
 using namespace PESTest;
 using Essence::MPEG::PESParser;
@@ -35,7 +37,8 @@ Bytes drain(PESParser& parser, int* slices = nullptr)
     for (int guard = 0; guard < 100000 && !parser.endOfStream(); ++guard)
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
-        EXPECT_TRUE(s != nullptr);
+        if (!s)
+            break;
         if (s->size() > 0)
             ++n;
         out.insert(out.end(), s->begin(), s->end());
@@ -46,7 +49,124 @@ Bytes drain(PESParser& parser, int* slices = nullptr)
     return out;
 }
 
+// Blocks that count the bytes alive in them, and the most there were.
+struct LiveBytes
+{
+    static unsigned long long now;
+    static unsigned long long peak;
+};
+unsigned long long LiveBytes::now = 0;
+unsigned long long LiveBytes::peak = 0;
+
+class CountedBlock : public DataIO::Block
+{
+public:
+    explicit CountedBlock(unsigned long long size) : bytes_(static_cast<size_t>(size)), references_(1)
+    {
+        LiveBytes::now += size;
+        LiveBytes::peak = std::max(LiveBytes::peak, LiveBytes::now);
+    }
+    ~CountedBlock() override { LiveBytes::now -= bytes_.size(); }
+    unsigned char* buffer() override { return bytes_.data(); }
+    unsigned char const* buffer() const override { return bytes_.data(); }
+    unsigned long long size() const override { return bytes_.size(); }
+    int addRef() override { return ++references_; }
+    int removeRef() override
+    {
+        int const left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    DataIO::BlockHolder clone(unsigned long long size) const override
+    {
+        return DataIO::BlockHolder(new CountedBlock(size));
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+    int references_;
+};
+
+// head, then filler bytes without a start code up to size, then tail, in
+// pieces of 64 KiB, each in a counted block of its own, made as they are read.
+class MadeSource : public DataIO::SliceSource
+{
+public:
+    MadeSource(Bytes const& head, unsigned long long size, Bytes const& tail)
+        : head_(head), tail_(tail), size_(size + tail.size()), offset_(0)
+    {
+    }
+    std::unique_ptr<DataIO::Slice> read(unsigned long long) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(65536, size_ - offset_);
+        if (n == 0)
+            return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+        DataIO::BlockHolder holder(new CountedBlock(n));
+        for (unsigned long long i = 0; i < n; ++i)
+            holder.block()->buffer()[i] = byteAt(offset_ + i);
+        offset_ += n;
+        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice(holder.block(), 0, n));
+    }
+    unsigned long long absoluteOffset() const override { return offset_; }
+    bool endOfStream() const override { return offset_ == size_; }
+    unsigned long long skip(unsigned long long n) override
+    {
+        unsigned long long const k = std::min(n, size_ - offset_);
+        offset_ += k;
+        return k;
+    }
+
+private:
+    unsigned char byteAt(unsigned long long at) const
+    {
+        if (at < head_.size())
+            return head_[static_cast<size_t>(at)];
+        if (at >= size_ - tail_.size())
+            return tail_[static_cast<size_t>(at - (size_ - tail_.size()))];
+        return static_cast<unsigned char>(0x20 + at % 150);
+    }
+
+    Bytes head_;
+    Bytes tail_;
+    unsigned long long size_;
+    unsigned long long offset_;
+};
+
 } // namespace
+
+TEST(PESParser, BytesPassedOverAndNotKeptAreNotHeld)
+{
+    // 40 MiB without a start code, searched with no practical limit: before
+    // the first packet, and between two packets of the followed stream.
+    unsigned long long const filler = 40ULL << 20;
+    unsigned long long const bound = 4ULL << 20;
+    {
+        LiveBytes::peak = LiveBytes::now;
+        PESParser parser(Templates::SharedPtr<DataIO::SliceSource>(
+                             new MadeSource(Bytes(), filler, packet(0xe0, headerWithoutPTS(), A))),
+                         ~0ULL, false);
+        EXPECT_EQ(drain(parser), A);
+        EXPECT_LE(LiveBytes::peak - LiveBytes::now, bound);
+    }
+    {
+        LiveBytes::peak = LiveBytes::now;
+        PESParser parser(Templates::SharedPtr<DataIO::SliceSource>(new MadeSource(
+                             packet(0xe0, headerWithoutPTS(), A), filler, packet(0xe0, headerWithoutPTS(), C))),
+                         ~0ULL, false);
+        EXPECT_EQ(drain(parser), A + C);
+        EXPECT_LE(LiveBytes::peak - LiveBytes::now, bound);
+    }
+    {
+        // Kept, the same bytes are handed out.
+        PESParser parser(Templates::SharedPtr<DataIO::SliceSource>(new MadeSource(
+                             packet(0xe0, headerWithoutPTS(), A), 1ULL << 21, packet(0xe0, headerWithoutPTS(), C))),
+                         ~0ULL, true);
+        Bytes const out = drain(parser);
+        ASSERT_EQ(out.size(), A.size() + (1ULL << 21) - A.size() - 6 - 3 + C.size());
+        EXPECT_EQ(Bytes(out.end() - static_cast<long>(C.size()), out.end()), C);
+    }
+}
 
 TEST(PESParser, FollowsOnlyTheFirstPESStream)
 {
@@ -100,7 +220,52 @@ TEST(PESParser, AReadHandsOutAPendingSliceWhole)
     EXPECT_EQ(SliceReadersTest::bytesOf(*s), payload);
     EXPECT_EQ(parser.absoluteOffset(), 2000u);
     EXPECT_TRUE(parser.endOfStream());
-    EXPECT_EQ(parser.read(1)->size(), 0u) << "the end gives an empty slice";
+    EXPECT_EQ(parser.read(1), nullptr) << "the end gives null";
+}
+
+TEST(PESParser, NullComesOnlyAtTheEnd)
+{
+    // A last packet without payload gives an empty slice, then the end null;
+    // a source that has nothing yet gives empty slices, never null.
+    PESParser parser(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), A) + packet(0xe0, headerWithPTS(), Bytes())),
+                     LOTS, false);
+    std::unique_ptr<DataIO::Slice> s = parser.read(1);
+    ASSERT_TRUE(s != nullptr);
+    EXPECT_EQ(SliceReadersTest::bytesOf(*s), A);
+    s = parser.read(1);
+    ASSERT_TRUE(s != nullptr) << "the packet without payload was loaded";
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_EQ(parser.pts(), PTS_900000_VALUE);
+    EXPECT_EQ(parser.read(1), nullptr);
+    EXPECT_EQ(parser.read(1), nullptr) << "and again";
+
+    // Stray bytes behind the last packet are searched through, then the end.
+    PESParser trailing(AVIFixtures::sourceOf(packet(0xe0, headerWithoutPTS(), A) + payloadOf(10)), LOTS, false);
+    EXPECT_EQ(SliceReadersTest::bytesOf(*trailing.read(1)), A);
+    EXPECT_FALSE(trailing.endOfStream());
+    EXPECT_EQ(trailing.read(1), nullptr);
+    EXPECT_TRUE(trailing.endOfStream());
+
+    DataIO::BufferSliceSource* pipe = new DataIO::BufferSliceSource;
+    PESParser waiting((Templates::SharedPtr<DataIO::SliceSource>(pipe)), LOTS, false);
+    pipe->write(SliceReadersTest::sliceOf(payloadOf(10)));
+    for (int i = 0; i < 3; ++i)
+    {
+        std::unique_ptr<DataIO::Slice> nothing = waiting.read(1);
+        ASSERT_TRUE(nothing != nullptr);
+        EXPECT_EQ(nothing->size(), 0u);
+    }
+}
+
+TEST(PESParser, EveryOperationFindsTheStreamFirst)
+{
+    // skip(0) too: a source without a PES packet is reported by whichever
+    // call comes first.
+    PESParser parser(AVIFixtures::sourceOf(payloadOf(100)), LOTS, false);
+    EXPECT_THROW(parser.skip(0), Exceptions::InvalidFormat);
+    PESParser good(AVIFixtures::sourceOf(packet(0xe0, headerWithPTS(), A)), LOTS, false);
+    EXPECT_EQ(good.skip(0), 0u);
+    EXPECT_EQ(good.pts(), PTS_900000_VALUE);
 }
 
 TEST(PESParser, SkipCutsASliceAndKeepsItsRest)
@@ -160,6 +325,8 @@ TEST(PESParser, APacketOfUnknownLengthIsStreamedNotGathered)
     for (int guard = 0; guard < 100000 && !parser.endOfStream(); ++guard)
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        if (!s)
+            break;
         for (unsigned long long i = 0; i < s->size() && delivered + i < body.size(); ++i)
             same = same && s->begin()[i] == body[delivered + i];
         delivered += s->size();
@@ -181,6 +348,8 @@ TEST(PESParser, LaterPacketsBeyondTheSkipLimitAreSearchedOnCallByCall)
     for (int guard = 0; guard < 1000 && !parser.endOfStream(); ++guard)
     {
         std::unique_ptr<DataIO::Slice> s = parser.read(1);
+        if (!s)
+            break;
         if (s->size() == 0)
             ++empties;
         out.insert(out.end(), s->begin(), s->end());

@@ -214,3 +214,43 @@ TEST(SliceReader, ReadersStack)
     EXPECT_EQ(outer.absoluteOffset(), 20u);
     EXPECT_EQ(inner->absoluteOffset(), 21u);
 }
+
+namespace
+{
+
+// Gives null wherever the scripted source gives an empty slice.
+class NullForNothingSource : public ScriptedSliceSource
+{
+public:
+    using ScriptedSliceSource::ScriptedSliceSource;
+    std::unique_ptr<Slice> read(unsigned long long size) override
+    {
+        std::unique_ptr<Slice> slice = ScriptedSliceSource::read(size);
+        if (slice->size() == 0)
+            slice.reset();
+        return slice;
+    }
+};
+
+} // namespace
+
+TEST(SliceReader, ASourceThatGivesNullIsReadAsOneThatGivesAnEmptySlice)
+{
+    // 3 bytes, nothing now, 7 bytes, then the end.
+    DataIO::SliceReader reader(SourcePtr(new NullForNothingSource(counting(10), {3, 0, 7})));
+    EXPECT_EQ(bytesOf(*reader.read(100)), counting(3));
+    std::unique_ptr<Slice> nothing = reader.nextSlice(5);
+    ASSERT_TRUE(nothing != nullptr);
+    EXPECT_EQ(nothing->size(), 0u);
+    EXPECT_EQ(bytesOf(*reader.readAligned(7)), counting(7, 3));
+    EXPECT_TRUE(reader.endOfStream());
+    std::unique_ptr<Slice> end = reader.read(1);
+    ASSERT_TRUE(end != nullptr);
+    EXPECT_EQ(end->size(), 0u);
+    EXPECT_EQ(reader.nextSliceAligned(4, 2)->size(), 0u);
+    DataIO::Chain out;
+    reader.read(10, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(reader.skip(5), 0u);
+    EXPECT_THROW(reader.readAligned(1), Exceptions::NotEnoughData);
+}

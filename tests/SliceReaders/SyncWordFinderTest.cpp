@@ -163,3 +163,55 @@ TEST(SyncWordFinder, ACopySearchesTheSameReaderForTheSameWord)
     EXPECT_EQ(Bytes(second.syncWord, second.syncWord + 4), (Bytes{0x00, 0x00, 0x01, 0xC0}));
     EXPECT_EQ(s.reader.absoluteOffset(), 6u);
 }
+
+TEST(SyncWordFinder, EveryMatchAsAPlainScanFindsIt)
+{
+    // Streams dense with near matches (false starts of each pattern byte),
+    // searched match after match, against a byte-by-byte comparison.
+    struct Row
+    {
+        char const* name;
+        unsigned int word;
+        unsigned int mask;
+    };
+    Row const rows[] = {
+        {"start code prefix", START_CODE, START_CODE_MASK},
+        {"one start code", 0xE0010000, 0xFFFFFFFF},
+        {"no byte compared whole", 0xE0000000, 0xF0F0F00F},
+        {"only zeros and 0xFF compared whole", 0xFF0000FF, 0xFFFFFFFF},
+    };
+    unsigned int seed = 12345;
+    Bytes stream(300000);
+    for (unsigned char& b : stream)
+    {
+        seed = seed * 1103515245 + 12345;
+        unsigned int const r = (seed >> 16) & 0xFF;
+        b = static_cast<unsigned char>(r < 96 ? 0x00 : r < 160 ? 0x01 : r < 192 ? 0xE0 : r < 208 ? 0xFF : r);
+    }
+    for (Row const& row : rows)
+    {
+        std::vector<unsigned long long> expected;
+        for (size_t i = 0; i + 4 <= stream.size(); ++i)
+        {
+            unsigned int const w = stream[i] | stream[i + 1] << 8 | stream[i + 2] << 16 |
+                                   static_cast<unsigned int>(stream[i + 3]) << 24;
+            if ((w & row.mask) == row.word)
+                expected.push_back(i);
+        }
+        ASSERT_GT(expected.size(), 10u) << row.name;
+        for (std::vector<size_t> const& pieces : std::vector<std::vector<size_t>>{{}, {7, 65536, 3}})
+        {
+            Search s(stream, pieces, row.word, row.mask);
+            std::vector<unsigned long long> found;
+            for (;;)
+            {
+                DataIO::SyncResult r;
+                if (!s.finder.find(~0ULL, r))
+                    break;
+                found.push_back(s.reader.absoluteOffset());
+                s.reader.skip(1);
+            }
+            EXPECT_EQ(found, expected) << row.name;
+        }
+    }
+}

@@ -17,9 +17,10 @@ class KAVREL_API SliceSource
 {
 public:
     virtual ~SliceSource() {}
-    /// The next piece of the stream as a new slice that the caller owns; never
-    /// null. size is a wish: each source says how it honours it. An empty
-    /// slice means nothing is available now (the end, or not yet).
+    /// The next piece of the stream as a new slice that the caller owns. size
+    /// is a wish: each source says how it honours it. An empty slice, or null,
+    /// means nothing is available now (the end, or not yet); readers treat
+    /// both alike.
     virtual std::unique_ptr<Slice> read(unsigned long long size) = 0;
     /// Offset in the stream of the next byte read would deliver.
     virtual unsigned long long absoluteOffset() const = 0;

@@ -2,6 +2,8 @@
 
 #include "Exceptions/Raise.h"
 
+#include <algorithm>
+
 namespace Kavrel
 {
 namespace Essence
@@ -11,6 +13,10 @@ namespace MPEG
 
 namespace
 {
+
+// The bound of a header whose packet gives no length: the two flag bytes,
+// PES_header_data_length and 255 bytes of header data.
+unsigned long long const MAXIMUM_PES_HEADER_SIZE = 258;
 
 // The header is parsed by one algorithm over two cursors: bytes of the first
 // slice in memory, which serves nearly every packet without a slice made per
@@ -172,8 +178,10 @@ unsigned long long readHeader(DataIO::SliceReader& reader, header_PACKET const* 
 {
     unsigned long long const bound =
         packet != nullptr && packet->packetLength() != 0 ? packet->packetLength() : MAXIMUM_PES_HEADER_SIZE;
-    std::unique_ptr<DataIO::Slice> first = reader.nextSlice(bound);
-    MemoryCursor memory(first->begin(), first->size());
+    // The first slice whole, not cut: the cursor stops at the bound itself,
+    // and the slice goes back as it is, less what was consumed.
+    std::unique_ptr<DataIO::Slice> first = reader.read(bound);
+    MemoryCursor memory(first->begin(), std::min(first->size(), bound));
     unsigned long long stamp = pts;
     try
     {

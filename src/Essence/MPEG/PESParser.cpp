@@ -32,6 +32,9 @@ unsigned long long const OPEN_PACKET_LIMIT = 0x1000000000ULL;
 // The payload of a packet of unknown length is searched and handed out in
 // pieces of this size, so that memory stays bounded whatever its length.
 unsigned long long const OPEN_PACKET_STEP = 1ULL << 20;
+// Searches over more bytes than this go in steps, so that bytes passed over
+// and not kept are dropped as the search goes on rather than held to its end.
+unsigned long long const SEARCH_STEP = 1ULL << 20;
 
 unsigned int wordOf(unsigned char const (&bytes)[4])
 {
@@ -64,6 +67,35 @@ public:
     // that a limit of 0 cannot hold the parser at one place for ever.
     unsigned long long searchLimit() const { return std::max<unsigned long long>(maximumToSkip_, 1); }
 
+    // One search of finder over at most limit bytes, as by finder.find(limit):
+    // the same offsets are tested and the reader ends in the same place, but
+    // the bytes passed over stay in result only when keep is set. passed is
+    // their number.
+    static bool search(DataIO::SyncWordFinder& finder, unsigned long long limit, bool keep, DataIO::SyncResult& result,
+                       unsigned long long& passed)
+    {
+        passed = 0;
+        for (;;)
+        {
+            unsigned long long const step = std::min(limit - passed, SEARCH_STEP);
+            DataIO::SyncResult part;
+            bool const found = finder.find(step, part);
+            unsigned long long const n = part.previousData.data_size();
+            passed += n;
+            if (keep)
+                result.previousData.append(part.previousData);
+            if (found)
+            {
+                result.found = true;
+                std::memcpy(result.syncWord, part.syncWord, sizeof result.syncWord);
+                return true;
+            }
+            // Fewer bytes than the step: the source ended or has nothing now.
+            if (n < step || passed == limit)
+                return false;
+        }
+    }
+
     // Finds the first PES start code and fixes the followed stream. False
     // when the source has nothing to search now.
     bool initialize()
@@ -75,11 +107,10 @@ public:
         for (;;)
         {
             DataIO::SyncResult result;
-            bool const found = prefix.find(searchLimit(), result);
+            unsigned long long passed = 0;
+            bool const found = search(prefix, searchLimit(), false, result, passed);
             KAVREL_ENFORCE(found || !reader_.endOfStream(), Exceptions::InvalidFormat, "!reader_.endOfStream ()",
                            "Invalid PES stream. Could not find PES startcode.");
-            unsigned long long passed = result.previousData.data_size();
-            result.previousData.clear();
             bool const pes = found && wordOf(result.syncWord) > HIGHEST_OTHER_START_CODE;
             if (found && !pes)
                 passed += reader_.skip(DataIO::SyncWordFinder::SYNC_WORD_SIZE);
@@ -154,11 +185,25 @@ public:
         if (reader_.endOfStream())
             return false;
         DataIO::SyncResult result;
-        if (!finder_->find(searchLimit(), result))
+        unsigned long long passed = 0;
+        if (!search(*finder_, searchLimit(), keepSkippedData_, result, passed))
             return false;
-        std::unique_ptr<DataIO::Slice> start = reader_.readAligned(sizeof(header_PACKET));
         header_PACKET packet;
-        std::memcpy(&packet, start->begin(), sizeof packet);
+        // The packet start nearly always lies in the slice the finder gave
+        // back: taken from there, no slice is made for it.
+        std::unique_ptr<DataIO::Slice> first = reader_.read(sizeof packet);
+        if (first->size() >= sizeof packet)
+        {
+            std::memcpy(&packet, first->begin(), sizeof packet);
+            first->chopBegin(sizeof packet);
+            reader_.unget(std::move(first));
+        }
+        else
+        {
+            reader_.unget(std::move(first));
+            std::unique_ptr<DataIO::Slice> start = reader_.readAligned(sizeof packet);
+            std::memcpy(&packet, start->begin(), sizeof packet);
+        }
         unsigned long long const length = packet.packetLength();
         unsigned long long consumed = 0;
         if (header_)
@@ -183,13 +228,19 @@ public:
         return true;
     }
 
-    // The next slice of payload, or null when there is none now.
-    std::unique_ptr<DataIO::Slice> next()
+    // The next slice of payload, or null when there is none now; loaded
+    // tells whether a packet was found on the way.
+    std::unique_ptr<DataIO::Slice> next(bool& loaded)
     {
+        loaded = false;
         if (!initialize())
             return nullptr;
-        if (payload_.empty() && (!loadPESPacket() || payload_.empty()))
-            return nullptr;
+        if (payload_.empty())
+        {
+            loaded = loadPESPacket();
+            if (payload_.empty())
+                return nullptr;
+        }
         return payload_.pop_front();
     }
 
@@ -222,11 +273,19 @@ PESParser::~PESParser() = default;
 
 std::unique_ptr<DataIO::Slice> PESParser::read(unsigned long long)
 {
-    std::unique_ptr<DataIO::Slice> slice = impl_->next();
-    if (!slice)
-        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
-    impl_->outputOffset_ += slice->size();
-    return slice;
+    Impl& d = *impl_;
+    bool loaded = false;
+    std::unique_ptr<DataIO::Slice> slice = d.next(loaded);
+    if (slice)
+    {
+        d.outputOffset_ += slice->size();
+        return slice;
+    }
+    // Null only at the end: a packet without payload, or a source that has
+    // nothing now, leaves more to come.
+    if (!loaded && d.reader_.endOfStream())
+        return nullptr;
+    return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
 }
 
 unsigned long long PESParser::absoluteOffset() const
@@ -244,11 +303,13 @@ bool PESParser::endOfStream() const
 unsigned long long PESParser::skip(unsigned long long size)
 {
     Impl& d = *impl_;
+    d.initialize();
     unsigned long long skipped = 0;
     while (skipped < size)
     {
         unsigned long long const before = d.reader_.absoluteOffset();
-        std::unique_ptr<DataIO::Slice> slice = d.next();
+        bool loaded = false;
+        std::unique_ptr<DataIO::Slice> slice = d.next(loaded);
         if (!slice)
         {
             // Nothing came; go on only while the search still moves through

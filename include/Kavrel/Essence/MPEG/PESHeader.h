@@ -28,10 +28,6 @@ struct header_PACKET
 
 static_assert(sizeof(header_PACKET) == 6, "header_PACKET is the 6 bytes of a PES packet start");
 
-/// The largest PES header of a packet whose length is not given: the two
-/// flag bytes, PES_header_data_length and 255 bytes of header data.
-unsigned long long const MAXIMUM_PES_HEADER_SIZE = 258;
-
 /// Reads the PES header (MPEG-1: stuffing, STD buffer field, time stamps;
 /// MPEG-2: flags, PES_header_data_length and the header data) with reader
 /// standing just after PES_packet_length, and returns the number of bytes it
@@ -40,8 +36,9 @@ unsigned long long const MAXIMUM_PES_HEADER_SIZE = 258;
 /// over.
 ///
 /// The header is held to its packet: to packet's PES_packet_length when
-/// packet is given and that length is not 0, else to
-/// MAXIMUM_PES_HEADER_SIZE. Stuffing or a PES_header_data_length that runs
+/// packet is given and that length is not 0, else to 258 bytes, the largest
+/// PES header (two flag bytes, PES_header_data_length and 255 bytes of header
+/// data). Stuffing or a PES_header_data_length that runs
 /// past that bound, and time stamps longer than PES_header_data_length, are
 /// Exceptions::InvalidFormat. A short read of a fixed field is
 /// Exceptions::NotEnoughData; the end of the source after MPEG-1 stuffing

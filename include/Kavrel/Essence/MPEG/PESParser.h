@@ -28,7 +28,8 @@ namespace MPEG
 /// The source is shared with the caller. A packet whose length is not given
 /// (PES_packet_length 0) runs to the next start code of the followed stream;
 /// its payload is handed out piece by piece as the search goes on, never
-/// gathered whole. Nothing is read before the first call of an operation,
+/// gathered whole. Likewise bytes passed over and not kept are dropped as a
+/// search goes on, so memory stays bounded whatever maximumToSkip. Nothing is read before the first call of an operation,
 /// which finds the stream (and may throw, const operations included).
 ///
 /// Errors: Exceptions::InvalidFormat when the source holds no PES start code
@@ -59,7 +60,7 @@ public:
 
     /// The next slice of payload, whole whatever its size (size is not
     /// consulted); an empty slice when nothing can be delivered now (no
-    /// packet found yet, a packet without payload) and at the end.
+    /// packet found yet, a packet without payload); null at the end.
     std::unique_ptr<DataIO::Slice> read(unsigned long long size) override;
     /// Payload bytes handed out or skipped.
     unsigned long long absoluteOffset() const override;
