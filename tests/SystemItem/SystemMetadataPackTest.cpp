@@ -468,10 +468,17 @@ TEST(SystemMetadataPack, RateCodeZeroGivesNoTimecode)
     SystemMetadataPack const pack = readPack(value);
     EXPECT_FALSE(pack.userTimecode().isDefined());
     EXPECT_FALSE(pack.creationTimecode().isDefined());
-    // The same for a writing pack at a rate of no frames.
-    SystemMetadataPack written(Rational<int>(0));
-    written.userTimecode(Utils::TimeCode(25, 1, 0, 0, 0, false, false));
-    EXPECT_FALSE(written.userTimecode().isDefined());
+    // The same for a writing pack at a rate that no time code can run at.
+    for (int rate : {0, -25, 256, 1000})
+    {
+        SCOPED_TRACE(rate);
+        SystemMetadataPack written((Rational<int>(rate)));
+        written.userTimecode(Utils::TimeCode(25, 1, 0, 0, 0, false, false));
+        EXPECT_FALSE(written.userTimecode().isDefined());
+    }
+    SystemMetadataPack highest((Rational<int>(255)));
+    highest.userTimecode(Utils::TimeCode(25, 1, 0, 0, 0, false, false));
+    expectTimeCode(highest.userTimecode(), 255, 1, 0, 0, 0, false);
 }
 
 TEST(SystemMetadataPack, StampThatTheRateDoesNotAdmitIsAnInvalidValue)
