@@ -96,6 +96,12 @@
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/Exceptions/UniversalLabelCollision.h>
 #include <Kavrel/Export.h>
+#include <Kavrel/GenericContainer/SequentialTimeCode.h>
+#include <Kavrel/GenericContainer/SequentialTimeCodeCommon.h>
+#include <Kavrel/GenericContainer/SequentialTimeCodeExtended.h>
+#include <Kavrel/GenericContainer/SystemMetadataPack.h>
+#include <Kavrel/GenericContainer/TimeCodeExtendedProvider.h>
+#include <Kavrel/GenericContainer/TimeCodeProvider.h>
 #include <Kavrel/IndexTables/DeltaEntry.h>
 #include <Kavrel/IndexTables/DeltaEntryArray.h>
 #include <Kavrel/IndexTables/GOPInfo.h>
