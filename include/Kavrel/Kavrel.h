@@ -34,6 +34,10 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/AES3/S331M.h>
+#include <Kavrel/Essence/Audio/SampleAlignmentVector.h>
+#include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
+#include <Kavrel/Essence/SampleCountSelector.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
