@@ -34,6 +34,10 @@
 #include <Kavrel/DataIO/SliceSourceTee.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/DataIO/SyncWordFinder.h>
+#include <Kavrel/Essence/AES3/ChannelStatus.h>
+#include <Kavrel/Essence/AES3/ChannelStatusDumper.h>
+#include <Kavrel/Essence/AES3/ChannelStatusLoader.h>
+#include <Kavrel/Essence/AES3/S302M/Header.h>
 #include <Kavrel/Essence/AES3/S331M.h>
 #include <Kavrel/Essence/Audio/SampleAlignmentVector.h>
 #include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
