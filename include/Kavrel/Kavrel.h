@@ -41,6 +41,7 @@
 #include <Kavrel/Essence/AES3/S331M.h>
 #include <Kavrel/Essence/Audio/SampleAlignmentVector.h>
 #include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
+#include <Kavrel/Essence/Converters/S331MDemux.h>
 #include <Kavrel/Essence/SampleCountSelector.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
