@@ -42,7 +42,11 @@
 #include <Kavrel/Essence/Audio/SampleAlignmentVector.h>
 #include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
 #include <Kavrel/Essence/Converters/S331MDemux.h>
+#include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
 #include <Kavrel/Essence/SampleCountSelector.h>
+#include <Kavrel/Essence/Wave/PCMInfo.h>
+#include <Kavrel/Essence/Wave/WaveChunks.h>
+#include <Kavrel/Essence/Wave/WaveReader.h>
 #include <Kavrel/Exceptions/AlreadySet.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/BadAlloc.h>
