@@ -42,6 +42,7 @@
 #include <Kavrel/Essence/Audio/SampleAlignmentVector.h>
 #include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
 #include <Kavrel/Essence/Converters/S331MDemux.h>
+#include <Kavrel/Essence/Converters/S331MMux.h>
 #include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
 #include <Kavrel/Essence/SampleCountSelector.h>
 #include <Kavrel/Essence/Wave/PCMInfo.h>
