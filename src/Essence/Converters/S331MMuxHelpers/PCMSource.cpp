@@ -16,8 +16,18 @@ namespace S331MMuxHelpers
 
 PCMBasicSource::PCMBasicSource(unsigned char firstChannel)
     : EssenceSource(firstChannel), dumper_(channelStatus_), bitsPerSample(0), validBitsPerSample(0),
-      numberOfChannels(0), samplesPerSecond_(0), numberBlockAlign_(0), bytesPerChannel_(0), mask_(0)
+      numberOfChannels(0), samplesPerSecond_(0), numberBlockAlign_(0), bytesPerChannel_(0), mask_(0),
+      statusPosition_(0)
 {
+    for (unsigned int& flags : statusFlags_)
+        flags = 0;
+}
+
+unsigned int PCMBasicSource::nextStatusFlags()
+{
+    unsigned int const flags = statusFlags_[statusPosition_];
+    statusPosition_ = statusPosition_ + 1 == STATUS_BLOCK_BITS ? 0 : statusPosition_ + 1;
+    return flags;
 }
 
 PCMBasicSource::~PCMBasicSource() = default;
@@ -52,6 +62,18 @@ void PCMBasicSource::preload(unsigned char& channels, unsigned char& bits)
     channelStatus_.professionalUse(true);
     channelStatus_.samplingFrequency(Templates::Rational<int>(static_cast<int>(samplesPerSecond_), 1));
     channelStatus_.sourceWordLength(static_cast<unsigned char>(bitsPerSample & 0xFF));
+    // The block does not change from here on: its bit stream is taken once,
+    // as sub-frame flags, and replayed frame by frame.
+    dumper_.reset();
+    for (unsigned int bit = 0; bit < STATUS_BLOCK_BITS; ++bit)
+    {
+        bool framing = false;
+        bool statusBit = false;
+        dumper_.pop(framing, statusBit);
+        statusFlags_[bit] = (framing ? AES3::SubFrame::BLOCK_START_BIT : 0u) |
+                            (statusBit ? AES3::SubFrame::CHANNEL_STATUS_BIT : 0u);
+    }
+    statusPosition_ = 0;
 
     bytesPerChannel_ = numberBlockAlign_ / numberOfChannels;
     // The valid bits of a container sample are its most significant ones
@@ -77,9 +99,7 @@ unsigned char* PCMBasicSource::writeValidSamples(unsigned char* destination)
 {
     unsigned char const* frame =
         nextFrame(numberBlockAlign_, "first -> size () + currentOffsetInFirstSlice_ >= numberBlockAlign_");
-    bool framing = false;
-    bool statusBit = false;
-    dumper_.pop(framing, statusBit);
+    unsigned int const flags = nextStatusFlags();
     KAVREL_ASSERT(SIZE_24_BITS >= bytesPerChannel_, "SIZE_24_BITS >= bytesPerChannel");
     unsigned int const shift = 8 * (SIZE_24_BITS - bytesPerChannel_);
     unsigned int channel = firstChannel_;
@@ -89,46 +109,92 @@ unsigned char* PCMBasicSource::writeValidSamples(unsigned char* destination)
         for (unsigned int i = 0; i < bytesPerChannel_; ++i)
             value |= static_cast<unsigned int>(frame[i]) << (8 * i);
         frame += bytesPerChannel_;
-        destination =
-            AES3::SubFrame::encode(destination, (value & mask_) << shift, channel, framing, statusBit, false, false);
+        destination = AES3::SubFrame::encode(destination, (value & mask_) << shift, channel,
+                                             (flags & AES3::SubFrame::BLOCK_START_BIT) != 0,
+                                             (flags & AES3::SubFrame::CHANNEL_STATUS_BIT) != 0, false, false);
     }
     return destination;
 }
 
+namespace
+{
+
+template <unsigned int BYTES>
+inline unsigned int containerSample(unsigned char const* p)
+{
+    if (BYTES == 3)
+        return static_cast<unsigned int>(p[0]) | (static_cast<unsigned int>(p[1]) << 8) |
+               (static_cast<unsigned int>(p[2]) << 16);
+    if (BYTES == 2)
+        return static_cast<unsigned int>(p[0]) | (static_cast<unsigned int>(p[1]) << 8);
+    if (BYTES == 1)
+        return p[0];
+    return 0;
+}
+
+// Codes frames frames of channels channels of BYTES bytes each, the status
+// flags of frame f being flags[f]. Everything lives in locals: the stores
+// through unsigned char pointers would otherwise reload every member.
+template <unsigned int BYTES>
+void encodeFrames(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
+                  unsigned int blockAlign, unsigned int channels, unsigned int firstChannel, unsigned int mask,
+                  unsigned int const* flags)
+{
+    unsigned int const shift = 8 * (3 - BYTES);
+    for (unsigned long long f = 0; f < frames; ++f)
+    {
+        unsigned char const* in = frame + f * blockAlign;
+        unsigned char* out = destination + f * BasicSource::SAMPLE_STRIDE;
+        unsigned int const frameFlags = flags[f];
+        for (unsigned int c = 0; c < channels; ++c, in += BYTES, out += 4)
+        {
+            // The mask lies inside the container, so the sample fits 24 bits.
+            unsigned int const word =
+                (((containerSample<BYTES>(in) & mask) << shift) << 4) | frameFlags | ((firstChannel + c) & 7u);
+            AES3::SubFrame::store(out, AES3::SubFrame::withParity(word));
+        }
+    }
+}
+
+} // namespace
+
 void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long count)
 {
     KAVREL_ASSERT(SIZE_24_BITS >= bytesPerChannel_, "SIZE_24_BITS >= bytesPerChannel");
-    unsigned int const shift = 8 * (SIZE_24_BITS - bytesPerChannel_);
     unsigned int const channels = 2u * channelPairs_;
     unsigned long long i = 0;
+    unsigned int flags[STATUS_BLOCK_BITS];
     while (i < count && loadedSamples != 0)
     {
-        // A run of frames that lie in the first buffered slice.
+        // A run of frames that lie in the first buffered slice, at most one
+        // channel-status block long.
         unsigned char const* frame =
             nextFrame(numberBlockAlign_, "first -> size () + currentOffsetInFirstSlice_ >= numberBlockAlign_");
         DataIO::Slice const& first = *data_.begin();
         unsigned long long const inSlice = (first.size() - currentOffsetInFirstSlice_) / numberBlockAlign_;
-        unsigned long long const run = std::min(count - i - 1, std::min(loadedSamples, inSlice));
+        unsigned long long const run =
+            std::min<unsigned long long>(std::min(count - i - 1, std::min(loadedSamples, inSlice)), STATUS_BLOCK_BITS - 1);
         currentOffsetInFirstSlice_ += run * numberBlockAlign_;
         loadedSamples -= run;
-        for (unsigned long long r = 0; r <= run; ++r, ++i, destination += SAMPLE_STRIDE, frame += numberBlockAlign_)
+        for (unsigned long long r = 0; r <= run; ++r)
+            flags[r] = nextStatusFlags();
+        switch (bytesPerChannel_)
         {
-            bool framing = false;
-            bool statusBit = false;
-            dumper_.pop(framing, statusBit);
-            unsigned int const flags = (framing ? AES3::SubFrame::BLOCK_START_BIT : 0u) |
-                                       (statusBit ? AES3::SubFrame::CHANNEL_STATUS_BIT : 0u);
-            unsigned char const* in = frame;
-            unsigned char* out = destination;
-            for (unsigned int c = 0; c < channels; ++c, in += bytesPerChannel_)
-            {
-                unsigned int value = 0;
-                for (unsigned int b = 0; b < bytesPerChannel_; ++b)
-                    value |= static_cast<unsigned int>(in[b]) << (8 * b);
-                unsigned int const word = (((value & mask_) << shift) & 0xFFFFFFu) << 4;
-                out = AES3::SubFrame::store(out, AES3::SubFrame::withParity(word | flags | ((firstChannel_ + c) & 7u)));
-            }
+        case 3:
+            encodeFrames<3>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            break;
+        case 2:
+            encodeFrames<2>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            break;
+        case 1:
+            encodeFrames<1>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            break;
+        default:
+            encodeFrames<0>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            break;
         }
+        destination += (run + 1) * SAMPLE_STRIDE;
+        i += run + 1;
     }
     for (; i < count; ++i, destination += SAMPLE_STRIDE)
         writeSilence(destination, channelPairs_);

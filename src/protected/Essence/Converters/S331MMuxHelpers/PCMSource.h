@@ -25,6 +25,8 @@ public:
     static unsigned int const AES3_SAMPLES_PER_SECOND = 48000;
     /// Bytes of the widest channel sample.
     static unsigned int const SIZE_24_BITS = 3;
+    /// Bits of one channel-status block: one per sample frame.
+    static unsigned int const STATUS_BLOCK_BITS = 192;
 
     explicit PCMBasicSource(unsigned char firstChannel);
     ~PCMBasicSource() override;
@@ -55,8 +57,13 @@ protected:
     unsigned short numberBlockAlign_;
 
 private:
+    /// The F and C bits of the next frame's sub-frames.
+    unsigned int nextStatusFlags();
+
     unsigned int bytesPerChannel_;
     unsigned int mask_;
+    unsigned int statusFlags_[STATUS_BLOCK_BITS];
+    unsigned int statusPosition_;
 };
 
 /// Raw PCM from a slice source.
