@@ -40,9 +40,9 @@ class KAVREL_API S331MMux : public DataIO::SliceSource
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// The number of inputs a multiplexer takes.
-    static unsigned long const MAXIMUM_NUMBER_OF_SOURCES = 8;
+    static constexpr unsigned long MAXIMUM_NUMBER_OF_SOURCES = 8;
     /// Mono channels paired into one input.
-    static unsigned long const MAXIMUM_MONO_AUDIO_CHANNEL_IN_MIXER = 2;
+    static constexpr unsigned long MAXIMUM_MONO_AUDIO_CHANNEL_IN_MIXER = 2;
 
     enum SourceType
     {

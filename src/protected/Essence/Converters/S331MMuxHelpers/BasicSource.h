@@ -21,7 +21,7 @@ class BasicSource
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// The distance between the same channel of two successive samples.
-    static unsigned long long const SAMPLE_STRIDE = 32;
+    static constexpr unsigned long long SAMPLE_STRIDE = 32;
 
     explicit BasicSource(unsigned char firstChannel) : firstChannel_(firstChannel), channelPairs_(0) {}
     virtual ~BasicSource() {}

@@ -22,11 +22,11 @@ namespace S331MMuxHelpers
 class PCMBasicSource : public EssenceSource
 {
 public:
-    static unsigned int const AES3_SAMPLES_PER_SECOND = 48000;
+    static constexpr unsigned int AES3_SAMPLES_PER_SECOND = 48000;
     /// Bytes of the widest channel sample.
-    static unsigned int const SIZE_24_BITS = 3;
+    static constexpr unsigned int SIZE_24_BITS = 3;
     /// Bits of one channel-status block: one per sample frame.
-    static unsigned int const STATUS_BLOCK_BITS = 192;
+    static constexpr unsigned int STATUS_BLOCK_BITS = 192;
 
     explicit PCMBasicSource(unsigned char firstChannel);
     ~PCMBasicSource() override;
