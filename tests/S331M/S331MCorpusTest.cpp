@@ -5,6 +5,7 @@
 
 #include <Kavrel/Essence/Converters/S331MMux.h>
 #include <Kavrel/Essence/SampleCountSelector.h>
+#include <Kavrel/Exceptions/InvalidFormat.h>
 #include <Kavrel/KLV/Key.h>
 
 #include "CorpusWalk.h"
@@ -174,6 +175,77 @@ TEST(S331MCorpus, PlainPCMElementsAsMultiplexerInput)
     // The second group is silence, not valid.
     ASSERT_EQ(demux.data[1].size(), pcm.size());
     EXPECT_EQ(Bytes(demux.data[1].begin(), demux.data[1].begin() + 3), (Bytes{0x00, 0x00, 0x80}));
+}
+
+TEST(S331MCorpus, SixteenBit302MPacketsMultiplexToTheIndependentDecoding)
+{
+    Fixture f;
+    if (!f.fixtures.has("s302m_s16_2ch.302m") || !f.fixtures.has("s302m_s16_2ch.decoded.wav"))
+        GTEST_SKIP() << "essence fixtures missing";
+    MiniJson::Value const& decoded = f.fixtures.entry("s302m_s16_2ch.decoded.wav");
+    Essence::Converters::S331MMux mux(Essence::EDIT_RATE_PAL_FRAME);
+    mux.addAES3Stream(scripted(f.fixtures.bytes("s302m_s16_2ch.302m"), {4, 1000, 7, 9000}));
+    CollectingDemux demux(2);
+    demux.downQuantize(true);
+    demux.forceBitsPerSample(16);
+    std::size_t elements = 0;
+    for (;;)
+    {
+        std::unique_ptr<DataIO::Slice> e = mux.read(0);
+        if (e->size() == 0)
+            break;
+        ++elements;
+        EXPECT_EQ(e->begin()[3], 0x03);
+        demux.feed(bytesOf(*e));
+    }
+    // 19200 sample frames: ten elements of 1920.
+    EXPECT_EQ(elements, 10u);
+    EXPECT_EQ(demux.data[0].size(), decoded["dataLength"].asUInt());
+    EXPECT_EQ(EssenceManifest::md5(demux.data[0]), decoded["dataMd5"].asString());
+}
+
+// Wave files through the multiplexer and back: their first channels, at
+// their own sample width, are the file's samples.
+TEST(S331MCorpus, WaveFilesMultiplexAndComeBackUnchanged)
+{
+    Fixture f;
+    for (char const* name : {"wav_s16_stereo.wav", "wav_s24_6ch_extensible.wav", "bwf_s24_bext_list.wav"})
+    {
+        if (!f.fixtures.has(name))
+            GTEST_SKIP() << "essence fixtures missing";
+        MiniJson::Value const& entry = f.fixtures.entry(name);
+        unsigned const channels = static_cast<unsigned>(entry["channels"].asUInt());
+        unsigned const width = static_cast<unsigned>(entry["bitsPerSample"].asUInt() / 8);
+        Essence::Converters::S331MMux mux(Essence::EDIT_RATE_PAL_FRAME);
+        mux.addWaveStream(scripted(f.fixtures.bytes(name), {100, 5000}));
+        CollectingDemux demux(8);
+        for (;;)
+        {
+            std::unique_ptr<DataIO::Slice> e = mux.read(0);
+            if (e->size() == 0)
+                break;
+            EXPECT_EQ(e->begin()[3], (1u << channels) - 1) << name;
+            demux.feed(bytesOf(*e));
+        }
+        Bytes samples;
+        Bytes const& pcm = demux.data[0];
+        for (std::size_t at = 0; at + 24 <= pcm.size(); at += 24)
+            for (unsigned c = 0; c < channels; ++c)
+                samples.insert(samples.end(), pcm.begin() + at + 3 * c + (3 - width), pcm.begin() + at + 3 * c + 3);
+        ASSERT_GE(samples.size(), entry["dataLength"].asUInt()) << name;
+        samples.resize(static_cast<std::size_t>(entry["dataLength"].asUInt()));
+        EXPECT_EQ(EssenceManifest::md5(samples), entry["dataMd5"].asString()) << name;
+    }
+}
+
+TEST(S331MCorpus, EightChannel302MIsRefusedAtPlacement)
+{
+    Fixture f;
+    if (!f.fixtures.has("s302m_s24_8ch.302m"))
+        GTEST_SKIP() << "essence fixtures missing";
+    Essence::Converters::S331MMux mux(Essence::EDIT_RATE_PAL_FRAME);
+    mux.addAES3Stream(scripted(f.fixtures.bytes("s302m_s24_8ch.302m")));
+    EXPECT_THROW(mux.endOfStream(), Exceptions::InvalidFormat);
 }
 
 } // namespace
