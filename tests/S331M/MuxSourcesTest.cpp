@@ -170,6 +170,28 @@ TEST(AES3Source, PacketsInPiecesAndACutPacket)
     EXPECT_TRUE(source.endOfStream());
 }
 
+TEST(AES3Source, APacketOfAnotherLayoutIsRefused)
+{
+    // The first packet's frames are written; the next packet, 16-bit or
+    // 4-channel, would be cut into frames of the wrong size.
+    for (int change = 0; change < 2; ++change)
+    {
+        Bytes stream = packet302M(2, 24, Bytes(7 * 2, 0x11));
+        Bytes const second = change == 0 ? packet302M(2, 16, Bytes(5 * 2, 0x22)) : packet302M(4, 24, Bytes(14, 0x22));
+        stream.insert(stream.end(), second.begin(), second.end());
+        AES3Source source(0, scripted(stream));
+        unsigned char channels = 0;
+        unsigned char bits = 0;
+        source.preload(channels, bits);
+        Bytes const e = written(source, 2);
+        EXPECT_EQ(subFrameAt(&e[0]).sample, 0x888888u) << change;
+        EXPECT_EQ(messageOf<Exceptions::InvalidFormat>([&] { source.load(2); }),
+                  L"numberOfChannels == firstNumberOfChannels && bitsPerSample == firstBitsPerSample: A AES packet "
+                  L"has another number of channels or bits per sample than the first.")
+            << change;
+    }
+}
+
 // ---- PCM
 
 std::unique_ptr<PCMSource> pcm(Bytes const& bytes, unsigned short bits, unsigned short valid, unsigned short channels,

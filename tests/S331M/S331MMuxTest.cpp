@@ -388,3 +388,28 @@ TEST(MuxDemux, RoundTripOfMixedInputs)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MuxPlacement, InputsWithoutASourceAreSilentPairs)
+{
+    // An empty 302M or Wave input reserves a silent, not valid pair.
+    for (int type = 0; type < 2; ++type)
+    {
+        S331MMux mux(Essence::EDIT_RATE_PAL_FRAME);
+        if (type == 0)
+            mux.addAES3Stream(SourcePtr());
+        else
+            mux.addWaveStream(SourcePtr());
+        stereo(mux);
+        std::vector<Bytes> const out = elements(mux);
+        ASSERT_EQ(out.size(), 1u) << type;
+        EXPECT_EQ(out[0][3], 0x0C) << type;
+        EXPECT_EQ(subFrameWord(out[0], 0, 0), 0x90000000u) << type;
+        EXPECT_EQ(subFrameWord(out[0], 0, 1), 0x90000001u) << type;
+        EXPECT_EQ((subFrameWord(out[0], 0, 2) >> 4) & 0xFFFFFF, pattern(0, 0)) << type;
+    }
+}
+
+} // namespace

@@ -154,7 +154,17 @@ public:
                 append(entry);
                 break;
             case SOURCE_TYPE_WAVE:
-                addWaveStream(entry.source);
+                // Like an empty 302M input, an empty Wave input keeps a
+                // silent pair: there is no header to read.
+                if (entry.source.get() == nullptr)
+                {
+                    KAVREL_ENFORCE(isMonoAudioMixerComplete(), Exceptions::OperationNotAllowed,
+                                   "this -> isMonoAudioMixerComplete ()",
+                                   "A pair of mono audio channels must be provided prior to multiple audio channels.");
+                    append(entry);
+                }
+                else
+                    addWaveStream(entry.source);
                 break;
             default:
                 KAVREL_THROW(Exceptions::NotImplemented, "Unsupported type of audio stream.");

@@ -27,7 +27,8 @@ namespace Converters
 /// Inputs are SMPTE 302M packet streams, RIFF/WAVE streams and raw PCM;
 /// mono PCM channels are paired two by two. At the first read, skip or
 /// endOfStream the inputs are placed, in the order added, on consecutive
-/// channels; channel pairs left over are silent and marked not valid. Each
+/// channels; channel pairs left over, and a pair for each input added
+/// without a source (a null pointer), are silent and marked not valid. Each
 /// input must fit whole into the 8 channels, and every input must find a
 /// place: placement refuses anything else. A placement that fails leaves
 /// the multiplexer failed for good (Exceptions::InvalidState afterwards).

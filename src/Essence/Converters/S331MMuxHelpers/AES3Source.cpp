@@ -66,6 +66,7 @@ void AES3Source::preload(unsigned char& numberOfChannels, unsigned char& bitsPer
     numberOfChannels = channels;
     bitsPerSample = bits;
     channelPairs_ = static_cast<unsigned char>(channels / 2);
+    bitsPerSample_ = bits;
     bytesPerSample_ = static_cast<unsigned short>(channels * (bits + 4) / 8);
 }
 
@@ -74,7 +75,14 @@ bool AES3Source::loadPacket(unsigned short)
     if (source_.endOfStream())
         return false;
     std::unique_ptr<DataIO::Slice> bytes = source_.readAligned(AES3::S302M::Header::size());
-    unsigned long long payloadLength = AES3::S302M::Header(bytes->begin()).audioPacketSize();
+    AES3::S302M::Header const header(bytes->begin());
+    // The frames are cut by the layout of the first packet: a packet of
+    // another layout would be read as audio it is not.
+    KAVREL_ENFORCE(header.numberOfChannels() == 2u * channelPairs_ && header.bitsPerSample() == bitsPerSample_,
+                   Exceptions::InvalidFormat,
+                   "numberOfChannels == firstNumberOfChannels && bitsPerSample == firstBitsPerSample",
+                   "A AES packet has another number of channels or bits per sample than the first.");
+    unsigned long long payloadLength = header.audioPacketSize();
     KAVREL_ENFORCE(payloadLength % bytesPerSample_ == 0, Exceptions::InvalidFormat,
                    "payloadLength % bytesPerSample_ == 0",
                    "A AES packet contains a number of bytes that is not a multiple of the sample size.");

@@ -22,7 +22,7 @@ class AES3Source : public EssenceSource
 {
 public:
     AES3Source(unsigned char firstChannel, Templates::SharedPtr<DataIO::SliceSource> input)
-        : EssenceSource(firstChannel), source_(input), bytesPerSample_(0)
+        : EssenceSource(firstChannel), source_(input), bitsPerSample_(0), bytesPerSample_(0)
     {
     }
 
@@ -35,6 +35,8 @@ public:
 
 private:
     DataIO::SliceReader source_;
+    // Of the first packet; every later packet must have the same.
+    unsigned char bitsPerSample_;
     unsigned short bytesPerSample_;
 };
 
