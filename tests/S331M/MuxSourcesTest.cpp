@@ -260,22 +260,70 @@ TEST(PCMSource, ChannelStatusBlockStartsEvery192Frames)
     }
 }
 
-TEST(PCMSource, OneByOneWritingMatchesTheBulkWriter)
+struct BulkCase
 {
-    Bytes const data = counting(4 * 50);
-    std::unique_ptr<PCMSource> bulk = pcm(data, 16, 16, 2, 48000, 4);
-    std::unique_ptr<PCMSource> single = pcm(data, 16, 16, 2, 48000, 4);
-    unsigned char channels = 0;
-    unsigned char bits = 0;
-    bulk->preload(channels, bits);
-    single->preload(channels, bits);
-    Bytes const a = written(*bulk, 60);
-    Bytes b(32 * 60 + 4, 0);
-    single->load(60);
-    for (unsigned s = 0; s < 60; ++s)
-        single->writeSample(b.data() + 32 * s);
-    EXPECT_EQ(a, b);
+    unsigned short bytes;
+    unsigned short channels;
+    unsigned short validBits;
+    unsigned char firstChannel;
+    std::vector<size_t> pieces;
+};
+
+void PrintTo(BulkCase const& t, std::ostream* os)
+{
+    *os << t.channels << " x " << t.bytes << " bytes, " << t.validBits << " valid bits, from channel "
+        << int(t.firstChannel) << ", " << t.pieces.size() << " pieces";
 }
+
+class PCMBulk : public ::testing::TestWithParam<BulkCase>
+{
+};
+
+// The bulk writer, which codes runs of frames several sub-frames at a time,
+// gives the bytes of the frame-by-frame writer: every channel count and
+// width, odd runs, runs cut by slices and by channel-status blocks.
+TEST_P(PCMBulk, MatchesTheFrameByFrameWriter)
+{
+    BulkCase const& t = GetParam();
+    unsigned short const align = static_cast<unsigned short>(t.bytes * t.channels);
+    std::size_t const frames = 401;
+    Bytes data(align * frames);
+    unsigned int state = 2463534242u;
+    for (unsigned char& b : data)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        b = static_cast<unsigned char>(state);
+    }
+    unsigned short const bits = static_cast<unsigned short>(8 * t.bytes);
+    auto make = [&] {
+        std::unique_ptr<PCMSource> source(new PCMSource(t.firstChannel, scripted(data, t.pieces)));
+        source->format(bits, t.validBits, t.channels, 48000, align);
+        unsigned char channels = 0;
+        unsigned char reported = 0;
+        source->preload(channels, reported);
+        return source;
+    };
+    std::unique_ptr<PCMSource> bulk = make();
+    std::unique_ptr<PCMSource> single = make();
+    for (unsigned short count : {1, 250, 150, 7})
+    {
+        Bytes const a = written(*bulk, count);
+        Bytes b(32 * static_cast<std::size_t>(count) + 4, 0);
+        single->load(count);
+        for (unsigned s = 0; s < count; ++s)
+            single->writeSample(b.data() + 4 * t.firstChannel + 32 * s);
+        EXPECT_EQ(a, b) << "count " << count;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PCMBulk,
+    ::testing::Values(BulkCase{3, 2, 24, 0, {}}, BulkCase{3, 2, 20, 6, {6 * 7, 6 * 100}}, BulkCase{3, 4, 24, 2, {}},
+                      BulkCase{3, 6, 24, 0, {18 * 33}}, BulkCase{3, 8, 24, 0, {}}, BulkCase{3, 8, 17, 0, {24 * 191}},
+                      BulkCase{2, 2, 16, 4, {}}, BulkCase{2, 4, 12, 0, {8 * 3, 8 * 3}}, BulkCase{2, 8, 16, 0, {}},
+                      BulkCase{1, 2, 8, 0, {}}, BulkCase{1, 6, 8, 2, {}}));
 
 TEST(PCMSource, FormatChecksAtPreload)
 {

@@ -66,6 +66,39 @@ struct BlockSourceProvider
     bool endOfStream;
 };
 
+template <unsigned int N>
+void copyColumn(unsigned char* out, unsigned long long outStride, unsigned char const* in, unsigned long long frames)
+{
+    for (unsigned long long f = 0; f < frames; ++f, out += outStride, in += N)
+        std::memcpy(out, in, N);
+}
+
+// Copies frames sample frames of size bytes each into the output frames,
+// outStride bytes apart. The usual sizes get a copy of fixed size, which
+// the compiler turns into a move or two instead of a call per frame.
+void copyColumn(unsigned char* out, unsigned long long outStride, unsigned char const* in, unsigned long long size,
+                unsigned long long frames)
+{
+    switch (size)
+    {
+    case 1:
+        return copyColumn<1>(out, outStride, in, frames);
+    case 2:
+        return copyColumn<2>(out, outStride, in, frames);
+    case 3:
+        return copyColumn<3>(out, outStride, in, frames);
+    case 4:
+        return copyColumn<4>(out, outStride, in, frames);
+    case 6:
+        return copyColumn<6>(out, outStride, in, frames);
+    case 8:
+        return copyColumn<8>(out, outStride, in, frames);
+    default:
+        for (unsigned long long f = 0; f < frames; ++f, out += outStride, in += size)
+            std::memcpy(out, in, size);
+    }
+}
+
 } // namespace
 
 class PCMAudioChannelMixer::Impl
@@ -181,15 +214,14 @@ std::unique_ptr<DataIO::Slice> PCMAudioChannelMixer::read(unsigned long long)
             ++frames;
             continue;
         }
-        for (unsigned long long f = 0; f < run; ++f)
+        unsigned long long column = 0;
+        for (auto const& p : d.sources_)
         {
-            for (auto const& p : d.sources_)
-            {
-                std::memcpy(out, p->current->begin() + p->position, p->blockAlign);
-                out += p->blockAlign;
-                p->position += p->blockAlign;
-            }
+            copyColumn(out + column, d.frameSize, p->current->begin() + p->position, p->blockAlign, run);
+            p->position += run * p->blockAlign;
+            column += p->blockAlign;
         }
+        out += run * d.frameSize;
         frames += run;
     }
 

@@ -4,6 +4,11 @@
 #include "Exceptions/Raise.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kavrel
 {
@@ -133,19 +138,21 @@ inline unsigned int containerSample(unsigned char const* p)
 }
 
 // Codes frames frames of channels channels of BYTES bytes each, the status
-// flags of frame f being flags[f]. Everything lives in locals: the stores
-// through unsigned char pointers would otherwise reload every member.
+// flags of frame f being the low half of flags[f] (whose parity bit, the
+// parity of its C bit, is not used here). Everything lives in
+// locals: the stores through unsigned char pointers would otherwise reload
+// every member.
 template <unsigned int BYTES>
 void encodeFrames(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
                   unsigned int blockAlign, unsigned int channels, unsigned int firstChannel, unsigned int mask,
-                  unsigned int const* flags)
+                  unsigned long long const* flags)
 {
     unsigned int const shift = 8 * (3 - BYTES);
     for (unsigned long long f = 0; f < frames; ++f)
     {
         unsigned char const* in = frame + f * blockAlign;
         unsigned char* out = destination + f * BasicSource::SAMPLE_STRIDE;
-        unsigned int const frameFlags = flags[f];
+        unsigned int const frameFlags = static_cast<unsigned int>(flags[f]) & ~AES3::SubFrame::PARITY_BIT;
         for (unsigned int c = 0; c < channels; ++c, in += BYTES, out += 4)
         {
             // The mask lies inside the container, so the sample fits 24 bits.
@@ -156,6 +163,94 @@ void encodeFrames(unsigned char* destination, unsigned char const* frame, unsign
     }
 }
 
+#if defined(__SSE2__)
+
+// The two samples of a channel pair, BYTES bytes each, in the low 64 bits
+// of a register; exactly 2 x BYTES bytes are read.
+template <unsigned int BYTES>
+inline __m128i loadPair(unsigned char const* p)
+{
+    if (BYTES == 3)
+    {
+        unsigned int low;
+        unsigned short high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + 4, 2);
+        return _mm_insert_epi16(_mm_cvtsi32_si128(static_cast<int>(low)), high, 2);
+    }
+    unsigned int both;
+    std::memcpy(&both, p, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(both));
+}
+
+// The same as encodeFrames for 2- and 3-byte containers, four sub-frames at
+// a time: one channel pair of two successive frames, so that any even
+// channel count takes the same path. An odd last frame goes through
+// encodeFrames.
+template <unsigned int BYTES>
+void encodeFramePairs(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
+                      unsigned int blockAlign, unsigned int channels, unsigned int firstChannel, unsigned int mask,
+                      unsigned long long const* flags)
+{
+    static_assert(BYTES == 2 || BYTES == 3, "pairs of 2- or 3-byte samples");
+    unsigned int const bits = 8 * BYTES;
+    unsigned int const sampleMask = (1u << bits) - 1u;
+    // Even lanes keep the first sample of a pair, odd lanes get the second.
+    __m128i const first = _mm_set_epi32(0, static_cast<int>(sampleMask), 0, static_cast<int>(sampleMask));
+    __m128i const second = _mm_set_epi32(static_cast<int>(sampleMask), 0, static_cast<int>(sampleMask), 0);
+    __m128i const validBits = _mm_set1_epi32(static_cast<int>(mask));
+    __m128i const parityBit = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    unsigned long long const pairsOfFrames = frames / 2;
+    for (unsigned int k = 0; 2 * k < channels; ++k)
+    {
+        unsigned int const c = (firstChannel + 2 * k) & 7u;
+        __m128i const channelNumbers =
+            _mm_set_epi32(static_cast<int>((c + 1) & 7u), static_cast<int>(c), static_cast<int>((c + 1) & 7u),
+                          static_cast<int>(c));
+        unsigned char const* in = frame + 2 * BYTES * k;
+        unsigned char* out = destination + 8 * k;
+        for (unsigned long long f = 0; f < pairsOfFrames; ++f)
+        {
+            __m128i const v = _mm_unpacklo_epi64(loadPair<BYTES>(in), loadPair<BYTES>(in + blockAlign));
+            __m128i samples = _mm_or_si128(_mm_and_si128(v, first), _mm_and_si128(_mm_slli_epi64(v, 32 - bits), second));
+            samples = _mm_slli_epi32(_mm_and_si128(samples, validBits), 4 + 8 * (3 - BYTES));
+            // The flags of both frames, each twice, carry the parity of
+            // their C bit already; bit 31 of the running xor of the sample
+            // bits adds theirs.
+            __m128i const frameFlags = _mm_loadu_si128(reinterpret_cast<__m128i const*>(flags + 2 * f));
+            __m128i x = samples;
+            x = _mm_xor_si128(x, _mm_slli_epi32(x, 1));
+            x = _mm_xor_si128(x, _mm_slli_epi32(x, 2));
+            x = _mm_xor_si128(x, _mm_slli_epi32(x, 4));
+            x = _mm_xor_si128(x, _mm_slli_epi32(x, 8));
+            x = _mm_xor_si128(x, _mm_slli_epi32(x, 16));
+            __m128i const coded = _mm_xor_si128(_mm_or_si128(samples, _mm_or_si128(frameFlags, channelNumbers)),
+                                                _mm_and_si128(x, parityBit));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), coded);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + BasicSource::SAMPLE_STRIDE),
+                             _mm_unpackhi_epi64(coded, coded));
+            in += 2ULL * blockAlign;
+            out += 2 * BasicSource::SAMPLE_STRIDE;
+        }
+    }
+    if (frames % 2 != 0)
+        encodeFrames<BYTES>(destination + (frames - 1) * BasicSource::SAMPLE_STRIDE,
+                            frame + (frames - 1) * blockAlign, 1, blockAlign, channels, firstChannel, mask,
+                            flags + frames - 1);
+}
+
+#else
+
+template <unsigned int BYTES>
+void encodeFramePairs(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
+                      unsigned int blockAlign, unsigned int channels, unsigned int firstChannel, unsigned int mask,
+                      unsigned long long const* flags)
+{
+    encodeFrames<BYTES>(destination, frame, frames, blockAlign, channels, firstChannel, mask, flags);
+}
+
+#endif
+
 } // namespace
 
 void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long count)
@@ -163,7 +258,9 @@ void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long
     KAVREL_ASSERT(SIZE_24_BITS >= bytesPerChannel_, "SIZE_24_BITS >= bytesPerChannel");
     unsigned int const channels = 2u * channelPairs_;
     unsigned long long i = 0;
-    unsigned int flags[STATUS_BLOCK_BITS];
+    // Each frame's flags twice, for the two sub-frames of a pair, with the
+    // parity of the C bit.
+    unsigned long long flags[STATUS_BLOCK_BITS];
     while (i < count && loadedSamples != 0)
     {
         // A run of frames that lie in the first buffered slice, at most one
@@ -177,14 +274,19 @@ void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long
         currentOffsetInFirstSlice_ += run * numberBlockAlign_;
         loadedSamples -= run;
         for (unsigned long long r = 0; r <= run; ++r)
-            flags[r] = nextStatusFlags();
+        {
+            unsigned long long f = nextStatusFlags();
+            if ((f & AES3::SubFrame::CHANNEL_STATUS_BIT) != 0)
+                f |= AES3::SubFrame::PARITY_BIT;
+            flags[r] = f | (f << 32);
+        }
         switch (bytesPerChannel_)
         {
         case 3:
-            encodeFrames<3>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            encodeFramePairs<3>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
             break;
         case 2:
-            encodeFrames<2>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            encodeFramePairs<2>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
             break;
         case 1:
             encodeFrames<1>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
