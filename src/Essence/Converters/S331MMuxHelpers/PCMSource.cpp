@@ -24,13 +24,13 @@ PCMBasicSource::PCMBasicSource(unsigned char firstChannel)
       numberOfChannels(0), samplesPerSecond_(0), numberBlockAlign_(0), bytesPerChannel_(0), mask_(0),
       statusPosition_(0)
 {
-    for (unsigned int& flags : statusFlags_)
+    for (unsigned long long& flags : statusFlags_)
         flags = 0;
 }
 
 unsigned int PCMBasicSource::nextStatusFlags()
 {
-    unsigned int const flags = statusFlags_[statusPosition_];
+    unsigned int const flags = static_cast<unsigned int>(statusFlags_[statusPosition_]);
     statusPosition_ = statusPosition_ + 1 == STATUS_BLOCK_BITS ? 0 : statusPosition_ + 1;
     return flags;
 }
@@ -75,8 +75,12 @@ void PCMBasicSource::preload(unsigned char& channels, unsigned char& bits)
         bool framing = false;
         bool statusBit = false;
         dumper_.pop(framing, statusBit);
-        statusFlags_[bit] = (framing ? AES3::SubFrame::BLOCK_START_BIT : 0u) |
-                            (statusBit ? AES3::SubFrame::CHANNEL_STATUS_BIT : 0u);
+        // The parity bit holds the parity of the C bit, for the bulk writer.
+        unsigned long long const flags =
+            (framing ? AES3::SubFrame::BLOCK_START_BIT : 0u) |
+            (statusBit ? AES3::SubFrame::CHANNEL_STATUS_BIT | AES3::SubFrame::PARITY_BIT : 0u);
+        statusFlags_[bit] = flags | (flags << 32);
+        statusFlags_[bit + STATUS_BLOCK_BITS] = statusFlags_[bit];
     }
     statusPosition_ = 0;
 
@@ -258,9 +262,6 @@ void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long
     KAVREL_ASSERT(SIZE_24_BITS >= bytesPerChannel_, "SIZE_24_BITS >= bytesPerChannel");
     unsigned int const channels = 2u * channelPairs_;
     unsigned long long i = 0;
-    // Each frame's flags twice, for the two sub-frames of a pair, with the
-    // parity of the C bit.
-    unsigned long long flags[STATUS_BLOCK_BITS];
     while (i < count && loadedSamples != 0)
     {
         // A run of frames that lie in the first buffered slice, at most one
@@ -273,13 +274,10 @@ void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long
             std::min<unsigned long long>(std::min(count - i - 1, std::min(loadedSamples, inSlice)), STATUS_BLOCK_BITS - 1);
         currentOffsetInFirstSlice_ += run * numberBlockAlign_;
         loadedSamples -= run;
-        for (unsigned long long r = 0; r <= run; ++r)
-        {
-            unsigned long long f = nextStatusFlags();
-            if ((f & AES3::SubFrame::CHANNEL_STATUS_BIT) != 0)
-                f |= AES3::SubFrame::PARITY_BIT;
-            flags[r] = f | (f << 32);
-        }
+        // The block is kept twice over, so that the flags of any run lie
+        // in one piece.
+        unsigned long long const* const flags = statusFlags_ + statusPosition_;
+        statusPosition_ = static_cast<unsigned int>((statusPosition_ + run + 1) % STATUS_BLOCK_BITS);
         switch (bytesPerChannel_)
         {
         case 3:

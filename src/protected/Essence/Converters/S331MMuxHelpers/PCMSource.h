@@ -62,7 +62,9 @@ private:
 
     unsigned int bytesPerChannel_;
     unsigned int mask_;
-    unsigned int statusFlags_[STATUS_BLOCK_BITS];
+    // The F and C bits of each frame of the block, twice in a row, and the
+    // whole block twice over; the parity bit is the parity of C.
+    unsigned long long statusFlags_[2 * STATUS_BLOCK_BITS];
     unsigned int statusPosition_;
 };
 
