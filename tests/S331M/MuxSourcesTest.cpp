@@ -4,6 +4,7 @@
 #include <Kavrel/Essence/AES3/S302M/Header.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/InvalidFormat.h>
+#include <Kavrel/Exceptions/InvalidValue.h>
 #include <Kavrel/Exceptions/NotImplemented.h>
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 
@@ -336,6 +337,10 @@ TEST(PCMSource, FormatChecksAtPreload)
               L"numberOfChannels % 2 == 0");
     EXPECT_THROW(pcm(Bytes(8), 16, 16, 0, 48000, 4)->preload(channels, bits), Exceptions::OperationNotAllowed);
     EXPECT_THROW(pcm(Bytes(8), 16, 16, 2, 48000, 0)->preload(channels, bits), Exceptions::InvalidValue);
+    // Fewer bytes than channels would leave no byte for a sample.
+    EXPECT_EQ(messageOf<Exceptions::InvalidValue>([&] { pcm(Bytes(8), 8, 8, 4, 48000, 3)->preload(channels, bits); }),
+              L"numberBlockAlign_ >= numberOfChannels: A PCM input must have at least one byte per channel in a "
+              L"sample frame.");
     std::unique_ptr<PCMSource> wide = pcm(Bytes(16), 32, 32, 2, 48000, 8);
     wide->preload(channels, bits);
     EXPECT_EQ(messageOf<Exceptions::Assertion>([&] { written(*wide, 1); }), L"SIZE_24_BITS >= bytesPerChannel");

@@ -54,9 +54,11 @@ void PCMBasicSource::preload(unsigned char& channels, unsigned char& bits)
     KAVREL_ENFORCE(numberOfChannels != 0, Exceptions::OperationNotAllowed, "numberOfChannels != 0",
                    "A PCM input must have at least one channel.");
     KAVREL_ASSERT(numberOfChannels % 2 == 0, "numberOfChannels % 2 == 0");
-    // A frame of no bytes would never be used up.
-    KAVREL_ENFORCE(numberBlockAlign_ != 0, Exceptions::InvalidValue, "numberBlockAlign_ != 0",
-                   "A PCM input must have a block alignment of at least one byte.");
+    // A frame of no bytes would never be used up, and one of fewer bytes
+    // than channels would code every sample as a valid 0.
+    KAVREL_ENFORCE(numberBlockAlign_ >= numberOfChannels, Exceptions::InvalidValue,
+                   "numberBlockAlign_ >= numberOfChannels",
+                   "A PCM input must have at least one byte per channel in a sample frame.");
     channels = static_cast<unsigned char>(numberOfChannels & 0xFF);
     bits = static_cast<unsigned char>(validBitsPerSample & 0xFF);
     channelPairs_ = static_cast<unsigned char>(numberOfChannels / 2);

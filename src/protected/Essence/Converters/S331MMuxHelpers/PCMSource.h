@@ -33,7 +33,8 @@ public:
 
     /// Throws Exceptions::Assertion for a rate other than 48000 Hz or an odd
     /// channel count, Exceptions::OperationNotAllowed for no channels and
-    /// Exceptions::InvalidValue for a block alignment of 0.
+    /// Exceptions::InvalidValue for a block alignment of fewer bytes than
+    /// channels.
     void preload(unsigned char& numberOfChannels, unsigned char& bitsPerSample) override;
     /// Buffers up to sampleCount whole frames; a cut frame at the end of the
     /// input is dropped.
