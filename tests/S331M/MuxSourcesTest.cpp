@@ -268,12 +268,15 @@ struct BulkCase
     unsigned short validBits;
     unsigned char firstChannel;
     std::vector<size_t> pieces;
+    // Bytes of a sample frame when it has padding after its samples.
+    unsigned short paddedAlign;
 };
 
 void PrintTo(BulkCase const& t, std::ostream* os)
 {
     *os << t.channels << " x " << t.bytes << " bytes, " << t.validBits << " valid bits, from channel "
-        << int(t.firstChannel) << ", " << t.pieces.size() << " pieces";
+        << int(t.firstChannel) << ", " << t.pieces.size() << " pieces, frames of "
+        << (t.paddedAlign != 0 ? t.paddedAlign : t.bytes * t.channels) << " bytes";
 }
 
 class PCMBulk : public ::testing::TestWithParam<BulkCase>
@@ -286,7 +289,8 @@ class PCMBulk : public ::testing::TestWithParam<BulkCase>
 TEST_P(PCMBulk, MatchesTheFrameByFrameWriter)
 {
     BulkCase const& t = GetParam();
-    unsigned short const align = static_cast<unsigned short>(t.bytes * t.channels);
+    unsigned short const align =
+        t.paddedAlign != 0 ? t.paddedAlign : static_cast<unsigned short>(t.bytes * t.channels);
     std::size_t const frames = 401;
     Bytes data(align * frames);
     unsigned int state = 2463534242u;
@@ -321,10 +325,11 @@ TEST_P(PCMBulk, MatchesTheFrameByFrameWriter)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PCMBulk,
-    ::testing::Values(BulkCase{3, 2, 24, 0, {}}, BulkCase{3, 2, 20, 6, {6 * 7, 6 * 100}}, BulkCase{3, 4, 24, 2, {}},
-                      BulkCase{3, 6, 24, 0, {18 * 33}}, BulkCase{3, 8, 24, 0, {}}, BulkCase{3, 8, 17, 0, {24 * 191}},
-                      BulkCase{2, 2, 16, 4, {}}, BulkCase{2, 4, 12, 0, {8 * 3, 8 * 3}}, BulkCase{2, 8, 16, 0, {}},
-                      BulkCase{1, 2, 8, 0, {}}, BulkCase{1, 6, 8, 2, {}}));
+    ::testing::Values(BulkCase{3, 2, 24, 0, {}, 0}, BulkCase{3, 2, 20, 6, {6 * 7, 6 * 100}, 0}, BulkCase{3, 4, 24, 2, {}, 0},
+                      BulkCase{3, 6, 24, 0, {18 * 33}, 0}, BulkCase{3, 8, 24, 0, {}, 0}, BulkCase{3, 8, 17, 0, {24 * 191}, 0},
+                      BulkCase{2, 2, 16, 4, {}, 0}, BulkCase{2, 4, 12, 0, {8 * 3, 8 * 3}, 0}, BulkCase{2, 8, 16, 0, {}, 0},
+                      BulkCase{1, 2, 8, 0, {}, 0}, BulkCase{1, 6, 8, 2, {}, 0}, BulkCase{3, 2, 24, 0, {}, 7},
+                      BulkCase{3, 8, 20, 0, {26 * 5}, 26}, BulkCase{2, 4, 16, 4, {}, 10}));
 
 TEST(PCMSource, FormatChecksAtPreload)
 {

@@ -10,6 +10,13 @@
 #include <emmintrin.h>
 #endif
 
+// Where the compiler can build a function for AVX2 alone and ask the
+// processor for it, the bulk writer has a wide form, chosen at run time.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define KAVREL_S331M_WIDE 1
+#include <immintrin.h>
+#endif
+
 namespace Kavrel
 {
 namespace Essence
@@ -257,6 +264,119 @@ void encodeFramePairs(unsigned char* destination, unsigned char const* frame, un
 
 #endif
 
+#if defined(KAVREL_S331M_WIDE)
+
+// Eight samples at a time, for frames of 2, 4 or 8 channels without padding,
+// whose samples follow each other: 8 x BYTES input bytes make one frame of
+// eight sub-frames, two frames of four or four frames of two. Returns the
+// frames coded; the rest is left to the caller.
+template <unsigned int BYTES>
+__attribute__((target("avx2"))) unsigned long long
+encodeEightSamples(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
+                   unsigned int channels, unsigned int firstChannel, unsigned int mask,
+                   unsigned long long const* flags)
+{
+    static_assert(BYTES == 2 || BYTES == 3, "2- or 3-byte samples");
+    // Each 128-bit half takes four samples: for 3-byte samples the halves
+    // are loaded from bytes 0-15 and 8-23, for 2-byte ones both from bytes
+    // 0-15. A sample goes into bits 0-23 of its lane, a 2-byte one into bits
+    // 8-23.
+    __m256i const shuffle =
+        BYTES == 3 ? _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 4, 5, 6, -1, 7, 8, 9, -1,
+                                      10, 11, 12, -1, 13, 14, 15, -1)
+                   : _mm256_setr_epi8(-1, 0, 1, -1, -1, 2, 3, -1, -1, 4, 5, -1, -1, 6, 7, -1, -1, 8, 9, -1, -1, 10, 11,
+                                      -1, -1, 12, 13, -1, -1, 14, 15, -1);
+    __m256i const validBits = _mm256_set1_epi32(static_cast<int>(mask << (8 * (3 - BYTES))));
+    __m256i const parityBit = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    int numbers[8];
+    for (unsigned int i = 0; i < 8; ++i)
+        numbers[i] = static_cast<int>((firstChannel + i % channels) & 7u);
+    __m256i const channelNumbers = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(numbers));
+    unsigned int const framesPerStep = 8 / channels;
+    unsigned long long const steps = frames / framesPerStep;
+    for (unsigned long long step = 0; step < steps; ++step)
+    {
+        unsigned char const* in = frame + 8 * BYTES * step;
+        __m128i const low = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in));
+        __m128i const high = BYTES == 3 ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + 8)) : low;
+        __m256i const bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        __m256i const samples =
+            _mm256_slli_epi32(_mm256_and_si256(_mm256_shuffle_epi8(bytes, shuffle), validBits), 4);
+        // Bit 31 of the running xor of the sample bits is their parity; the
+        // flags carry the parity of their C bit already.
+        __m256i x = samples;
+        x = _mm256_xor_si256(x, _mm256_slli_epi32(x, 1));
+        x = _mm256_xor_si256(x, _mm256_slli_epi32(x, 2));
+        x = _mm256_xor_si256(x, _mm256_slli_epi32(x, 4));
+        x = _mm256_xor_si256(x, _mm256_slli_epi32(x, 8));
+        x = _mm256_xor_si256(x, _mm256_slli_epi32(x, 16));
+        unsigned long long const* f = flags + framesPerStep * step;
+        __m256i frameFlags;
+        if (channels == 8)
+            frameFlags = _mm256_set1_epi64x(static_cast<long long>(f[0]));
+        else if (channels == 4)
+            frameFlags = _mm256_permute4x64_epi64(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(f))), 0x50);
+        else
+            frameFlags = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(f));
+        __m256i const coded = _mm256_xor_si256(_mm256_or_si256(samples, _mm256_or_si256(frameFlags, channelNumbers)),
+                                               _mm256_and_si256(x, parityBit));
+        unsigned char* out = destination + framesPerStep * step * BasicSource::SAMPLE_STRIDE;
+        if (channels == 8)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), coded);
+        }
+        else if (channels == 4)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(coded));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + BasicSource::SAMPLE_STRIDE),
+                             _mm256_extracti128_si256(coded, 1));
+        }
+        else
+        {
+            __m128i const first = _mm256_castsi256_si128(coded);
+            __m128i const second = _mm256_extracti128_si256(coded, 1);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), first);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + BasicSource::SAMPLE_STRIDE),
+                             _mm_unpackhi_epi64(first, first));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * BasicSource::SAMPLE_STRIDE), second);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * BasicSource::SAMPLE_STRIDE),
+                             _mm_unpackhi_epi64(second, second));
+        }
+    }
+    return steps * framesPerStep;
+}
+
+bool wideCoding()
+{
+    static bool const available = __builtin_cpu_supports("avx2") != 0;
+    return available;
+}
+
+#endif
+
+// The bulk coder for 2- and 3-byte containers: the wide form where it
+// applies, then four sub-frames at a time.
+template <unsigned int BYTES>
+void encodeRun(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
+               unsigned int blockAlign, unsigned int channels, unsigned int firstChannel, unsigned int mask,
+               unsigned long long const* flags)
+{
+#if defined(KAVREL_S331M_WIDE)
+    if ((channels == 2 || channels == 4 || channels == 8) && blockAlign == channels * BYTES && wideCoding())
+    {
+        unsigned long long const done =
+            encodeEightSamples<BYTES>(destination, frame, frames, channels, firstChannel, mask, flags);
+        destination += done * BasicSource::SAMPLE_STRIDE;
+        frame += done * blockAlign;
+        frames -= done;
+        flags += done;
+    }
+#endif
+    if (frames != 0)
+        encodeFramePairs<BYTES>(destination, frame, frames, blockAlign, channels, firstChannel, mask, flags);
+}
+
 } // namespace
 
 void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long count)
@@ -283,10 +403,10 @@ void PCMBasicSource::writeSamples(unsigned char* destination, unsigned long long
         switch (bytesPerChannel_)
         {
         case 3:
-            encodeFramePairs<3>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            encodeRun<3>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
             break;
         case 2:
-            encodeFramePairs<2>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
+            encodeRun<2>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
             break;
         case 1:
             encodeFrames<1>(destination, frame, run + 1, numberBlockAlign_, channels, firstChannel_, mask_, flags);
