@@ -274,6 +274,11 @@ TEST(MuxPlacement, InputsBeyondEightChannelsAreRefused)
                   m.addPCMStream(scripted(pcmBytes(100, 10, 3)), 24, 24, 10, 48000, 30);
               }),
               L"channelsUsed + numberOfChannels <= 8: The inputs have more channels than a sound element carries.");
+    // 258 channels, whose count does not fit the 8 bits it is reported in.
+    EXPECT_EQ(placementError<Exceptions::OperationNotAllowed>([](S331MMux& m) {
+                  m.addPCMStream(scripted(Bytes(258 * 3 * 2)), 24, 24, 258, 48000, 258 * 3);
+              }),
+              L"channelsUsed + numberOfChannels <= 8: The inputs have more channels than a sound element carries.");
     // Four stereo inputs are fine.
     S331MMux four(Essence::EDIT_RATE_PAL_FRAME);
     for (int i = 0; i < 4; ++i)

@@ -207,11 +207,12 @@ public:
                 // takes at least one, so no more than 8 slots are ever used.
                 KAVREL_ENFORCE(numberOfChannels != 0, Exceptions::OperationNotAllowed, "numberOfChannels != 0",
                                "An input of the S331M multiplexer has no channels.");
-                KAVREL_ENFORCE(channelsUsed + numberOfChannels <= CHANNELS, Exceptions::OperationNotAllowed,
-                               "channelsUsed + numberOfChannels <= 8",
+                // The count is reported in 8 bits; the pairs the input
+                // writes tell whether it was cut.
+                KAVREL_ENFORCE(channelsUsed + numberOfChannels <= CHANNELS &&
+                                   2u * source->channelPairs() == numberOfChannels,
+                               Exceptions::OperationNotAllowed, "channelsUsed + numberOfChannels <= 8",
                                "The inputs have more channels than a sound element carries.");
-                KAVREL_ASSERT(2u * source->channelPairs() == numberOfChannels,
-                              "2 * channelPairs == numberOfChannels");
                 for (unsigned char c = 0; c < numberOfChannels; ++c)
                     channelValidMask = static_cast<unsigned char>((channelValidMask >> 1) | 0x80);
                 if (bitsPerSample != 0)
