@@ -40,10 +40,15 @@
 #include <Kavrel/Essence/AES3/ChannelStatusLoader.h>
 #include <Kavrel/Essence/AES3/S302M/Header.h>
 #include <Kavrel/Essence/AES3/S302M/Source.h>
+#include <Kavrel/Essence/AES3/S331M.h>
 #include <Kavrel/Essence/AVI/AVIInfo.h>
 #include <Kavrel/Essence/AVI/AVIReader.h>
 #include <Kavrel/Essence/AVI/AviMainHeader.h>
+#include <Kavrel/Essence/Audio/SampleAlignmentVector.h>
+#include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
 #include <Kavrel/Essence/Converters/PCMToWave.h>
+#include <Kavrel/Essence/Converters/S331MDemux.h>
+#include <Kavrel/Essence/Converters/S331MMux.h>
 #include <Kavrel/Essence/Converters/S331MMuxHelpers/PCMWaveReader.h>
 #include <Kavrel/Essence/Converters/WaveToS302M.h>
 #include <Kavrel/Essence/JPEG2000/CodestreamHeader.h>
@@ -52,6 +57,7 @@
 #include <Kavrel/Essence/MPEG/PESHeader.h>
 #include <Kavrel/Essence/MPEG/PESParser.h>
 #include <Kavrel/Essence/MPEG/S328MHelpers.h>
+#include <Kavrel/Essence/SampleCountSelector.h>
 #include <Kavrel/Essence/Wave/PCMInfo.h>
 #include <Kavrel/Essence/Wave/WaveChunks.h>
 #include <Kavrel/Essence/Wave/WaveReader.h>

@@ -1,0 +1,252 @@
+#include <Kavrel/Essence/Converters/PCMAudioChannelMixer.h>
+
+#include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
+
+#include "Exceptions/Raise.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Kavrel
+{
+namespace Essence
+{
+namespace Converters
+{
+
+namespace
+{
+
+// One read yields up to a second of every source, but never a block larger
+// than this, whatever the rates and alignments a caller gives.
+unsigned long long const MAXIMUM_READ_BYTES = 16ULL << 20;
+
+// One source and where the mixer stands in it.
+struct BlockSourceProvider
+{
+    KAVREL_ALLOCATION_OPERATORS
+
+    BlockSourceProvider(Templates::SharedPtr<DataIO::SliceSource> const& s, unsigned short bits,
+                        unsigned short validBits, unsigned short channels, unsigned int frequency,
+                        unsigned short align)
+        : source(s), bitsPerSample(bits), validBitsPerSample(validBits), numberOfChannels(channels),
+          samplingFrequency(frequency), blockAlign(align), current(new DataIO::Slice()), position(0),
+          endOfStream(false)
+    {
+    }
+
+    unsigned long long available() const { return current->size() - position; }
+
+    // Replaces the exhausted slice by the source's next one; false when the
+    // source has run dry.
+    bool refill()
+    {
+        unsigned long long const wish =
+            std::min(std::max<unsigned long long>(1ULL * blockAlign * samplingFrequency, blockAlign),
+                     MAXIMUM_READ_BYTES);
+        current = source->read(wish);
+        position = 0;
+        if (!current || current->size() == 0)
+        {
+            current.reset(new DataIO::Slice());
+            endOfStream = true;
+        }
+        return !endOfStream;
+    }
+
+    Templates::SharedPtr<DataIO::SliceSource> source;
+    unsigned short bitsPerSample;
+    unsigned short validBitsPerSample;
+    unsigned short numberOfChannels;
+    unsigned int samplingFrequency;
+    unsigned short blockAlign;
+    std::unique_ptr<DataIO::Slice> current;
+    unsigned long long position;
+    bool endOfStream;
+};
+
+template <unsigned int N>
+void copyColumn(unsigned char* out, unsigned long long outStride, unsigned char const* in, unsigned long long frames)
+{
+    for (unsigned long long f = 0; f < frames; ++f, out += outStride, in += N)
+        std::memcpy(out, in, N);
+}
+
+// Copies frames sample frames of size bytes each into the output frames,
+// outStride bytes apart. The usual sizes get a copy of fixed size, which
+// the compiler turns into a move or two instead of a call per frame.
+void copyColumn(unsigned char* out, unsigned long long outStride, unsigned char const* in, unsigned long long size,
+                unsigned long long frames)
+{
+    switch (size)
+    {
+    case 1:
+        return copyColumn<1>(out, outStride, in, frames);
+    case 2:
+        return copyColumn<2>(out, outStride, in, frames);
+    case 3:
+        return copyColumn<3>(out, outStride, in, frames);
+    case 4:
+        return copyColumn<4>(out, outStride, in, frames);
+    case 6:
+        return copyColumn<6>(out, outStride, in, frames);
+    case 8:
+        return copyColumn<8>(out, outStride, in, frames);
+    default:
+        for (unsigned long long f = 0; f < frames; ++f, out += outStride, in += size)
+            std::memcpy(out, in, size);
+    }
+}
+
+} // namespace
+
+class PCMAudioChannelMixer::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    Impl() : absoluteOffset(0), samplingFrequency(0), frameSize(0), endOfStream(false) {}
+
+    bool anyDry() const { return endOfStream; }
+
+    // Whole frames that every source's current slice still holds.
+    unsigned long long framesAtHand(unsigned long long wanted) const
+    {
+        for (auto const& p : sources_)
+            wanted = std::min(wanted, p->available() / p->blockAlign);
+        return wanted;
+    }
+
+    // One frame, each source's sample frame joined across its slices; false
+    // (the frame being dropped) when a source runs dry on the way.
+    bool slowFrame(unsigned char* out)
+    {
+        for (auto const& p : sources_)
+        {
+            unsigned long long need = p->blockAlign;
+            while (need > 0)
+            {
+                if (p->available() == 0 && !p->refill())
+                {
+                    endOfStream = true;
+                    return false;
+                }
+                unsigned long long const n = std::min(need, p->available());
+                std::memcpy(out, p->current->begin() + p->position, n);
+                out += n;
+                p->position += n;
+                need -= n;
+            }
+        }
+        return true;
+    }
+
+    unsigned long long absoluteOffset;
+    unsigned int samplingFrequency;
+    // Wider than the 16 bits of one block alignment, so that many sources
+    // cannot wrap it and shrink the block under the frames written into it.
+    unsigned long long frameSize;
+    bool endOfStream;
+    std::vector<std::unique_ptr<BlockSourceProvider>> sources_;
+};
+
+PCMAudioChannelMixer::PCMAudioChannelMixer() : impl_(new Impl) {}
+
+PCMAudioChannelMixer::~PCMAudioChannelMixer() = default;
+
+void PCMAudioChannelMixer::addSource(Templates::SharedPtr<DataIO::SliceSource> source, unsigned short bitsPerSample,
+                                     unsigned short validBitsPerSample, unsigned short numberOfChannels,
+                                     unsigned int samplingFrequency, unsigned short blockAlign)
+{
+    Impl& d = *impl_;
+    // A frame of no bytes would let a read run on without ever ending.
+    KAVREL_ENFORCE(blockAlign != 0, Exceptions::InvalidValue, "blockAlign != 0",
+                   "A source must have a block alignment of at least one byte.");
+    KAVREL_ENFORCE(source.get() != nullptr, Exceptions::InvalidValue, "source.get () != 0",
+                   "A mixer source must not be null.");
+    std::unique_ptr<BlockSourceProvider> provider(new BlockSourceProvider(
+        source, bitsPerSample, validBitsPerSample, numberOfChannels, samplingFrequency, blockAlign));
+    if (!d.sources_.empty())
+    {
+        BlockSourceProvider const& first = *d.sources_.front();
+        KAVREL_ENFORCE(first.bitsPerSample == provider->bitsPerSample, Exceptions::OperationNotAllowed,
+                       "(*firstSource) -> bitsPerSample () == sourceProvider -> bitsPerSample ()",
+                       "Different bits per sample received");
+        KAVREL_ENFORCE(first.samplingFrequency == provider->samplingFrequency, Exceptions::OperationNotAllowed,
+                       "(*firstSource) -> samplingFrequency () == sourceProvider -> samplingFrequency ()",
+                       "Different sampling frequency received");
+    }
+    d.sources_.reserve(d.sources_.size() + 1);
+    d.samplingFrequency = samplingFrequency;
+    d.frameSize += blockAlign;
+    d.sources_.push_back(std::move(provider));
+}
+
+unsigned long PCMAudioChannelMixer::size() const
+{
+    return static_cast<unsigned long>(impl_->sources_.size());
+}
+
+std::unique_ptr<DataIO::Slice> PCMAudioChannelMixer::read(unsigned long long)
+{
+    Impl& d = *impl_;
+    if (d.endOfStream || d.sources_.empty())
+        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+
+    unsigned long long const framesWanted =
+        std::max<unsigned long long>(1, std::min<unsigned long long>(1ULL * d.samplingFrequency * d.sources_.size(),
+                                                                     MAXIMUM_READ_BYTES / d.frameSize));
+    DataIO::Memory::MemoryBlockFactory* factory = DataIO::Memory::MemoryBlockFactory::instance();
+    KAVREL_ASSERT(factory != nullptr, "factory_ != 0");
+    DataIO::BlockHolder block = factory->create(framesWanted * d.frameSize);
+    unsigned char* const start = block.block()->buffer();
+    unsigned char* out = start;
+
+    unsigned long long frames = 0;
+    while (frames < framesWanted && !d.endOfStream)
+    {
+        unsigned long long const run = d.framesAtHand(framesWanted - frames);
+        if (run == 0)
+        {
+            if (!d.slowFrame(out))
+                break;
+            out += d.frameSize;
+            ++frames;
+            continue;
+        }
+        unsigned long long column = 0;
+        for (auto const& p : d.sources_)
+        {
+            copyColumn(out + column, d.frameSize, p->current->begin() + p->position, p->blockAlign, run);
+            p->position += run * p->blockAlign;
+            column += p->blockAlign;
+        }
+        out += run * d.frameSize;
+        frames += run;
+    }
+
+    unsigned long long const written = static_cast<unsigned long long>(out - start);
+    d.absoluteOffset += written;
+    if (written == 0)
+        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+    return std::unique_ptr<DataIO::Slice>(new DataIO::Slice(block.block(), 0, written));
+}
+
+unsigned long long PCMAudioChannelMixer::absoluteOffset() const
+{
+    return impl_->absoluteOffset;
+}
+
+bool PCMAudioChannelMixer::endOfStream() const
+{
+    return impl_->endOfStream;
+}
+
+unsigned long long PCMAudioChannelMixer::skip(unsigned long long)
+{
+    throw Exceptions::NotImplemented("", __FILE__, __LINE__);
+}
+
+} // namespace Converters
+} // namespace Essence
+} // namespace Kavrel
