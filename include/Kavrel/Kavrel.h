@@ -136,6 +136,7 @@
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/ReferenceHolder.h>
 #include <Kavrel/Metadata/SimpleElement.h>
+#include <Kavrel/Metadata/TargetElementULSet.h>
 #include <Kavrel/Metadata/ValueHolder.h>
 #include <Kavrel/Metadata/Visitors/ElementVisitor.h>
 #include <Kavrel/Metadata/Visitors/GetElementVisitor.h>

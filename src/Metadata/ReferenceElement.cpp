@@ -4,8 +4,6 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/Visitors/ElementVisitor.h>
 #include <Kavrel/Metadata/Visitors/NonConstElementVisitor.h>
-#include <Kavrel/Types/StrongReference.h>
-#include <Kavrel/Types/WeakReference.h>
 
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
@@ -17,61 +15,7 @@ namespace Kavrel
 namespace Metadata
 {
 
-ReferenceElement::ReferenceElement(std::unique_ptr<Types::Reference> value,
-                                   Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute,
-                                   MetadataSet& set)
-    : Element(attribute, set), ReferenceHolder(attribute),
-      impl_(new SimpleElement_impl(attribute.get(), set, *this))
-{
-    impl_->replaceValue(std::move(value));
-}
-
-ReferenceElement::ReferenceElement(ReferenceElement const& other, MetadataSet& set)
-    : Element(other, set), ReferenceHolder(other),
-      impl_(new SimpleElement_impl(other.metaAttribute().get(), set, *this))
-{
-    impl_->copyFrom(*other.impl_);
-}
-
-void ReferenceElement::serializeValue(DataIO::DataSink& sink) const
-{
-    impl_->serializeValue(sink);
-}
-
-ReferenceElement::~ReferenceElement()
-{
-    impl_->notifyDestruction();
-}
-
-void ReferenceElement::load(KLV::Value& value)
-{
-    impl_->load(value);
-}
-
-bool ReferenceElement::empty() const
-{
-    return !impl_->value_;
-}
-
-unsigned long long ReferenceElement::totalLength() const
-{
-    return impl_->totalLength();
-}
-
-void ReferenceElement::accept(Visitors::ElementVisitor& visitor) const
-{
-    visitor.visit(*this);
-}
-
-void ReferenceElement::accept(Visitors::NonConstElementVisitor& visitor)
-{
-    visitor.visit(*this);
-}
-
-std::unique_ptr<Element> ReferenceElement::clone(MetadataSet& set) const
-{
-    return std::unique_ptr<Element>(new ReferenceElement(*this, set));
-}
+KAVREL_DEFINE_SINGLE_VALUE_ELEMENT(ReferenceElement, ReferenceHolder, Types::Reference)
 
 Types::Reference const* ReferenceElement::value() const
 {

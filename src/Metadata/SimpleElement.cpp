@@ -10,61 +10,7 @@ namespace Kavrel
 namespace Metadata
 {
 
-SimpleElement::SimpleElement(std::unique_ptr<Types::SimpleDataType> value,
-                             Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute,
-                             MetadataSet& set)
-    : Element(attribute, set), ValueHolder(attribute),
-      impl_(new SimpleElement_impl(attribute.get(), set, *this))
-{
-    impl_->replaceValue(std::move(value));
-}
-
-SimpleElement::SimpleElement(SimpleElement const& other, MetadataSet& set)
-    : Element(other, set), ValueHolder(other),
-      impl_(new SimpleElement_impl(other.metaAttribute().get(), set, *this))
-{
-    impl_->copyFrom(*other.impl_);
-}
-
-void SimpleElement::serializeValue(DataIO::DataSink& sink) const
-{
-    impl_->serializeValue(sink);
-}
-
-SimpleElement::~SimpleElement()
-{
-    impl_->notifyDestruction();
-}
-
-void SimpleElement::load(KLV::Value& value)
-{
-    impl_->load(value);
-}
-
-bool SimpleElement::empty() const
-{
-    return !impl_->value_;
-}
-
-unsigned long long SimpleElement::totalLength() const
-{
-    return impl_->totalLength();
-}
-
-void SimpleElement::accept(Visitors::ElementVisitor& visitor) const
-{
-    visitor.visit(*this);
-}
-
-void SimpleElement::accept(Visitors::NonConstElementVisitor& visitor)
-{
-    visitor.visit(*this);
-}
-
-std::unique_ptr<Element> SimpleElement::clone(MetadataSet& set) const
-{
-    return std::unique_ptr<Element>(new SimpleElement(*this, set));
-}
+KAVREL_DEFINE_SINGLE_VALUE_ELEMENT(SimpleElement, ValueHolder, Types::SimpleDataType)
 
 Types::SimpleDataType const* SimpleElement::value() const
 {

@@ -5,6 +5,7 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/SimpleElement.h>
+#include <Kavrel/Metadata/TargetElementULSet.h>
 #include <Kavrel/Types/UInt32.h>
 
 #include "ElementFixtures.h"
@@ -65,6 +66,22 @@ TEST(MetadataSet, EveryAttributeGetsOneEmptyElementInLabelOrderWithoutEvents)
     EXPECT_TRUE(owner.events.empty());
 }
 
+TEST(MetadataSet, DestroyingASetReportsTheValuesItsElementsHeld)
+{
+    RecordingOwner owner;
+    std::unique_ptr<Md::MetadataSet> set = makeSet(*owner.dictionary(), holderKey(), &owner, 1);
+    element<Md::SimpleElement>(*set, COUNT).set(std::unique_ptr<Types::SimpleDataType>(new Types::UInt32(1)), false);
+    owner.clear();
+    Md::MetadataSet* gone = set.get();
+    set.reset();
+    ASSERT_EQ(2u, owner.events.size());
+    for (Event const& event : owner.events)
+    {
+        EXPECT_EQ(Event::REMOVED, event.kind);
+        EXPECT_EQ(gone, event.set);
+    }
+}
+
 TEST(MetadataSet, FindingALabelOutsideTheClassNamesIt)
 {
     SharedPtr<MM::Dictionary> dictionary = buildSchema();
@@ -106,6 +123,33 @@ TEST(MetadataSet, EveryStructuralClassGetsOneElementPerMember)
             EXPECT_TRUE(set.find(StructuralDictionary::label(member.property))->empty()) << row.function;
         EXPECT_EQ(nullptr, set.instanceUID()) << row.function;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(TargetElementULSet, HoldsTheFiveIdentifyingLabels)
+{
+    Md::TargetElementULSet const& targets = Md::TargetElementULSet::instance();
+    EXPECT_EQ(&targets, &Md::TargetElementULSet::instance());
+    for (Types::UniversalLabel const* l :
+         {&Md::MetadataULs::instanceUID(), &Md::MetadataULs::thisGenerationUID(), &Md::MetadataULs::linkedPackageUID(),
+          &Md::MetadataULs::trackID(), &Md::MetadataULs::packageUID()})
+        EXPECT_TRUE(targets.isTarget(*l));
+    EXPECT_FALSE(targets.isTarget(Md::MetadataULs::packages()));
+    EXPECT_FALSE(targets.isTarget(Md::MetadataULs::null()));
+}
+
+TEST(MetadataULs, AreTheCoreLabels)
+{
+    EXPECT_EQ(L"06.0e.2b.34.01.01.01.01.01.01.15.02.00.00.00.00",
+              Md::MetadataULs::instanceUID().toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL));
+    EXPECT_EQ(L"06.0e.2b.34.01.01.01.02.06.01.01.04.05.01.00.00",
+              Md::MetadataULs::packages().toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL));
+    EXPECT_EQ(L"06.0e.2b.34.01.01.01.02.01.07.01.01.00.00.00.00",
+              Md::MetadataULs::trackID().toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL));
 }
 
 } // namespace

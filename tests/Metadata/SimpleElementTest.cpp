@@ -144,6 +144,19 @@ TEST_F(SimpleElementTest, TheConstructorTakesAnyValueAndReportsIt)
     EXPECT_EQ(1u, made.totalLength());
 }
 
+TEST_F(SimpleElementTest, AConstructionOrACloneTheOwnerRefusesMakesNoElement)
+{
+    SharedPtr<MM::AbstractMetaAttribute const> attribute(attributeOf(owner_.dictionary(), COUNT));
+    owner_.refuse();
+    EXPECT_THROW(Md::SimpleElement(u32(1), attribute, *set_), Exceptions::OperationNotAllowed);
+    count().set(u32(7), false);
+    owner_.clear();
+    owner_.refuse();
+    EXPECT_THROW(count().clone(*set_), Exceptions::OperationNotAllowed);
+    // Neither element that failed to be made reports its value as removed.
+    EXPECT_EQ(1u, owner_.events.size());
+}
+
 TEST_F(SimpleElementTest, LoadingDecodesTheTypeAndAReloadIsAnUpdate)
 {
     ValueOver first(hex("00 00 01 00"));

@@ -60,4 +60,42 @@ public:
 } // namespace Metadata
 } // namespace Kavrel
 
+/// The operations that SimpleElement and ReferenceElement (Class, with the
+/// private base Holder and the value class ValueClass) share, written once: the
+/// constructors, the destructor, load, empty, totalLength, serializeValue,
+/// accept and clone all go to the SimpleElement_impl.
+#define KAVREL_DEFINE_SINGLE_VALUE_ELEMENT(Class, Holder, ValueClass)                                         \
+    Class::Class(std::unique_ptr<ValueClass> value,                                                           \
+                 Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set) \
+        : Element(attribute, set), Holder(attribute), impl_(new SimpleElement_impl(attribute.get(), set, *this)) \
+    {                                                                                                         \
+        impl_->replaceValue(std::move(value));                                                                \
+    }                                                                                                         \
+                                                                                                              \
+    Class::Class(Class const& other, MetadataSet& set)                                                        \
+        : Element(other, set), Holder(other),                                                                 \
+          impl_(new SimpleElement_impl(other.metaAttribute().get(), set, *this))                             \
+    {                                                                                                         \
+        impl_->copyFrom(*other.impl_);                                                                        \
+    }                                                                                                         \
+                                                                                                              \
+    Class::~Class() { impl_->notifyDestruction(); }                                                           \
+                                                                                                              \
+    void Class::serializeValue(DataIO::DataSink& sink) const { impl_->serializeValue(sink); }                 \
+                                                                                                              \
+    void Class::load(KLV::Value& value) { impl_->load(value); }                                               \
+                                                                                                              \
+    bool Class::empty() const { return !impl_->value_; }                                                      \
+                                                                                                              \
+    unsigned long long Class::totalLength() const { return impl_->totalLength(); }                            \
+                                                                                                              \
+    void Class::accept(Visitors::ElementVisitor& visitor) const { visitor.visit(*this); }                     \
+                                                                                                              \
+    void Class::accept(Visitors::NonConstElementVisitor& visitor) { visitor.visit(*this); }                   \
+                                                                                                              \
+    std::unique_ptr<Element> Class::clone(MetadataSet& set) const                                             \
+    {                                                                                                         \
+        return std::unique_ptr<Element>(new Class(*this, set));                                               \
+    }
+
 #endif
