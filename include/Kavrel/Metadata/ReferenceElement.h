@@ -45,7 +45,8 @@ public:
     void accept(Visitors::NonConstElementVisitor& visitor) override;
     std::unique_ptr<Element> clone(MetadataSet& set) const override;
 
-    /// Null when empty.
+    /// Null when empty, and when an element without a meta-element (which
+    /// checks no type) was given a value that is no reference.
     Types::Reference const* value() const;
     /// Points the element at target's InstanceUID, or empties it when target
     /// is null (also on a required property). Throws
