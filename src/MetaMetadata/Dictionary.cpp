@@ -66,8 +66,12 @@ Dictionary::~Dictionary() {}
 
 void Dictionary::add(Types::LocalTag const& tag, Types::UniversalLabel const& label)
 {
-    Utils::MapOperations::forceInsert(impl_->tags_, tag, label);
-    Utils::MapOperations::forceInsert(impl_->labels_, label, tag);
+    // Either argument may be an entry of these maps (what a lookup gave), which
+    // the first insertion may replace before the second reads it.
+    Types::LocalTag const newTag(tag);
+    Types::UniversalLabel const newLabel(label);
+    Utils::MapOperations::forceInsert(impl_->tags_, newTag, newLabel);
+    Utils::MapOperations::forceInsert(impl_->labels_, newLabel, newTag);
 }
 
 Types::UniversalLabel const* Dictionary::find(Types::LocalTag const& tag) const

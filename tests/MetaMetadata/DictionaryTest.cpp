@@ -149,6 +149,39 @@ TEST(Dictionary, SetClassesAreStoredAsCopies)
               keysOf(dictionary.metaMetadataSetBegin(), dictionary.metaMetadataSetEnd()));
 }
 
+// What a lookup or a traversal gave back may be added again: the entry it
+// points into is replaced, and must not be read after it is gone.
+TEST(Dictionary, AddingBackWhatALookupGaveIsSafe)
+{
+    Dictionary dictionary;
+    Types::UniversalLabel const a = label(0x15, 0x02);
+    dictionary.add(tag(0x3c, 0x0a), a);
+    dictionary.add(tag(0x3c, 0x0a), *dictionary.find(tag(0x3c, 0x0a)));
+    dictionary.add(*dictionary.find(a), a);
+    dictionary.add(dictionary.localTag2ULBegin()->first, dictionary.localTag2ULBegin()->second);
+    ASSERT_NE(nullptr, dictionary.find(tag(0x3c, 0x0a)));
+    EXPECT_TRUE(*dictionary.find(tag(0x3c, 0x0a)) == a);
+    ASSERT_NE(nullptr, dictionary.find(a));
+    EXPECT_TRUE(*dictionary.find(a) == tag(0x3c, 0x0a));
+
+    dictionary.add(label(1), simple(label(1), L"first"));
+    dictionary.add(dictionary.metaElementBegin()->first, simple(label(1), L"second"));
+    ASSERT_NE(nullptr, dictionary.findMetaElement(label(1)));
+    EXPECT_EQ(std::wstring(L"second"), dictionary.findMetaElement(label(1))->getProperty(L"name"));
+
+    MetaMetadataSet preface(setKey(0x2f));
+    preface.addProperty(L"name", L"Preface");
+    preface.addMetaAttribute(attributeOn(dictionary, label(1)));
+    dictionary.add(setKey(0x2f), preface);
+    dictionary.add(setKey(0x2f), *dictionary.find(setKey(0x2f)));
+    dictionary.add(dictionary.metaMetadataSetBegin()->first, dictionary.metaMetadataSetBegin()->second);
+    MetaMetadataSet const* stored = dictionary.find(setKey(0x2f));
+    ASSERT_NE(nullptr, stored);
+    EXPECT_TRUE(*stored == preface);
+    EXPECT_EQ(std::wstring(L"Preface"), stored->getProperty(L"name"));
+    EXPECT_EQ(1u, keysOf(dictionary.metaMetadataSetBegin(), dictionary.metaMetadataSetEnd()).size());
+}
+
 TEST(Dictionary, LookupsByPropertyMatchExactlyInMapOrder)
 {
     Dictionary dictionary;

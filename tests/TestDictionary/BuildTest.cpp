@@ -135,8 +135,6 @@ TEST_F(TestDictionaryBuild, CollectionsAndReferencesAreWhatTheAccessorsExpect)
         C::multipleDescriptor,      C::smpte331MTimeDateItemDescriptor};
     std::vector<SetClass> descriptors = fileDescriptors;
     descriptors.push_back(C::waveAudioPhysicalDescriptor);
-    ElementKind const S = ElementKind::Simple;
-    (void)S;
     ElementKind const R = ElementKind::Reference;
     ElementKind const V = ElementKind::Collection;
     ElementKind const RV = ElementKind::ReferenceCollection;
@@ -152,7 +150,8 @@ TEST_F(TestDictionaryBuild, CollectionsAndReferencesAreWhatTheAccessorsExpect)
         {P::essenceContainerData, RV, Id::BATCH, Id::STRONG_REFERENCE, {C::essenceContainerData}},
         {P::tracks, RV, Id::ARRAY, Id::STRONG_REFERENCE, {C::timelineTrack, C::eventTrack, C::staticTrack}},
         {P::locators, RV, Id::ARRAY, Id::STRONG_REFERENCE, {C::networkLocator, C::textLocator}},
-        {P::subDescriptors, RV, Id::ARRAY, Id::STRONG_REFERENCE, {C::avcSubDescriptor, C::jpeg2000PictureSubDescriptor}},
+        {P::subDescriptors, RV, Id::ARRAY, Id::STRONG_REFERENCE,
+         {C::avcSubDescriptor, C::jpeg2000PictureSubDescriptor}},
         {P::sequence, R, Id::STRONG_REFERENCE, Id::UNKNOWN, {C::sequence}},
         {P::structuralComponents, RV, Id::ARRAY, Id::STRONG_REFERENCE,
          {C::sourceClip, C::dmSourceClip, C::fillerObject, C::timecodeComponent, C::dmSegment}},

@@ -121,6 +121,24 @@ TEST(MapOperations, ForceInsertReplaces)
     EXPECT_EQ(multi.find(5)->second, 2);
 }
 
+// A caller may hand back the very key or value a lookup gave it: the
+// replaced entry must not be read after it is gone.
+TEST(MapOperations, ForceInsertTakesKeyAndValueFromTheReplacedEntry)
+{
+    std::map<std::string, std::string> map;
+    map["a long key that lives on the heap"] = "a long value that lives on the heap too";
+    map["b"] = "bee";
+    std::map<std::string, std::string>::iterator const entry = map.begin();
+    Utils::MapOperations::forceInsert(map, entry->first, entry->second);
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map["a long key that lives on the heap"], "a long value that lives on the heap too");
+    Utils::MapOperations::forceInsert(map, std::string("b"), map.begin()->second);
+    EXPECT_EQ(map["b"], "a long value that lives on the heap too");
+    Utils::MapOperations::forceInsert(map, map.find("b")->first, std::string("bee"));
+    EXPECT_EQ(map["b"], "bee");
+    EXPECT_EQ(map.size(), 2u);
+}
+
 TEST(MapOperations, FindOrNullGivesTheMappedValue)
 {
     std::map<int, std::string> map{{1, "one"}, {3, "three"}};

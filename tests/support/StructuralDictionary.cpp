@@ -61,10 +61,34 @@ Bytes16 const cryptographicContext = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 
 // local tag, target classes, outside target keys.
 //
 // Set classes: id, catalogue name, "name", key, and every property with its
-// required status (and distinguished value) in that class.
+// required status (and distinguished value) in that class. Statuses are those
+// of SMPTE 377M and the mapping documents: D/req where only a decoder needs
+// the value, best effort for durations an open header cannot know yet.
 
 std::vector<PropertyRow> makeProperties()
 {
+    // Material and source packages.
+    std::vector<SetClass> const packages = {C::materialPackage, C::sourcePackage};
+    // The tracks of a package.
+    std::vector<SetClass> const tracks = {C::timelineTrack, C::eventTrack, C::staticTrack};
+    // What a sequence is made of.
+    std::vector<SetClass> const components = {C::sourceClip, C::dmSourceClip, C::fillerObject, C::timecodeComponent,
+        C::dmSegment};
+    // Where essence outside the file is.
+    std::vector<SetClass> const locators = {C::networkLocator, C::textLocator};
+    // What a descriptor refines its coding with.
+    std::vector<SetClass> const subDescriptors = {C::avcSubDescriptor, C::jpeg2000PictureSubDescriptor};
+    // The descriptors of essence in a container.
+    std::vector<SetClass> const fileDescriptors = {C::fileDescriptor, C::genericPictureEssenceDescriptor,
+        C::cdciEssenceDescriptor, C::rgbaEssenceDescriptor, C::mpeg2VideoDescriptor, C::genericSoundEssenceDescriptor,
+        C::waveAudioEssenceDescriptor, C::aes3AudioEssenceDescriptor, C::mpegAudioDescriptor,
+        C::genericDataEssenceDescriptor, C::ancPacketsDescriptor, C::vbiDataDescriptor, C::multipleDescriptor,
+        C::smpte331MTimeDateItemDescriptor};
+    // The classes a source package describes its essence with: those, and the
+    // physical descriptor of a file the essence was taken from.
+    std::vector<SetClass> descriptors = fileDescriptors;
+    descriptors.push_back(C::waveAudioPhysicalDescriptor);
+
     return {
         {P::generationUID, "generationUID", L"GenerationUID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x05, 0x20, 0x07, 0x01, 0x08, 0x00, 0x00, 0x00},
@@ -89,7 +113,7 @@ std::vector<PropertyRow> makeProperties()
          Id::UINT32, Simple, Id::UNKNOWN, 0x3b07, {}, {}},
         {P::primaryPackage, "primaryPackage", L"PrimaryPackage",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x06, 0x01, 0x01, 0x04, 0x01, 0x08, 0x00, 0x00},
-         Id::WEAK_REFERENCE, Reference, Id::UNKNOWN, 0x3b08, {C::materialPackage, C::sourcePackage}, {}},
+         Id::WEAK_REFERENCE, Reference, Id::UNKNOWN, 0x3b08, packages, {}},
         {P::contentStorage, "contentStorage", L"ContentStorage",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x02, 0x01, 0x00, 0x00},
          Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x3b03, {C::contentStorage}, {}},
@@ -146,7 +170,7 @@ std::vector<PropertyRow> makeProperties()
          Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x3c08, {}, {}},
         {P::packages, "packages", L"Packages",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x05, 0x01, 0x00, 0x00},
-         Id::BATCH, ReferenceCollection, Id::STRONG_REFERENCE, 0x1901, {C::materialPackage, C::sourcePackage}, {}},
+         Id::BATCH, ReferenceCollection, Id::STRONG_REFERENCE, 0x1901, packages, {}},
         {P::essenceContainerData, "essenceContainerData", L"EssenceContainerData",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x05, 0x02, 0x00, 0x00},
          Id::BATCH, ReferenceCollection, Id::STRONG_REFERENCE, 0x1902, {C::essenceContainerData}, {}},
@@ -192,10 +216,12 @@ std::vector<PropertyRow> makeProperties()
         {P::applicationEnvironmentID, "applicationEnvironmentID", L"ApplicationEnvironmentID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0f, 0x00, 0x00, 0x00},
          Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
-        {P::linkedApplicationPlugInInstanceID, "linkedApplicationPlugInInstanceID", L"LinkedApplicationPlugInInstanceID",
+        {P::linkedApplicationPlugInInstanceID, "linkedApplicationPlugInInstanceID",
+         L"LinkedApplicationPlugInInstanceID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0b, 0x00, 0x00, 0x00},
          Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
-        {P::linkedDescriptiveFrameworkPlugInID, "linkedDescriptiveFrameworkPlugInID", L"LinkedDescriptiveFrameworkPlugInID",
+        {P::linkedDescriptiveFrameworkPlugInID, "linkedDescriptiveFrameworkPlugInID",
+         L"LinkedDescriptiveFrameworkPlugInID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0c, 0x00, 0x00, 0x00},
          Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
         {P::linkedDescriptiveObjectPlugInID, "linkedDescriptiveObjectPlugInID", L"LinkedDescriptiveObjectPlugInID",
@@ -203,7 +229,7 @@ std::vector<PropertyRow> makeProperties()
          Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
         {P::tracks, "tracks", L"Tracks",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x05, 0x00, 0x00},
-         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x4403, {C::timelineTrack, C::eventTrack, C::staticTrack}, {}},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x4403, tracks, {}},
         {P::linkedTrackID, "linkedTrackID", L"LinkedTrackID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x06, 0x01, 0x01, 0x03, 0x05, 0x00, 0x00, 0x00},
          Id::UINT32, Simple, Id::UNKNOWN, 0x3006, {}, {}},
@@ -221,10 +247,10 @@ std::vector<PropertyRow> makeProperties()
          Id::UL, Simple, Id::UNKNOWN, 0x3005, {}, {}},
         {P::locators, "locators", L"Locators",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x03, 0x00, 0x00},
-         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x2f01, {C::networkLocator, C::textLocator}, {}},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x2f01, locators, {}},
         {P::subDescriptors, "subDescriptors", L"SubDescriptors",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x09, 0x06, 0x01, 0x01, 0x04, 0x06, 0x10, 0x00, 0x00},
-         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0, {C::avcSubDescriptor, C::jpeg2000PictureSubDescriptor}, {}},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0, subDescriptors, {}},
         {P::urlString, "urlString", L"URLString",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x02, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00},
          Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0x4001, {}, {}},
@@ -260,7 +286,7 @@ std::vector<PropertyRow> makeProperties()
          Id::LENGTH, Simple, Id::UNKNOWN, 0x0202, {}, {}},
         {P::structuralComponents, "structuralComponents", L"StructuralComponents",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x06, 0x09, 0x00, 0x00},
-         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x1001, {C::sourceClip, C::dmSourceClip, C::fillerObject, C::timecodeComponent, C::dmSegment}, {}},
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x1001, components, {}},
         {P::roundedTimecodeBase, "roundedTimecodeBase", L"RoundedTimecodeBase",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x04, 0x04, 0x01, 0x01, 0x02, 0x06, 0x00, 0x00},
          Id::UINT16, Simple, Id::UNKNOWN, 0x1502, {}, {}},
@@ -302,14 +328,16 @@ std::vector<PropertyRow> makeProperties()
          Id::BATCH, Collection, Id::UINT32, 0x6102, {}, {}},
         {P::dmFramework, "dmFramework", L"DMFramework",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x06, 0x01, 0x01, 0x04, 0x02, 0x0c, 0x00, 0x00},
-         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x6101, {}, {productionFramework, clipFramework, sceneFramework, cryptographicFramework}},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x6101, {},
+         {productionFramework, clipFramework, sceneFramework, cryptographicFramework}},
         {P::descriptiveMetadataPlugInID, "descriptiveMetadataPlugInID", L"DescriptiveMetadataPlugInID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x0e, 0x00, 0x00, 0x00},
          Id::UUID, Simple, Id::UNKNOWN, 0, {}, {}},
         {P::descriptiveMetadataScheme, "descriptiveMetadataScheme", L"DescriptiveMetadataScheme",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x04, 0x06, 0x08, 0x04, 0x00, 0x00, 0x00, 0x00},
          Id::UL, Simple, Id::UNKNOWN, 0, {}, {}},
-        {P::descriptiveMetadataApplicationEnvironmentID, "descriptiveMetadataApplicationEnvironmentID", L"DescriptiveMetadataApplicationEnvironmentID",
+        {P::descriptiveMetadataApplicationEnvironmentID, "descriptiveMetadataApplicationEnvironmentID",
+         L"DescriptiveMetadataApplicationEnvironmentID",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x0c, 0x05, 0x20, 0x07, 0x01, 0x10, 0x00, 0x00, 0x00},
          Id::UTF16_CHAR_STRING, Simple, Id::UNKNOWN, 0, {}, {}},
         {P::dmSourceClipTrackIDs, "dmSourceClipTrackIDs", L"DMSourceClipTrackIDs",
@@ -737,10 +765,10 @@ std::vector<PropertyRow> makeProperties()
          Id::UL, Simple, Id::UNKNOWN, 0x3e01, {}, {}},
         {P::descriptor, "descriptor", L"Descriptor",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x06, 0x01, 0x01, 0x04, 0x02, 0x03, 0x00, 0x00},
-         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x4701, {C::fileDescriptor, C::genericPictureEssenceDescriptor, C::cdciEssenceDescriptor, C::rgbaEssenceDescriptor, C::mpeg2VideoDescriptor, C::genericSoundEssenceDescriptor, C::waveAudioEssenceDescriptor, C::aes3AudioEssenceDescriptor, C::mpegAudioDescriptor, C::genericDataEssenceDescriptor, C::ancPacketsDescriptor, C::vbiDataDescriptor, C::multipleDescriptor, C::smpte331MTimeDateItemDescriptor, C::waveAudioPhysicalDescriptor}, {}},
+         Id::STRONG_REFERENCE, Reference, Id::UNKNOWN, 0x4701, descriptors, {}},
         {P::subDescriptorUIDs, "subDescriptorUIDs", L"SubDescriptorUIDs",
          {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x04, 0x06, 0x01, 0x01, 0x04, 0x06, 0x0b, 0x00, 0x00},
-         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x3f01, {C::fileDescriptor, C::genericPictureEssenceDescriptor, C::cdciEssenceDescriptor, C::rgbaEssenceDescriptor, C::mpeg2VideoDescriptor, C::genericSoundEssenceDescriptor, C::waveAudioEssenceDescriptor, C::aes3AudioEssenceDescriptor, C::mpegAudioDescriptor, C::genericDataEssenceDescriptor, C::ancPacketsDescriptor, C::vbiDataDescriptor, C::multipleDescriptor, C::smpte331MTimeDateItemDescriptor}, {}}
+         Id::ARRAY, ReferenceCollection, Id::STRONG_REFERENCE, 0x3f01, fileDescriptors, {}}
     };
 }
 

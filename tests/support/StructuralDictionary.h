@@ -11,6 +11,10 @@
 // those a SMPTE class inherits included: the meta-dictionary has no
 // inheritance. Required status belongs to the class row, since one property
 // can be required in one class and optional in another.
+//
+//     Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> d = StructuralDictionary::shared();
+//     d->find(StructuralDictionary::key(StructuralDictionary::SetClass::preface));
+//     StructuralDictionary::label(StructuralDictionary::Property::instanceUID);
 
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/MetaMetadata/AttributeRequiredStatus.h>
