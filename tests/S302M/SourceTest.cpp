@@ -269,7 +269,14 @@ TEST(S302MSource, TruncatedStreamsEndCleanly)
     Source shortHeader(sourceOf(packet(24, framesOf(2, a)) + hex("00 07"), {}));
     EXPECT_EQ(S302MFixtures::bytesOf(*shortHeader.read(0)), pcmOf(24, a));
     EXPECT_FALSE(shortHeader.endOfStream());
-    EXPECT_THROW(shortHeader.read(0), Kavrel::Exceptions::NotEnoughData);
+    BYTE_FIXTURES_EXPECT_THROW(shortHeader.read(0), Kavrel::Exceptions::NotEnoughData,
+                               "Not enough data to read from the source", {});
+    // Told once: then the stream is at its end, so that a reader that goes on
+    // after the error stops rather than failing at every read.
+    EXPECT_TRUE(shortHeader.endOfStream());
+    EXPECT_EQ(shortHeader.read(0)->size(), 0u);
+    Kavrel::DataIO::Chain out;
+    EXPECT_EQ(shortHeader.readSamples(5, out), 0u);
 }
 
 TEST(S302MSource, InputWithNothingNowGoesOnLater)

@@ -390,17 +390,17 @@ public:
             }
             if (head.data_size() < Header::size())
             {
-                bool const atEnd = reader_.endOfStream();
-                bool const none = head.empty();
-                reader_.unget(head);
-                if (!atEnd)
+                if (!reader_.endOfStream())
                 {
+                    reader_.unget(head);
                     waiting_ = true;
                     return false;
                 }
                 // An input that turns out to be at its end holds no packet
-                // more; only a header cut short is an error.
-                if (none)
+                // more; only a header cut short is an error. Its bytes are
+                // dropped, so that the error is told once and the stream
+                // then reports its end instead of failing at every read.
+                if (head.empty())
                     return false;
                 KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data to read from the source");
             }
