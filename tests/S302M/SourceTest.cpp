@@ -375,6 +375,23 @@ TEST(S302MSource, ChannelStatusOfTheLastCompleteChannelWins)
     EXPECT_EQ(Bytes(info.channelStatus.bytes, info.channelStatus.bytes + 24), right);
 }
 
+TEST(S302MSource, AProfessionalBlockArrivesWithItsCheckByte)
+{
+    // The block of the channel-status tests, written by hand, in both
+    // channels from the first frame on.
+    Bytes const block = hex("85 01 2C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08");
+    Source source(sourceOf(packet(24, withStatus(400, block, block))));
+    AES3Info const& info = source.info();
+    Bytes const received(info.channelStatus.bytes, info.channelStatus.bytes + 24);
+    EXPECT_EQ(ByteFixtures::toHex(received), ByteFixtures::toHex(block));
+    EXPECT_EQ(S302MFixtures::channelStatusCheckByte(received.data()), received[23]);
+    EXPECT_EQ(info.samplingFrequency, Rational<int>(48000));
+    EXPECT_EQ(info.audioSignalEmphasis, 1);
+    EXPECT_EQ(info.channelMode, 1);
+    EXPECT_EQ(info.useOfAuxiliarySampleBits, 4);
+    EXPECT_FALSE(info.lockIndication);
+}
+
 TEST(S302MSource, IncompleteBlocksLeaveTheDefaults)
 {
     Bytes block(24, 0xFF);
