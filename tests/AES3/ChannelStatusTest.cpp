@@ -4,6 +4,7 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 
 #include <ByteFixtures.h>
+#include <S302MFixtures.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,45 @@ TEST(ChannelStatus, GettersReadTheirFields)
     EXPECT_EQ(status.crc(), 0x5E);
     status.reset();
     EXPECT_EQ(blockOf(status), Bytes(24, 0));
+}
+
+TEST(ChannelStatus, AProfessionalBlockWrittenByHandReadsItsFields)
+{
+    // Byte 0: professional (bit 0), linear PCM (bit 1 clear), emphasis code 1
+    // "none" (bits 2-4), lock bit clear, 48 kHz (bits 6-7 = 2). Byte 1: channel
+    // mode 1 "two channels", no user bits management. Byte 2: auxiliary bits
+    // code 4 (24-bit maximum), word length code 5 (24 bits). Byte 23: the
+    // block's check byte, worked out by hand.
+    Bytes const bytes = ByteFixtures::hex("85 01 2C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08");
+    ASSERT_EQ(S302MFixtures::channelStatusCheckByte(bytes.data()), 0x08);
+    ChannelStatus status(formatOf(bytes));
+    EXPECT_TRUE(status.professionalUse());
+    EXPECT_TRUE(status.linearPCM());
+    EXPECT_EQ(status.audioSignalEmphasis(), 1);
+    EXPECT_FALSE(status.lockIndication());
+    EXPECT_EQ(status.samplingFrequencyFromByte0(), Rational<int>(48000));
+    EXPECT_EQ(status.samplingFrequency(), Rational<int>(48000));
+    EXPECT_EQ(status.channelMode(), 1);
+    EXPECT_EQ(status.userBitsManagement(), 0);
+    EXPECT_EQ(status.useOfAuxiliarySampleBits(), ChannelStatus::AUXILIARYBITS_MAXIMUM_24_AUDIO);
+    EXPECT_EQ(status.sourceWordLength(), 24);
+    EXPECT_EQ(status.crc(), 0x08);
+
+    // The same block built through the setters, check byte stored as given.
+    ChannelStatus built;
+    built.professionalUse(true);
+    built.audioSignalEmphasis(ChannelStatus::AudioSignalEmphasis(1));
+    built.samplingFrequency(Rational<int>(48000));
+    built.channelMode(ChannelStatus::ChannelMode(1));
+    built.useOfAuxiliarySampleBits(ChannelStatus::AUXILIARYBITS_MAXIMUM_24_AUDIO);
+    built.sourceWordLength(24);
+    built.crc(0x08);
+    EXPECT_EQ(ByteFixtures::toHex(blockOf(built)), ByteFixtures::toHex(bytes));
+
+    // The check byte is the caller's: a change of another field leaves it.
+    built.lockIndication(true);
+    EXPECT_EQ(built.crc(), 0x08);
+    EXPECT_NE(S302MFixtures::channelStatusCheckByte(built.rawBuffer()), 0x08);
 }
 
 TEST(ChannelStatus, SourceWordLengthCodesAgainstTheChosenMaximum)

@@ -269,7 +269,14 @@ TEST(S302MSource, TruncatedStreamsEndCleanly)
     Source shortHeader(sourceOf(packet(24, framesOf(2, a)) + hex("00 07"), {}));
     EXPECT_EQ(S302MFixtures::bytesOf(*shortHeader.read(0)), pcmOf(24, a));
     EXPECT_FALSE(shortHeader.endOfStream());
-    EXPECT_THROW(shortHeader.read(0), Kavrel::Exceptions::NotEnoughData);
+    BYTE_FIXTURES_EXPECT_THROW(shortHeader.read(0), Kavrel::Exceptions::NotEnoughData,
+                               "Not enough data to read from the source", {});
+    // Told once: then the stream is at its end, so that a reader that goes on
+    // after the error stops rather than failing at every read.
+    EXPECT_TRUE(shortHeader.endOfStream());
+    EXPECT_EQ(shortHeader.read(0)->size(), 0u);
+    Kavrel::DataIO::Chain out;
+    EXPECT_EQ(shortHeader.readSamples(5, out), 0u);
 }
 
 TEST(S302MSource, InputWithNothingNowGoesOnLater)
@@ -366,6 +373,23 @@ TEST(S302MSource, ChannelStatusOfTheLastCompleteChannelWins)
     EXPECT_EQ(info.channelMode, 3);
     EXPECT_EQ(info.useOfAuxiliarySampleBits, 4);
     EXPECT_EQ(Bytes(info.channelStatus.bytes, info.channelStatus.bytes + 24), right);
+}
+
+TEST(S302MSource, AProfessionalBlockArrivesWithItsCheckByte)
+{
+    // The block of the channel-status tests, written by hand, in both
+    // channels from the first frame on.
+    Bytes const block = hex("85 01 2C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08");
+    Source source(sourceOf(packet(24, withStatus(400, block, block))));
+    AES3Info const& info = source.info();
+    Bytes const received(info.channelStatus.bytes, info.channelStatus.bytes + 24);
+    EXPECT_EQ(ByteFixtures::toHex(received), ByteFixtures::toHex(block));
+    EXPECT_EQ(S302MFixtures::channelStatusCheckByte(received.data()), received[23]);
+    EXPECT_EQ(info.samplingFrequency, Rational<int>(48000));
+    EXPECT_EQ(info.audioSignalEmphasis, 1);
+    EXPECT_EQ(info.channelMode, 1);
+    EXPECT_EQ(info.useOfAuxiliarySampleBits, 4);
+    EXPECT_FALSE(info.lockIndication);
 }
 
 TEST(S302MSource, IncompleteBlocksLeaveTheDefaults)

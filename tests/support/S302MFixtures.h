@@ -251,6 +251,27 @@ inline std::vector<std::uint32_t> noise(size_t count, unsigned bits, std::uint32
     return out;
 }
 
+/// The check byte of a channel-status block as a transmitter computes it
+/// over bytes 0-22: the polynomial x^8 + x^4 + x^3 + x^2 + 1, the register
+/// starting all ones, the bits taken in order of arrival (bit 0 of byte 0
+/// first); the register's x^7 term is the check byte's bit 0, sent first.
+inline unsigned char channelStatusCheckByte(unsigned char const* block)
+{
+    unsigned reg = 0xFF; // bit k: the coefficient of x^k
+    for (int n = 0; n < 23 * 8; ++n)
+    {
+        unsigned const in = block[n / 8] >> (n % 8) & 1u;
+        unsigned const feedback = in ^ (reg >> 7 & 1u);
+        reg = (reg << 1) & 0xFFu;
+        if (feedback)
+            reg ^= 0x1Du; // x^4 + x^3 + x^2 + 1
+    }
+    unsigned char out = 0;
+    for (int i = 0; i < 8; ++i)
+        out = static_cast<unsigned char>(out | (reg >> (7 - i) & 1u) << i);
+    return out;
+}
+
 } // namespace S302MFixtures
 
 #endif

@@ -25,7 +25,6 @@ namespace
 {
 
 unsigned long long const UNKNOWN_LENGTH = 0xFFFFFFFFULL;
-unsigned long long const MAXIMUM_AUDIO_PACKET_SIZE = 65535;
 
 // Codes count pair frames, two samples of Bits bits each from in (little
 // endian, one after the other), to out. Every frame but the last leaves room
@@ -87,9 +86,10 @@ public:
     {
         KAVREL_ENFORCE(preload(), Exceptions::InvalidFormat, "this -> preload ()", "Wave file contains invalid data");
         checkWidth();
-        unsigned long long const limit = std::min(size, AES3::S302M::Header::size() + MAXIMUM_AUDIO_PACKET_SIZE);
+        unsigned long long const largest = AES3::S302MFrame::MAXIMUM_AUDIO_PACKET_SIZE;
+        unsigned long long const limit = std::min(size, AES3::S302M::Header::size() + largest);
         unsigned long long frames = std::max<unsigned long long>(limit / frameGroupSize_, 1);
-        frames = std::min(frames, MAXIMUM_AUDIO_PACKET_SIZE / frameGroupSize_);
+        frames = std::min(frames, largest / frameGroupSize_);
         unsigned long long const wanted = std::min(frames * blockSize_, wholeBlocksLeft());
         if (wanted == 0)
             return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());

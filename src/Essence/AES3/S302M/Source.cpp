@@ -26,8 +26,6 @@ namespace S302M
 namespace
 {
 
-unsigned long long const MAXIMUM_AUDIO_PACKET_SIZE = 65535;
-
 // The channel-status block of one channel and the loader that fills it.
 class ChannelStatusEntry
 {
@@ -381,7 +379,7 @@ public:
             // that a source which makes its slices to the size asked for (a
             // converter) hands out whole packets rather than single frames.
             DataIO::Chain head;
-            head.push_back(reader_.nextSlice(Header::size() + MAXIMUM_AUDIO_PACKET_SIZE));
+            head.push_back(reader_.nextSlice(Header::size() + S302MFrame::MAXIMUM_AUDIO_PACKET_SIZE));
             if (head.data_size() < Header::size())
                 reader_.read(Header::size() - head.data_size(), head);
             if (head.data_size() > Header::size())
@@ -392,17 +390,17 @@ public:
             }
             if (head.data_size() < Header::size())
             {
-                bool const atEnd = reader_.endOfStream();
-                bool const none = head.empty();
-                reader_.unget(head);
-                if (!atEnd)
+                if (!reader_.endOfStream())
                 {
+                    reader_.unget(head);
                     waiting_ = true;
                     return false;
                 }
                 // An input that turns out to be at its end holds no packet
-                // more; only a header cut short is an error.
-                if (none)
+                // more; only a header cut short is an error. Its bytes are
+                // dropped, so that the error is told once and the stream
+                // then reports its end instead of failing at every read.
+                if (head.empty())
                     return false;
                 KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data to read from the source");
             }

@@ -27,6 +27,9 @@ namespace AES3
 namespace S302MFrame
 {
 
+/// The largest audio packet size a header can give: the 16-bit field full.
+unsigned long long const MAXIMUM_AUDIO_PACKET_SIZE = 65535;
+
 /// Whether 8 bytes copied into a 64-bit word give the little-endian value,
 /// which lets the coders move a frame with one load or store.
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
