@@ -146,6 +146,13 @@
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/MetaMetadata/Visitors/MetaElementVisitor.h>
 #include <Kavrel/MetaMetadata/Visitors/NonConstMetaElementVisitor.h>
+#include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/DistiguishedValue.h>
+#include <Kavrel/Metadata/Structural/IndexTablesULs.h>
+#include <Kavrel/Metadata/Structural/NullValues.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include <Kavrel/Metadata/Structural/Wrappings.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
