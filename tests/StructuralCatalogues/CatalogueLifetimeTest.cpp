@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -24,7 +26,8 @@
 #endif
 
 #if defined(CATALOGUE_TEST_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count; its header is not installed everywhere.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
