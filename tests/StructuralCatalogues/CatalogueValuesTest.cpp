@@ -5,6 +5,7 @@
 // every value of a catalogue shares.
 
 #include "Catalogues.h"
+#include "CorpusWalk.h"
 #include "StructuralDictionary.h"
 
 #include <Kavrel/Types/UMID32.h>
@@ -27,19 +28,7 @@ namespace
 
 typedef std::vector<unsigned char> Bytes;
 
-std::string dotted(unsigned char const* bytes, std::size_t size)
-{
-    static char const digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        if (i != 0)
-            text += '.';
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}
+using CorpusWalk::dotted;
 
 template <class T>
 std::string dotted(T const& value)

@@ -39,19 +39,7 @@ std::string hex(std::string text)
 // Dotted text without its registry version byte (byte 8).
 std::string withoutVersion(std::string text) { return text.replace(21, 2, "xx"); }
 
-std::vector<MiniJson::Value> headerMetadata(CorpusWalk::Corpus const& corpus)
-{
-    std::vector<MiniJson::Value> files;
-    for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
-    {
-        std::string text;
-        std::string const path = corpus.directory() + "/sets/" + corpus.manifest()[i]["file"].asString() + ".json";
-        if (!CorpusWalk::readFile(path, text))
-            throw std::runtime_error("cannot read " + path);
-        files.push_back(MiniJson::Value::parse(text));
-    }
-    return files;
-}
+using CorpusWalk::headerMetadata;
 
 #define REQUIRE_CORPUS(corpus)                                                                                   \
     CorpusWalk::Corpus corpus;                                                                                   \
