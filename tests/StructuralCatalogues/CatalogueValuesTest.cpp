@@ -26,8 +26,6 @@ using Catalogues::LabelEntry;
 namespace
 {
 
-typedef std::vector<unsigned char> Bytes;
-
 using CorpusWalk::dotted;
 
 template <class T>

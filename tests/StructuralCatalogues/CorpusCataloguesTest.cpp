@@ -163,33 +163,40 @@ std::set<unsigned int> tagsOf(MiniJson::Value const& set)
     return tags;
 }
 
-TEST(StructuralCataloguesCorpus, SetsNamedByWhatTheyHoldHaveTheCataloguesKeys)
+// Calls visit(set) for every set that the reading splits into items, of every
+// file of the corpus.
+template <class Visit>
+void forEachSetWithItems(CorpusWalk::Corpus const& corpus, Visit visit)
 {
-    REQUIRE_CORPUS(corpus);
-    std::map<std::string, unsigned> found;
     for (MiniJson::Value const& file : headerMetadata(corpus))
     {
         SCOPED_TRACE(file["file"].asString());
         MiniJson::Value const& sets = file["sets"];
         for (std::size_t s = 0; s < sets.size(); ++s)
-        {
-            if (!sets[s].has("items"))
-                continue;
-            std::set<unsigned int> const tags = tagsOf(sets[s]);
-            for (ClassByContent const& c : classesByContent)
-            {
-                bool const matches =
-                    std::all_of(c.holds.begin(), c.holds.end(), [&](unsigned int t) { return tags.count(t) != 0; }) &&
-                    std::none_of(c.lacks.begin(), c.lacks.end(), [&](unsigned int t) { return tags.count(t) != 0; });
-                if (!matches)
-                    continue;
-                KeyEntry const* key = Catalogues::find(Catalogues::keys(), c.function);
-                ASSERT_NE(key, nullptr) << c.function;
-                EXPECT_EQ(dotted(key->get()), sets[s]["key"].asString()) << c.function << " at " << sets[s]["offset"].asUInt();
-                ++found[c.function];
-            }
-        }
+            if (sets[s].has("items"))
+                visit(sets[s]);
     }
+}
+
+TEST(StructuralCataloguesCorpus, SetsNamedByWhatTheyHoldHaveTheCataloguesKeys)
+{
+    REQUIRE_CORPUS(corpus);
+    std::map<std::string, unsigned> found;
+    forEachSetWithItems(corpus, [&](MiniJson::Value const& set) {
+        std::set<unsigned int> const tags = tagsOf(set);
+        for (ClassByContent const& c : classesByContent)
+        {
+            bool const matches =
+                std::all_of(c.holds.begin(), c.holds.end(), [&](unsigned int t) { return tags.count(t) != 0; }) &&
+                std::none_of(c.lacks.begin(), c.lacks.end(), [&](unsigned int t) { return tags.count(t) != 0; });
+            if (!matches)
+                continue;
+            KeyEntry const* key = Catalogues::find(Catalogues::keys(), c.function);
+            ASSERT_NE(key, nullptr) << c.function;
+            EXPECT_EQ(dotted(key->get()), set["key"].asString()) << c.function << " at " << set["offset"].asUInt();
+            ++found[c.function];
+        }
+    });
     // Every file has the one preface, identification and content storage, and
     // a material and a source package at least.
     std::size_t const files = corpus.manifest().size();
@@ -255,42 +262,34 @@ TEST(StructuralCataloguesCorpus, ValuesCarryTheCataloguesDataDefinitionsWrapping
     std::set<std::string> definitionsSeen;
     unsigned multipleSeen = 0;
     unsigned nullSourcePackages = 0;
-    for (MiniJson::Value const& file : headerMetadata(corpus))
-    {
-        SCOPED_TRACE(file["file"].asString());
-        MiniJson::Value const& sets = file["sets"];
-        for (std::size_t s = 0; s < sets.size(); ++s)
+    forEachSetWithItems(corpus, [&](MiniJson::Value const& set) {
+        MiniJson::Value const& items = set["items"];
+        for (std::size_t i = 0; i < items.size(); ++i)
         {
-            if (!sets[s].has("items"))
-                continue;
-            MiniJson::Value const& items = sets[s]["items"];
-            for (std::size_t i = 0; i < items.size(); ++i)
+            std::string const& tag = items[i]["tag"].asString();
+            std::string const& value = items[i]["value"].asString();
+            if (tag == "0201")
             {
-                std::string const& tag = items[i]["tag"].asString();
-                std::string const& value = items[i]["value"].asString();
-                if (tag == "0201")
-                {
-                    auto const found = definitions.find(value);
-                    EXPECT_NE(found, definitions.end()) << value;
-                    if (found != definitions.end())
-                        definitionsSeen.insert(found->second);
-                }
-                else if (tag == "3b0a" || tag == "3004")
-                {
-                    // A batch of labels (3b.0a) or one label (30.04).
-                    std::size_t const first = tag == "3b0a" ? 16 : 0;
-                    for (std::size_t at = first; at + 32 <= value.size(); at += 32)
-                        if (isMultiple(value.substr(at, 32)))
-                        {
-                            EXPECT_EQ(value.substr(at, 32), multiple);
-                            ++multipleSeen;
-                        }
-                }
-                else if (tag == "1101" && value == nullUMID)
-                    ++nullSourcePackages;
+                auto const found = definitions.find(value);
+                EXPECT_NE(found, definitions.end()) << value;
+                if (found != definitions.end())
+                    definitionsSeen.insert(found->second);
             }
+            else if (tag == "3b0a" || tag == "3004")
+            {
+                // A batch of labels (3b.0a) or one label (30.04).
+                std::size_t const first = tag == "3b0a" ? 16 : 0;
+                for (std::size_t at = first; at + 32 <= value.size(); at += 32)
+                    if (isMultiple(value.substr(at, 32)))
+                    {
+                        EXPECT_EQ(value.substr(at, 32), multiple);
+                        ++multipleSeen;
+                    }
+            }
+            else if (tag == "1101" && value == nullUMID)
+                ++nullSourcePackages;
         }
-    }
+    });
     EXPECT_EQ(definitionsSeen,
               (std::set<std::string>{"picture", "audio", "data", "descriptiveMetadata", "timecode12MInactive"}));
     EXPECT_GE(multipleSeen, 5u);
