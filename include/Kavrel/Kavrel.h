@@ -170,6 +170,13 @@
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/ReferenceHolder.h>
 #include <Kavrel/Metadata/SimpleElement.h>
+#include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/DistiguishedValue.h>
+#include <Kavrel/Metadata/Structural/IndexTablesULs.h>
+#include <Kavrel/Metadata/Structural/NullValues.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include <Kavrel/Metadata/Structural/Wrappings.h>
 #include <Kavrel/Metadata/TargetElementULSet.h>
 #include <Kavrel/Metadata/ValueHolder.h>
 #include <Kavrel/Metadata/Visitors/ElementVisitor.h>

@@ -58,20 +58,7 @@ struct Tables
     }
 };
 
-// The header metadata of every corpus file, as the independent reading gives it.
-std::vector<MiniJson::Value> headerMetadata(CorpusWalk::Corpus const& corpus)
-{
-    std::vector<MiniJson::Value> files;
-    for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
-    {
-        std::string text;
-        std::string const path = corpus.directory() + "/sets/" + corpus.manifest()[i]["file"].asString() + ".json";
-        if (!CorpusWalk::readFile(path, text))
-            throw std::runtime_error("cannot read " + path);
-        files.push_back(MiniJson::Value::parse(text));
-    }
-    return files;
-}
+using CorpusWalk::headerMetadata;
 
 // Primer tags below 80.00 of the writers against the table's static tags.
 // Where a writer's label is one of the table's, its tag must be the table's.

@@ -86,6 +86,22 @@ private:
     MiniJson::Value manifest_;
 };
 
+/// The independent reading of every corpus file's header metadata
+/// (sets/<file>.json), in manifest order.
+inline std::vector<MiniJson::Value> headerMetadata(Corpus const& corpus)
+{
+    std::vector<MiniJson::Value> files;
+    for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
+    {
+        std::string text;
+        std::string const path = corpus.directory() + "/sets/" + corpus.manifest()[i]["file"].asString() + ".json";
+        if (!readFile(path, text))
+            throw std::runtime_error("cannot read " + path);
+        files.push_back(MiniJson::Value::parse(text));
+    }
+    return files;
+}
+
 /// One packet of a walk. The packet's value reads from the walk's source;
 /// whatever the visitor leaves unread is skipped after it returns.
 struct Step
