@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 using namespace Kavrel;
 using namespace ElementFixtures;
 using ByteFixtures::hex;
@@ -192,6 +195,33 @@ TEST_F(CollectionReferenceElementTest, ClonesAndDestructionReportTheirOwnElement
     ASSERT_EQ(2u, owner_.events.size());
     EXPECT_EQ(Event::REMOVED, owner_.events[1].kind);
     EXPECT_EQ(1u, children().size());
+}
+
+template <class E, class Item, class = void>
+struct HasInsertAt : std::false_type
+{
+};
+template <class E, class Item>
+struct HasInsertAt<E, Item, decltype(void(std::declval<E&>().insertAt(0u, std::declval<Item>())))> : std::true_type
+{
+};
+template <class E, class = void>
+struct HasInsertUnverifiedReferenceAt : std::false_type
+{
+};
+template <class E>
+struct HasInsertUnverifiedReferenceAt<E, decltype(void(std::declval<E&>().insertUnverifiedReferenceAt(
+                                             0u, std::declval<std::unique_ptr<Types::Reference>>())))>
+    : std::true_type
+{
+};
+
+TEST(CollectionReferenceElement, OnlyAnArrayInsertsAtAnIndex)
+{
+    static_assert(HasInsertAt<Md::ArrayReferenceElement, Md::MetadataSet*>::value, "an array inserts sets");
+    static_assert(HasInsertUnverifiedReferenceAt<Md::ArrayReferenceElement>::value, "an array inserts references");
+    static_assert(!HasInsertAt<Md::BatchReferenceElement, Md::MetadataSet*>::value, "a batch inserts no set");
+    static_assert(!HasInsertUnverifiedReferenceAt<Md::BatchReferenceElement>::value, "a batch inserts no reference");
 }
 
 TEST(GetReferenceOfMetadataSet, NeedsAnAttributeAndACollectionMetaElement)

@@ -84,6 +84,35 @@ TEST_F(ReferenceElementTest, AClassNotAllowedIsRefusedWithTheAllowedKeys)
     EXPECT_TRUE(owner_.events.empty());
 }
 
+TEST_F(ReferenceElementTest, TheRefusalListsEveryAllowedClassInOrder)
+{
+    MM::MetaReferenceElement const two(label(MISPLACED), std::vector<KLV::Key>{targetKey(), otherKey()},
+                                       Id::STRONG_REFERENCE);
+    SharedPtr<MM::AbstractMetaAttribute const> attribute(
+        new MM::MetaAttribute(two, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr));
+    Md::ReferenceElement made(nullptr, attribute, *set_);
+    std::unique_ptr<Md::MetadataSet> stranger = makeSet(*dictionary_, strangerKey(), nullptr, 0x30);
+    std::wstring const expected = L"ReferenceElement with UL " +
+                                  label(MISPLACED).toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) +
+                                  L" cannot reference set with key '" + dotted(strangerKey()) +
+                                  L"'. Must reference one of: [" + dotted(targetKey()) + L"][" + dotted(otherKey()) +
+                                  L"]";
+    EXPECT_EQ(expected, messageOf<Exceptions::MetadataSetReferenceNotAllowed>([&] { made.set(stranger.get()); }));
+    EXPECT_TRUE(made.empty());
+    std::unique_ptr<Md::MetadataSet> other = makeSet(*dictionary_, otherKey(), nullptr, 0x31);
+    made.set(other.get());
+    EXPECT_EQ(uuid(0x31), made.value()->uuid());
+}
+
+TEST_F(ReferenceElementTest, ATargetOfAnotherOwnerIsTaken)
+{
+    RecordingOwner elsewhere(dictionary_);
+    std::unique_ptr<Md::MetadataSet> foreign = makeSet(*dictionary_, targetKey(), &elsewhere, 0x41);
+    strong().set(foreign.get());
+    EXPECT_EQ(uuid(0x41), strong().value()->uuid());
+    EXPECT_TRUE(elsewhere.events.empty());
+}
+
 TEST_F(ReferenceElementTest, AnEmptyListOfAllowedClassesRefusesEverySet)
 {
     MM::MetaReferenceElement const none(label(MISPLACED), std::vector<KLV::Key>(), Id::STRONG_REFERENCE);
