@@ -4,6 +4,7 @@
 #include <Kavrel/Exceptions/InvalidMetaAttribute.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
 #include <Kavrel/Exceptions/MetadataSetReferenceNotAllowed.h>
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
@@ -181,6 +182,31 @@ TEST_F(CollectionReferenceElementTest, AReplacedCollectionIsCheckedItemByItem)
     weak->append(weakTo(1));
     friends().set(std::move(weak));
     EXPECT_EQ(1u, friends().size());
+}
+
+TEST_F(CollectionReferenceElementTest, AnOwnerThatThrowsCancelsEveryChange)
+{
+    children().append(a_.get());
+    owner_.refuse();
+    EXPECT_THROW(children().append(b_.get()), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().insertAt(0, b_.get()), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().appendUnverifiedReference(strongTo(0x51)), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().insertUnverifiedReferenceAt(0, strongTo(0x52)), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().remove(0), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    ValueOver bytes(hex("00000001 00000010") + uuidBytes(0x53));
+    EXPECT_THROW(children().load(bytes.value()), Exceptions::OperationNotAllowed);
+    ASSERT_EQ(1u, children().size());
+    EXPECT_EQ(uuid(0xa1), item(children(), 0).uuid());
+
+    // A first reference that the owner refuses leaves no collection behind.
+    owner_.refuse();
+    EXPECT_THROW(friends().append(a_.get()), Exceptions::OperationNotAllowed);
+    EXPECT_TRUE(friends().empty());
 }
 
 TEST_F(CollectionReferenceElementTest, ClonesAndDestructionReportTheirOwnElement)

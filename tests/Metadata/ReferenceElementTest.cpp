@@ -3,6 +3,7 @@
 #include <Kavrel/Exceptions/InvalidMetaAttribute.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
 #include <Kavrel/Exceptions/MetadataSetReferenceNotAllowed.h>
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Types/StrongReference.h>
@@ -111,6 +112,26 @@ TEST_F(ReferenceElementTest, ATargetOfAnotherOwnerIsTaken)
     strong().set(foreign.get());
     EXPECT_EQ(uuid(0x41), strong().value()->uuid());
     EXPECT_TRUE(elsewhere.events.empty());
+}
+
+TEST_F(ReferenceElementTest, AnOwnerThatThrowsCancelsEveryChange)
+{
+    strong().set(target_.get());
+    owner_.refuse();
+    EXPECT_THROW(strong().set(second_.get()), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(strong().set(static_cast<Md::MetadataSet const*>(nullptr)), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(strong().setUnverifiedReference(std::unique_ptr<Types::Reference>(new Types::StrongReference(uuid(5)))),
+                 Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    ValueOver bytes(uuidBytes(0x66));
+    EXPECT_THROW(strong().load(bytes.value()), Exceptions::OperationNotAllowed);
+    EXPECT_EQ(uuid(0x21), strong().value()->uuid());
+
+    owner_.refuse();
+    EXPECT_THROW(weak().set(target_.get()), Exceptions::OperationNotAllowed);
+    EXPECT_TRUE(weak().empty());
 }
 
 TEST_F(ReferenceElementTest, AnEmptyListOfAllowedClassesRefusesEverySet)
