@@ -20,9 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-#include <utility>
-
 using namespace Kavrel;
 using namespace ElementFixtures;
 using ByteFixtures::hex;
@@ -277,16 +274,6 @@ TEST_F(CollectionElementTest, DuplicatesAreKept)
     values().append(u32(4));
     EXPECT_EQ((std::vector<unsigned int>{4, 4}), numbers(values()));
 }
-
-/// True when E has insertAt(unsigned int, Item).
-template <class E, class Item, class = void>
-struct HasInsertAt : std::false_type
-{
-};
-template <class E, class Item>
-struct HasInsertAt<E, Item, decltype(void(std::declval<E&>().insertAt(0u, std::declval<Item>())))> : std::true_type
-{
-};
 
 TEST_F(CollectionElementTest, OnlyAnArrayInsertsAtAnIndex)
 {

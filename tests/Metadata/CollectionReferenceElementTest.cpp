@@ -223,14 +223,6 @@ TEST_F(CollectionReferenceElementTest, ClonesAndDestructionReportTheirOwnElement
     EXPECT_EQ(1u, children().size());
 }
 
-template <class E, class Item, class = void>
-struct HasInsertAt : std::false_type
-{
-};
-template <class E, class Item>
-struct HasInsertAt<E, Item, decltype(void(std::declval<E&>().insertAt(0u, std::declval<Item>())))> : std::true_type
-{
-};
 template <class E, class = void>
 struct HasInsertUnverifiedReferenceAt : std::false_type
 {
