@@ -309,8 +309,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
         }
         if (!padded)
         {
-            check(written.size() == consumed && std::memcmp(written.data(), item, consumed) == 0,
-                  "written bytes differ from the bytes read");
+            bool const same =
+                written.size() == consumed && (consumed == 0 || std::memcmp(written.data(), item, consumed) == 0);
+            check(same, "written bytes differ from the bytes read");
         }
         else
         {

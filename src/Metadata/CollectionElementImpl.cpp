@@ -26,7 +26,7 @@ namespace
                          int line)
 {
     std::wstring message(L"Value '");
-    message += Support::propertyName(metaElement);
+    message += Support::collectionPropertyName(metaElement);
     message += L"'";
     message += text;
     throw Exceptions::InvalidChange(message.c_str(), file, line);

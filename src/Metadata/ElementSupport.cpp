@@ -65,6 +65,13 @@ std::wstring propertyName(MetaMetadata::MetaElement const* metaElement)
     return L"<unknown>";
 }
 
+std::wstring collectionPropertyName(MetaMetadata::MetaElement const* metaElement)
+{
+    if (metaElement == nullptr)
+        return L"<unknown>";
+    return metaElement->getProperty(L"name");
+}
+
 Types::Identifiers::Identifier identifierOf(Types::BaseType const& value)
 {
     Types::Visitors::GetIdentifierVisitor visitor;

@@ -5,6 +5,7 @@
 #include <Kavrel/Exceptions/InvalidElement.h>
 #include <Kavrel/Exceptions/InvalidElementLength.h>
 #include <Kavrel/Exceptions/InvalidMetaAttribute.h>
+#include <Kavrel/Exceptions/NotFound.h>
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/Metadata/ArrayElement.h>
@@ -143,12 +144,14 @@ TEST_F(CollectionElementTest, ARefusedFirstItemLeavesTheElementEmpty)
               messageOf<Exceptions::InvalidChange>([&] { values().append(ul(1)); }));
     EXPECT_TRUE(values().empty());
 
-    MM::MetaCollection const none(label(MISPLACED), MM::MetaCollectionElement::CollectionSizeLimits(0, 0), Id::BATCH,
-                                  Id::UINT32);
+    MM::MetaCollection none(label(MISPLACED), MM::MetaCollectionElement::CollectionSizeLimits(0, 0), Id::BATCH,
+                            Id::UINT32);
+    none.addProperty(L"name", L"Closed");
     SharedPtr<MM::AbstractMetaAttribute const> attribute(
         new MM::MetaAttribute(none, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr));
     Md::BatchElement closed(nullptr, attribute, *set_);
-    EXPECT_THROW(closed.append(u32(1)), Exceptions::InvalidChange);
+    EXPECT_EQ(L"Value 'Closed': Schema only allows to add 0 elements to this collection.",
+              messageOf<Exceptions::InvalidChange>([&] { closed.append(u32(1)); }));
     EXPECT_TRUE(closed.empty());
 
     owner_.refuse();
@@ -267,6 +270,34 @@ TEST_F(CollectionElementTest, DuplicatesAreKept)
     labels().append(ul(1));
     labels().append(ul(1));
     EXPECT_EQ(2u, labels().size());
+    values().append(u32(4));
+    values().append(u32(4));
+    EXPECT_EQ((std::vector<unsigned int>{4, 4}), numbers(values()));
+}
+
+TEST_F(CollectionElementTest, OnlyAnArrayInsertsAtAnIndex)
+{
+    typedef std::unique_ptr<Types::SimpleDataType> Item;
+    static_assert(HasInsertAt<Md::ArrayElement, Item>::value, "an array element inserts");
+    static_assert(!HasInsertAt<Md::BatchElement, Item>::value, "a batch element has no insertion at an index");
+}
+
+TEST_F(CollectionElementTest, APropertyWithoutANameRefusesWithTheMissingName)
+{
+    MM::MetaCollection const nameless(label(MISPLACED), MM::MetaCollectionElement::CollectionSizeLimits(0, 1),
+                                      Id::BATCH, Id::UINT32);
+    SharedPtr<MM::AbstractMetaAttribute const> attribute(
+        new MM::MetaAttribute(nameless, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr));
+    Md::BatchElement batch(nullptr, attribute, *set_);
+    EXPECT_EQ(L"Property not found: name",
+              messageOf<Exceptions::NotFound>([&] { batch.append(ul(1)); }));
+    EXPECT_THROW(batch.set(arrayOf({})), Exceptions::NotFound);
+    EXPECT_TRUE(batch.empty());
+    batch.append(u32(1));
+    owner_.clear();
+    EXPECT_THROW(batch.append(u32(2)), Exceptions::NotFound);
+    EXPECT_EQ(1u, batch.size());
+    EXPECT_TRUE(owner_.events.empty());
 }
 
 TEST_F(CollectionElementTest, LoadingKeepsWhatWasReadAndARepeatIsAnUpdate)

@@ -4,6 +4,7 @@
 #include <Kavrel/Exceptions/InvalidMetaAttribute.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
 #include <Kavrel/Exceptions/MetadataSetReferenceNotAllowed.h>
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
@@ -14,6 +15,9 @@
 #include "ElementFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
 
 using namespace Kavrel;
 using namespace ElementFixtures;
@@ -180,6 +184,31 @@ TEST_F(CollectionReferenceElementTest, AReplacedCollectionIsCheckedItemByItem)
     EXPECT_EQ(1u, friends().size());
 }
 
+TEST_F(CollectionReferenceElementTest, AnOwnerThatThrowsCancelsEveryChange)
+{
+    children().append(a_.get());
+    owner_.refuse();
+    EXPECT_THROW(children().append(b_.get()), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().insertAt(0, b_.get()), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().appendUnverifiedReference(strongTo(0x51)), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().insertUnverifiedReferenceAt(0, strongTo(0x52)), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(children().remove(0), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    ValueOver bytes(hex("00000001 00000010") + uuidBytes(0x53));
+    EXPECT_THROW(children().load(bytes.value()), Exceptions::OperationNotAllowed);
+    ASSERT_EQ(1u, children().size());
+    EXPECT_EQ(uuid(0xa1), item(children(), 0).uuid());
+
+    // A first reference that the owner refuses leaves no collection behind.
+    owner_.refuse();
+    EXPECT_THROW(friends().append(a_.get()), Exceptions::OperationNotAllowed);
+    EXPECT_TRUE(friends().empty());
+}
+
 TEST_F(CollectionReferenceElementTest, ClonesAndDestructionReportTheirOwnElement)
 {
     children().append(a_.get());
@@ -192,6 +221,25 @@ TEST_F(CollectionReferenceElementTest, ClonesAndDestructionReportTheirOwnElement
     ASSERT_EQ(2u, owner_.events.size());
     EXPECT_EQ(Event::REMOVED, owner_.events[1].kind);
     EXPECT_EQ(1u, children().size());
+}
+
+template <class E, class = void>
+struct HasInsertUnverifiedReferenceAt : std::false_type
+{
+};
+template <class E>
+struct HasInsertUnverifiedReferenceAt<E, decltype(void(std::declval<E&>().insertUnverifiedReferenceAt(
+                                             0u, std::declval<std::unique_ptr<Types::Reference>>())))>
+    : std::true_type
+{
+};
+
+TEST(CollectionReferenceElement, OnlyAnArrayInsertsAtAnIndex)
+{
+    static_assert(HasInsertAt<Md::ArrayReferenceElement, Md::MetadataSet*>::value, "an array inserts sets");
+    static_assert(HasInsertUnverifiedReferenceAt<Md::ArrayReferenceElement>::value, "an array inserts references");
+    static_assert(!HasInsertAt<Md::BatchReferenceElement, Md::MetadataSet*>::value, "a batch inserts no set");
+    static_assert(!HasInsertUnverifiedReferenceAt<Md::BatchReferenceElement>::value, "a batch inserts no reference");
 }
 
 TEST(GetReferenceOfMetadataSet, NeedsAnAttributeAndACollectionMetaElement)

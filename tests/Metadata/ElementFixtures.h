@@ -31,6 +31,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ElementFixtures
@@ -281,6 +283,16 @@ T& element(Md::MetadataSet& set, Property property)
         throw std::logic_error("element of another kind");
     return *visitor.get();
 }
+
+/// True when E has insertAt(unsigned int, Item).
+template <class E, class Item, class = void>
+struct HasInsertAt : std::false_type
+{
+};
+template <class E, class Item>
+struct HasInsertAt<E, Item, decltype(void(std::declval<E&>().insertAt(0u, std::declval<Item>())))> : std::true_type
+{
+};
 
 inline Kavrel::Types::UUID uuid(unsigned char last)
 {

@@ -1,6 +1,7 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSink.h>
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Exceptions/InvalidElementLength.h>
+#include <Kavrel/Exceptions/InvalidLength.h>
 #include <Kavrel/Exceptions/LocalTagNotFound.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
@@ -8,6 +9,7 @@
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Types/Batch.h>
+#include <Kavrel/Types/DataStream.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UTF16String.h>
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Kavrel;
 using namespace ElementFixtures;
@@ -79,6 +82,66 @@ TEST_F(ElementSerializeTest, ALengthTooLargeForItsWidthIsRefusedBeforeTheTag)
     Bytes const bytes = written(title(), dictionary(), 2);
     ASSERT_EQ(304u, bytes.size());
     EXPECT_EQ(tagBytes(TITLE) + hex("01 2c 00 61"), Bytes(bytes.begin(), bytes.begin() + 6));
+}
+
+TEST_F(ElementSerializeTest, EachWidthTakesLengthsUpToItsLargestAndRefusesLongerOnesUntouched)
+{
+    // Opaque values under an unknown attribute, which checks no type.
+    unsigned char const tagOf[2] = {0x7f, 0x02};
+    SharedPtr<MM::AbstractMetaAttribute const> const attribute(
+        new MM::UnknownAttribute(Types::LocalTag(tagOf), MM::UnknownAttribute::REASON_NOT_IN_DICTIONARY));
+    struct Case
+    {
+        int width;
+        unsigned int size;
+        char const* header; // tag and length as written; null for a refusal
+    };
+    Case const cases[] = {
+        {1, 255, "7f02 ff"},
+        {1, 256, nullptr},
+        {2, 256, "7f02 0100"},
+        {2, 65535, "7f02 ffff"},
+        {4, 65535, "7f02 0000ffff"},
+        {2, 65536, nullptr},
+    };
+    for (Case const& c : cases)
+    {
+        std::vector<unsigned char> const bytes(c.size, 0x5a);
+        Md::SimpleElement opaque(std::unique_ptr<Types::SimpleDataType>(new Types::DataStream(bytes.data(), c.size)),
+                                 attribute, *set_);
+        DataIO::Memory::MemoryDataSink sink;
+        if (c.header == nullptr)
+        {
+            EXPECT_EQ(L"Type size exceeded", messageOf<Exceptions::InvalidElementLength>(
+                                                 [&] { opaque.serialize(sink, dictionary(), c.width); }))
+                << c.width << " " << c.size;
+            EXPECT_EQ(0u, sink.serializedSize());
+            continue;
+        }
+        Bytes const header = hex(c.header);
+        Bytes const item = written(opaque, dictionary(), c.width);
+        ASSERT_EQ(header.size() + c.size, item.size()) << c.width << " " << c.size;
+        EXPECT_EQ(header, Bytes(item.begin(), item.begin() + header.size())) << c.width << " " << c.size;
+        EXPECT_EQ(bytes, Bytes(item.begin() + header.size(), item.end())) << c.width << " " << c.size;
+    }
+
+    // A single value cannot tell a size beyond 16 bits: refused, never
+    // written with a truncated length, also where the width would take it.
+    std::vector<unsigned char> const bytes(65536, 0x5a);
+    Md::SimpleElement opaque(std::unique_ptr<Types::SimpleDataType>(new Types::DataStream(bytes.data(), 65536)),
+                             attribute, *set_);
+    DataIO::Memory::MemoryDataSink sink;
+    EXPECT_THROW(opaque.serialize(sink, dictionary(), 4), Exceptions::InvalidLength);
+    EXPECT_EQ(0u, sink.serializedSize());
+}
+
+TEST_F(ElementSerializeTest, AnElementWithoutAnAttributeCannotBeWritten)
+{
+    Md::SimpleElement bare(std::unique_ptr<Types::SimpleDataType>(new Types::UInt32(1)),
+                           SharedPtr<MM::AbstractMetaAttribute const>(), *set_);
+    DataIO::Memory::MemoryDataSink sink;
+    EXPECT_EQ(L"px_ != 0", messageOf<Exceptions::Assertion>([&] { bare.serialize(sink, dictionary(), 2); }));
+    EXPECT_EQ(0u, sink.serializedSize());
 }
 
 TEST_F(ElementSerializeTest, ALabelThePrimerLacksWritesNothing)

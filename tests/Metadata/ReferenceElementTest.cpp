@@ -3,6 +3,7 @@
 #include <Kavrel/Exceptions/InvalidMetaAttribute.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
 #include <Kavrel/Exceptions/MetadataSetReferenceNotAllowed.h>
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Types/StrongReference.h>
@@ -82,6 +83,55 @@ TEST_F(ReferenceElementTest, AClassNotAllowedIsRefusedWithTheAllowedKeys)
     EXPECT_EQ(expected, messageOf<Exceptions::MetadataSetReferenceNotAllowed>([&] { strong().set(stranger.get()); }));
     EXPECT_TRUE(strong().empty());
     EXPECT_TRUE(owner_.events.empty());
+}
+
+TEST_F(ReferenceElementTest, TheRefusalListsEveryAllowedClassInOrder)
+{
+    MM::MetaReferenceElement const two(label(MISPLACED), std::vector<KLV::Key>{targetKey(), otherKey()},
+                                       Id::STRONG_REFERENCE);
+    SharedPtr<MM::AbstractMetaAttribute const> attribute(
+        new MM::MetaAttribute(two, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr));
+    Md::ReferenceElement made(nullptr, attribute, *set_);
+    std::unique_ptr<Md::MetadataSet> stranger = makeSet(*dictionary_, strangerKey(), nullptr, 0x30);
+    std::wstring const expected = L"ReferenceElement with UL " +
+                                  label(MISPLACED).toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) +
+                                  L" cannot reference set with key '" + dotted(strangerKey()) +
+                                  L"'. Must reference one of: [" + dotted(targetKey()) + L"][" + dotted(otherKey()) +
+                                  L"]";
+    EXPECT_EQ(expected, messageOf<Exceptions::MetadataSetReferenceNotAllowed>([&] { made.set(stranger.get()); }));
+    EXPECT_TRUE(made.empty());
+    std::unique_ptr<Md::MetadataSet> other = makeSet(*dictionary_, otherKey(), nullptr, 0x31);
+    made.set(other.get());
+    EXPECT_EQ(uuid(0x31), made.value()->uuid());
+}
+
+TEST_F(ReferenceElementTest, ATargetOfAnotherOwnerIsTaken)
+{
+    RecordingOwner elsewhere(dictionary_);
+    std::unique_ptr<Md::MetadataSet> foreign = makeSet(*dictionary_, targetKey(), &elsewhere, 0x41);
+    strong().set(foreign.get());
+    EXPECT_EQ(uuid(0x41), strong().value()->uuid());
+    EXPECT_TRUE(elsewhere.events.empty());
+}
+
+TEST_F(ReferenceElementTest, AnOwnerThatThrowsCancelsEveryChange)
+{
+    strong().set(target_.get());
+    owner_.refuse();
+    EXPECT_THROW(strong().set(second_.get()), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(strong().set(static_cast<Md::MetadataSet const*>(nullptr)), Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    EXPECT_THROW(strong().setUnverifiedReference(std::unique_ptr<Types::Reference>(new Types::StrongReference(uuid(5)))),
+                 Exceptions::OperationNotAllowed);
+    owner_.refuse();
+    ValueOver bytes(uuidBytes(0x66));
+    EXPECT_THROW(strong().load(bytes.value()), Exceptions::OperationNotAllowed);
+    EXPECT_EQ(uuid(0x21), strong().value()->uuid());
+
+    owner_.refuse();
+    EXPECT_THROW(weak().set(target_.get()), Exceptions::OperationNotAllowed);
+    EXPECT_TRUE(weak().empty());
 }
 
 TEST_F(ReferenceElementTest, AnEmptyListOfAllowedClassesRefusesEverySet)

@@ -115,6 +115,17 @@ TEST_F(SimpleElementTest, AValueOfAnotherTypeIsRefusedAndTheOldOneStays)
     EXPECT_TRUE(owner_.events.empty());
 }
 
+TEST_F(SimpleElementTest, AValueOutsideTheAllowedValuesIsTaken)
+{
+    MM::MetaSimpleElement const listed(label(MISPLACED), std::vector<Types::BaseType*>{new Types::UInt32(1)},
+                                       Id::UINT32);
+    SharedPtr<MM::AbstractMetaAttribute const> attribute(
+        new MM::MetaAttribute(listed, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr));
+    Md::SimpleElement made(nullptr, attribute, *set_);
+    made.set(u32(2), false);
+    EXPECT_EQ(2u, dynamic_cast<Types::UInt32 const&>(*made.value()).value());
+}
+
 TEST_F(SimpleElementTest, AnOwnerThatThrowsCancelsTheChange)
 {
     count().set(u32(7), false);

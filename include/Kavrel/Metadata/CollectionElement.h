@@ -21,7 +21,10 @@ namespace Metadata
 /// meta-collection (item type, least and greatest count) and reported to the
 /// set's owner before they happen; a refused change, by a check or by an
 /// owner that throws, leaves the element as it was and destroys what the
-/// call took. A collection read by load is kept as read.
+/// call took. A collection read by load is kept as read. Refusals name the
+/// property by its meta-element's "name" ("<unknown>" without a
+/// meta-element); a meta-element without a "name" refuses with the property
+/// map's Exceptions::NotFound instead.
 class KAVREL_API CollectionElement : public Element
 {
     KAVREL_ALLOCATION_OPERATORS

@@ -46,6 +46,11 @@ AttributeFacts factsOf(MetaMetadata::AbstractMetaAttribute const* attribute);
 /// The meta-element's "name", or "<unknown>" without a meta-element or a name.
 std::wstring propertyName(MetaMetadata::MetaElement const* metaElement);
 
+/// The name a collection's refusals give: "<unknown>" without a meta-element,
+/// else the meta-element's "name"; a meta-element without one lets the
+/// property map's Exceptions::NotFound pass.
+std::wstring collectionPropertyName(MetaMetadata::MetaElement const* metaElement);
+
 /// The value-type identifier of value (UNKNOWN when the visitor sets none).
 Types::Identifiers::Identifier identifierOf(Types::BaseType const& value);
 
