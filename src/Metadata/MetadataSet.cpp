@@ -11,6 +11,7 @@
 
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
+#include "Metadata/MetadataSetImpl.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,45 +21,6 @@ namespace Kavrel
 {
 namespace Metadata
 {
-
-class MetadataSet::Impl
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    Impl(MetadataSet* self, KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
-         MetadataSetOwner* owner)
-        : self_(self), key_(key), metaMetadataSet_(metaMetadataSet), owner_(owner)
-    {
-    }
-
-    /// Deletes the valid elements in label order, then the invalid ones.
-    void deleteElements();
-
-    /// True when element's attribute is a MetaAttribute or a
-    /// MisplacedAttribute of the InstanceUID property.
-    static bool isInstanceUIDElement(Element const* element);
-
-    /// The widths of an item's tag and length fields as written for the key:
-    /// its own, or 2 and 2 for a class-14 key, whose byte 5 says nothing.
-    struct ItemWidths
-    {
-        unsigned int tag;
-        unsigned int length;
-    };
-    ItemWidths itemWidths() const;
-    /// The value length: every non-empty element as one item (the invalid
-    /// ones only when withInvalid). Refuses keys whose tag width would not
-    /// match the 2-byte tags the items carry.
-    unsigned long long valueLength(bool withInvalid) const;
-
-    MetadataSet* self_;
-    KLV::Key key_;
-    unsigned char berLength_ = 4;
-    ElementMap elements_;
-    InvalidElementList invalidElements_;
-    MetaMetadata::MetaMetadataSet const* metaMetadataSet_;
-    MetadataSetOwner* owner_;
-};
 
 void MetadataSet::Impl::deleteElements()
 {
