@@ -118,7 +118,9 @@ MetadataSet::MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet cons
              it != metaMetadataSet->metaAttributesEnd(); ++it)
         {
             std::unique_ptr<Element> element(ElementFactory::create(it->second, *this));
-            impl_->elements_[it->second->metaElement().universalLabel()] = element.get();
+            // The class lists its attributes in label order: each goes at the end.
+            impl_->elements_.emplace_hint(impl_->elements_.end(), it->second->metaElement().universalLabel(),
+                                          element.get());
             element.release();
         }
     }
