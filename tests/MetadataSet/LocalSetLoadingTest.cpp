@@ -9,6 +9,8 @@
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Metadata/BatchReferenceElement.h>
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
+#include <Kavrel/Metadata/MetadataSetOwner.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UTF16String.h>
@@ -379,6 +381,78 @@ TEST(LocalSetLoading, ASetWithoutAClassKeepsEveryItemAndFindsAMisplacedInstanceU
     EXPECT_EQ(keyBytes(sequenceKey) + hex("83 00 00 55") + sequenceValue + hex("80 77 00 01 00"),
               written(set, *dictionary, true));
     EXPECT_EQ(keyBytes(sequenceKey) + hex("83 00 00 00"), written(set, *dictionary, false));
+}
+
+/// Records the elements it hears of as added, and refuses the one numbered
+/// refuseAt (from 1).
+class AddingOwner : public Md::MetadataSetOwner
+{
+public:
+    explicit AddingOwner(Md::PartitionDictionary& dictionary, int refuseAt = 0)
+        : dictionary_(dictionary), refuseAt_(refuseAt)
+    {
+    }
+    void addedElement(Md::MetadataSet&, MM::MetaElement const* metaElement, Md::Element& element,
+                      Types::BaseType&) override
+    {
+        if (int(added.size()) + 1 == refuseAt_)
+            throw Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+        added.push_back(&element);
+        metaElements.push_back(metaElement);
+    }
+    void updatedElement(Md::MetadataSet&, MM::MetaElement const*, Md::Element&, Types::SimpleDataType const&,
+                        Types::SimpleDataType&) override
+    {
+    }
+    void updatedElement(Md::MetadataSet&, MM::MetaElement const*, Md::Element&, Types::Collection const&,
+                        Types::Collection&) override
+    {
+    }
+    void updatedElementCollection(Md::MetadataSet&, MM::MetaElement const*, Md::Element&, Types::Collection const&,
+                                  unsigned int, Types::BaseType*) override
+    {
+    }
+    void removedElement(Md::MetadataSet&, MM::MetaElement const*, Md::Element&, Types::BaseType const&) override {}
+    void metadataSetCloned(Md::MetadataSet const&, Md::MetadataSet&, bool) override {}
+    std::vector<Md::MetadataSet*> find(Types::UniversalLabel const&, Types::SimpleDataType const&) const override
+    {
+        return {};
+    }
+    Md::PartitionDictionary& partitionDictionary() override { return dictionary_; }
+    Md::PartitionDictionary const& partitionDictionary() const override { return dictionary_; }
+
+    std::vector<Md::Element*> added;
+    std::vector<MM::MetaElement const*> metaElements;
+
+private:
+    Md::PartitionDictionary& dictionary_;
+    int refuseAt_;
+};
+
+TEST(LocalSetLoading, TheOwnerHearsOfEveryValueLoadedValidOrInvalid)
+{
+    std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
+    AddingOwner owner(*dictionary);
+    Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), &owner);
+    PacketOver packet(sequenceKey, instanceItem + hex("80 77 00 01 00"));
+    set.load(packet.packet(), *dictionary, true);
+    ASSERT_EQ(2u, owner.added.size());
+    EXPECT_EQ(set.find(SD::label(P::instanceUID)), owner.added[0]);
+    EXPECT_EQ(SD::shared()->findMetaElement(SD::label(P::instanceUID)), owner.metaElements[0]);
+    EXPECT_EQ(*set.invalidBegin(), owner.added[1]);
+    EXPECT_EQ(nullptr, owner.metaElements[1]);
+}
+
+TEST(LocalSetLoading, AnOwnerThatRefusesStopsLoadingWithWhatWasLoadedKept)
+{
+    std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
+    AddingOwner owner(*dictionary, 2);
+    Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), &owner);
+    PacketOver packet(sequenceKey, instanceItem + durationItem + hex("80 77 00 01 00"));
+    EXPECT_THROW(set.load(packet.packet(), *dictionary, true), Exceptions::OperationNotAllowed);
+    EXPECT_NE(nullptr, set.instanceUID());
+    EXPECT_TRUE(set.find(SD::label(P::duration))->empty());
+    EXPECT_EQ(0u, set.invalidSize());
 }
 
 } // namespace
