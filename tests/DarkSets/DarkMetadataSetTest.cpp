@@ -3,11 +3,9 @@
 
 #include <Kavrel/DataIO/DataSource.h>
 #include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
-#include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Packet.h>
-#include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
@@ -20,6 +18,7 @@
 #include <Kavrel/Types/Unknown.h>
 
 #include "ByteFixtures.h"
+#include "DarkSetFixtures.h"
 #include "StructuralDictionary.h"
 
 #include <gtest/gtest.h>
@@ -37,22 +36,13 @@ using ByteFixtures::Bytes;
 using ByteFixtures::hex;
 using ByteFixtures::messageOf;
 using ByteFixtures::operator+;
+using DarkSetFixtures::readDark;
 namespace Md = Kavrel::Metadata;
 namespace MM = Kavrel::MetaMetadata;
 namespace SD = StructuralDictionary;
 
 // A private-range local-set key the test dictionary lacks.
 Bytes const DARK_KEY = hex("06 0e 2b 34 02 53 01 01 0e 7e 01 02 03 04 05 00");
-
-/// Reads the one packet of bytes with the KLV reader and keeps it dark.
-std::unique_ptr<Md::DarkMetadataSet> readDark(Bytes const& bytes)
-{
-    DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
-    KLV::Reader reader(source);
-    unsigned long long skipped = 0;
-    std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
-    return std::unique_ptr<Md::DarkMetadataSet>(new Md::DarkMetadataSet(*packet));
-}
 
 Bytes written(Md::DarkMetadataSet const& dark)
 {

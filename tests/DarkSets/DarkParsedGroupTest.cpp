@@ -1,10 +1,8 @@
 // Sets whose key the meta-dictionary lacks, read item by item, and the raw
 // bytes they give way to when their items cannot be read.
 
-#include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Packet.h>
-#include <Kavrel/KLV/Reader.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
@@ -16,6 +14,7 @@
 #include <Kavrel/Types/UUID.h>
 
 #include "ByteFixtures.h"
+#include "DarkSetFixtures.h"
 #include "StructuralDictionary.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +28,7 @@ using namespace Kavrel;
 using ByteFixtures::Bytes;
 using ByteFixtures::hex;
 using ByteFixtures::operator+;
+using DarkSetFixtures::readDark;
 namespace Md = Kavrel::Metadata;
 namespace MM = Kavrel::MetaMetadata;
 namespace SD = StructuralDictionary;
@@ -57,15 +57,6 @@ protected:
         primer->add(Types::LocalTag(hex("80 00").data()), Types::UniversalLabel(FOREIGN_A.data()));
         primer->add(Types::LocalTag(hex("80 02").data()), Types::UniversalLabel(FOREIGN_B.data()));
         dictionary_.reset(new Md::PartitionDictionary(SD::shared(), std::move(primer)));
-    }
-
-    std::unique_ptr<Md::DarkMetadataSet> readDark(Bytes const& bytes)
-    {
-        DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
-        KLV::Reader reader(source);
-        unsigned long long skipped = 0;
-        std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
-        return std::unique_ptr<Md::DarkMetadataSet>(new Md::DarkMetadataSet(*packet));
     }
 
     std::unique_ptr<Md::DarkParsedGroup> parse(Md::DarkMetadataSet const& raw)
