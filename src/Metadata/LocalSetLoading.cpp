@@ -27,7 +27,6 @@
 #include <Kavrel/Types/Visitors/NonConstDelegateToBaseVisitor.h>
 
 #include "Exceptions/Raise.h"
-#include "Metadata/ElementSupport.h"
 #include "Metadata/MetadataSetImpl.h"
 
 #include <algorithm>
@@ -236,8 +235,8 @@ private:
 };
 
 /// What a tag resolves to: a valid element of the set (the common case, with
-/// no attribute to build), a meta-element the class lacks (misplaced), or
-/// nothing, with the reason why.
+/// no attribute to build), the meta-element of a property the class lacks
+/// (misplaced), or nothing, with the reason why.
 struct Resolution
 {
     Element* element = nullptr;
@@ -251,7 +250,7 @@ struct Resolution
         resolution.reason = why;
         return resolution;
     }
-    bool resolved() const { return metaElement != nullptr; }
+    bool resolved() const { return element != nullptr || metaElement != nullptr; }
 };
 
 /// Loading of one set's items into its Impl.
@@ -291,8 +290,8 @@ Resolution ItemLoader::resolveLabel(Types::UniversalLabel const& label) const
     MetadataSet::ElementMap::iterator it = set_.elements_.find(label);
     if (it != set_.elements_.end())
     {
+        // Its meta-element is not needed: the element decodes by its own.
         resolution.element = it->second;
-        resolution.metaElement = Support::factsOf(it->second->metaAttribute().get()).metaElement;
         return resolution;
     }
     resolution.metaElement = dictionary_.dictionary()->findMetaElement(label);
@@ -345,7 +344,6 @@ Resolution ItemLoader::getMetaElement(Types::LocalTag const& tag, bool strict) c
                 Resolution resolution;
                 resolution.element = it->second;
                 resolution.label = &it->first;
-                resolution.metaElement = Support::factsOf(it->second->metaAttribute().get()).metaElement;
                 return resolution;
             }
         }
@@ -415,8 +413,8 @@ void ItemLoader::createElement(Types::LocalTag const& tag, unsigned char const* 
         }
         catch (Exceptions::NoFactory const&)
         {
-            KAVREL_ASSERT(false,
-                          "Exceptions::NoFactory while creating base type instance in MetadataSet::Impl::createElementValue");
+            KAVREL_ASSERT(false, "Exceptions::NoFactory while creating base type instance in "
+                                 "MetadataSet::Impl::createElementValue");
         }
     }
     catch (Exceptions::InvalidLength const&)
@@ -424,12 +422,13 @@ void ItemLoader::createElement(Types::LocalTag const& tag, unsigned char const* 
         // Kept whole, not only the bytes the decoder got through, so that the
         // item is written back as it was read. A valid element stays as its
         // failed load left it.
-        Attribute const attribute(new MetaMetadata::UnknownAttribute(tag, MetaMetadata::UnknownAttribute::REASON_INVALID_VALUE));
+        Attribute const attribute(
+            new MetaMetadata::UnknownAttribute(tag, MetaMetadata::UnknownAttribute::REASON_INVALID_VALUE));
         appendInvalid(attribute, nullptr,
                       std::unique_ptr<Types::BaseType>(new Types::Unknown(bytes, static_cast<unsigned int>(size))));
         return;
     }
-    if (resolution.resolved())
+    if (resolution.metaElement != nullptr)
         appendInvalid(Attribute(new MetaMetadata::MisplacedAttribute(*resolution.metaElement)), resolution.metaElement,
                       std::move(value));
     else

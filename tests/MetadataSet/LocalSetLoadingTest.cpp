@@ -34,7 +34,8 @@ KLV::Key const sequenceKey = SD::key(C::sequence);
 // label order: Duration 100, StructuralComponents (one strong reference),
 // InstanceUID, DataDefinition (sound).
 Bytes const durationItem = hex("02 02 00 08  00 00 00 00 00 00 00 64");
-Bytes const componentsItem = hex("10 01 00 18  00 00 00 01 00 00 00 10  aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa");
+Bytes const componentsItem =
+    hex("10 01 00 18  00 00 00 01 00 00 00 10  aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa");
 Bytes const instanceItem = hex("3c 0a 00 10  11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20");
 Bytes const definitionItem = hex("02 01 00 10  06 0e 2b 34 04 01 01 01 01 03 02 02 01 00 00 00");
 Bytes const sequenceValue = durationItem + componentsItem + instanceItem + definitionItem;
@@ -338,7 +339,8 @@ TEST(LocalSetLoading, ABasicUMIDForTheExtendedClipIDIsWidened)
     SharedPtr<MM::Dictionary> dictionary(new MM::Dictionary(*SD::shared()));
     Bytes const labelBytes = hex("06 0e 2b 34 01 01 01 07 01 01 15 09 00 00 00 00");
     Types::UniversalLabel const clipID(labelBytes.data());
-    dictionary->add(clipID, std::unique_ptr<MM::MetaElement>(new MM::MetaSimpleElement(clipID, Types::Identifiers::UMID64)));
+    dictionary->add(clipID,
+                    std::unique_ptr<MM::MetaElement>(new MM::MetaSimpleElement(clipID, Types::Identifiers::UMID64)));
     Bytes keyData = hex("06 0e 2b 34 02 53 01 01 0d 01 04 01 01 01 02 00");
     KLV::Key const key(keyData.data());
     MM::MetaMetadataSet clip(key);
