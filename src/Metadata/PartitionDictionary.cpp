@@ -52,6 +52,11 @@ std::wstring withTag(wchar_t const* message, Types::LocalTag const& tag, wchar_t
     return message + tag.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) + tail;
 }
 
+bool isNull(Types::LocalTag const& tag)
+{
+    return tag[0] == 0 && tag[1] == 0;
+}
+
 bool isDynamic(Types::LocalTag const& tag)
 {
     return (tag[0] & 0x80) != 0;
@@ -82,14 +87,15 @@ Templates::SharedPtr<MetaMetadata::Dictionary> PartitionDictionary::dictionary()
 Types::LocalTag const* PartitionDictionary::find(Types::UniversalLabel const& label) const
 {
     Types::LocalTag const* tag = impl_->primer_->find(label);
-    if (tag == nullptr)
+    // An item written under 00.00 could never be read back.
+    if (tag == nullptr || isNull(*tag))
         KAVREL_THROW(Exceptions::LocalTagNotFound, "No LocalTag defined for this UniversalLabel");
     return tag;
 }
 
 Types::UniversalLabel const* PartitionDictionary::find(Types::LocalTag const& tag, bool strict) const
 {
-    if (tag[0] == 0 && tag[1] == 0)
+    if (isNull(tag))
         KAVREL_THROW(Exceptions::InvalidLocalTag, "Invalid Local Tag '00.00'");
     Types::UniversalLabel const* inPrimer = impl_->primer_->find(tag);
     if (!strict && inPrimer != nullptr)
@@ -120,24 +126,29 @@ Types::UniversalLabel const* PartitionDictionary::find(Types::LocalTag const& ta
 Types::LocalTag const* PartitionDictionary::findOrGenerate(Types::UniversalLabel const& label)
 {
     Packs::PrimerPack& primer = *impl_->primer_;
-    if (Types::LocalTag const* tag = primer.find(label))
-        return tag;
+    Types::LocalTag const* held = primer.find(label);
+    if (held != nullptr && !isNull(*held))
+        return held;
 
     // A static tag the primer already gives to another label would only be
     // kept as a duplicate: the label would have no tag to be written under.
     Types::LocalTag const* staticTag = impl_->dictionary_->find(label);
-    if (staticTag == nullptr || primer.find(*staticTag) != nullptr)
+    Types::LocalTag tag(impl_->nextDynamicTag_);
+    if (staticTag != nullptr && primer.find(*staticTag) == nullptr)
+        tag = *staticTag;
+    else
     {
-        Types::LocalTag candidate(impl_->nextDynamicTag_);
         do
         {
-            if (!impl_->takeDynamicTag(candidate))
+            if (!impl_->takeDynamicTag(tag))
                 KAVREL_THROW(Exceptions::InvalidLocalTag, "All LocalTags are used");
-        } while (impl_->used(candidate));
-        primer.add(candidate, label);
+        } while (impl_->used(tag));
     }
-    else
-        primer.add(*staticTag, label);
+    // A primer read from a file may give the label 00.00, under which
+    // nothing can be read back: that entry makes way for the new tag.
+    if (held != nullptr)
+        primer.remove(label);
+    primer.add(tag, label);
 
     Types::LocalTag const* tagInPrimer = primer.find(label);
     KAVREL_ASSERT(tagInPrimer != nullptr, "tagInPrimer != 0");
