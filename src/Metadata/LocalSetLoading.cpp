@@ -334,9 +334,13 @@ Resolution ItemLoader::getMetaElement(Types::LocalTag const& tag, bool strict) c
     catch (Exceptions::UniversalLabelCollision const&)
     {
         // Writers that put the content storage's Packages under 19.01 with a
-        // label of their own: the item is still the set's Packages.
-        if (set_.metaMetadataSet_ != nullptr && tag == Types::LocalTag(packagesTag) &&
-            dictionary_.primer().find(tag) != nullptr)
+        // label of their own: the item is still the set's Packages. Unless
+        // the primer's label is another property of the class: then the item
+        // is that property, as the primer says (and as it was written, when
+        // the primer gave that property 19.01).
+        Types::UniversalLabel const* primerLabel = dictionary_.primer().find(tag);
+        if (set_.metaMetadataSet_ != nullptr && tag == Types::LocalTag(packagesTag) && primerLabel != nullptr &&
+            set_.elements_.find(*primerLabel) == set_.elements_.end())
         {
             MetadataSet::ElementMap::iterator it = set_.elements_.find(MetadataULs::packages());
             if (it != set_.elements_.end())

@@ -326,6 +326,16 @@ TEST(LocalSetLoading, PackagesUnderAnotherLabelStillLoadIntoTheContentStorage)
     ASSERT_NE(nullptr, batch.get());
     EXPECT_EQ(1u, batch.get()->size());
 
+    // A primer that gives 19.01 to another property of the class is followed:
+    // that is how such a set is written back.
+    std::unique_ptr<Md::PartitionDictionary> other = partition({{hex("19 01"), SD::label(P::instanceUID)}});
+    std::unique_ptr<Md::MetadataSet> named =
+        loaded(storageKey, hex("19 01 00 10 11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), *other);
+    EXPECT_EQ(0u, named->invalidSize());
+    EXPECT_TRUE(named->find(SD::label(P::packages))->empty());
+    ASSERT_NE(nullptr, named->instanceUID());
+    EXPECT_EQ(hex("11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), valueOf(*named->find(SD::label(P::instanceUID))));
+
     // A class without Packages gets no such help.
     std::unique_ptr<Md::MetadataSet> sequence = loaded(sequenceKey, packages, *dictionary);
     ASSERT_EQ(1u, sequence->invalidSize());
