@@ -160,8 +160,11 @@
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/CollectionElement.h>
 #include <Kavrel/Metadata/CollectionReferenceElement.h>
+#include <Kavrel/Metadata/DarkMetadataSet.h>
+#include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/ElementFactory.h>
+#include <Kavrel/Metadata/GenericMetadataSet.h>
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/MetadataSetOwner.h>

@@ -1,5 +1,7 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 
+#include <Kavrel/ByteCoders/ByteCoders.h>
+#include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/ElementFactory.h>
 #include <Kavrel/Metadata/MetadataULs.h>
@@ -9,7 +11,9 @@
 
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
+#include "Metadata/MetadataSetImpl.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,32 +21,6 @@ namespace Kavrel
 {
 namespace Metadata
 {
-
-class MetadataSet::Impl
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    Impl(MetadataSet* self, KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
-         MetadataSetOwner* owner)
-        : self_(self), key_(key), metaMetadataSet_(metaMetadataSet), owner_(owner)
-    {
-    }
-
-    /// Deletes the valid elements in label order, then the invalid ones.
-    void deleteElements();
-
-    /// True when element's attribute is a MetaAttribute or a
-    /// MisplacedAttribute of the InstanceUID property.
-    static bool isInstanceUIDElement(Element const* element);
-
-    MetadataSet* self_;
-    KLV::Key key_;
-    unsigned char berLength_ = 4;
-    ElementMap elements_;
-    InvalidElementList invalidElements_;
-    MetaMetadata::MetaMetadataSet const* metaMetadataSet_;
-    MetadataSetOwner* owner_;
-};
 
 void MetadataSet::Impl::deleteElements()
 {
@@ -65,6 +43,49 @@ bool MetadataSet::Impl::isInstanceUIDElement(Element const* element)
     KAVREL_ASSERT(element != nullptr, "element != 0");
     MetaMetadata::MetaElement const* metaElement = Support::factsOf(element->metaAttribute().get()).metaElement;
     return metaElement != nullptr && metaElement->universalLabel() == MetadataULs::instanceUID();
+}
+
+MetadataSet::Impl::ItemWidths MetadataSet::Impl::itemWidths() const
+{
+    ItemWidths widths = {key_.localTagFieldLength(), key_.lengthFieldLength()};
+    if (KLV::isClass14(key_))
+    {
+        if (widths.tag == 0)
+            widths.tag = 2;
+        if (widths.length == 0)
+            widths.length = 2;
+    }
+    return widths;
+}
+
+unsigned long long MetadataSet::Impl::valueLength(bool withInvalid) const
+{
+    ItemWidths const widths = itemWidths();
+    unsigned long long total = 0;
+    unsigned long long items = 0;
+    for (ElementMap::value_type const& entry : elements_)
+    {
+        if (entry.second->empty())
+            continue;
+        total += entry.second->totalLength();
+        ++items;
+    }
+    if (withInvalid)
+    {
+        for (Element const* element : invalidElements_)
+        {
+            if (element->empty())
+                continue;
+            total += element->totalLength();
+            ++items;
+        }
+    }
+    // Items are always written with 2-byte tags; a key that says otherwise
+    // (one made in memory: loading refuses such keys) would announce lengths
+    // its items do not have.
+    if (items != 0 && (widths.tag == 1 || widths.tag == 4))
+        KAVREL_THROW(Exceptions::InvalidMetadataSet, "Invalid Metadata Set local field length or length field length");
+    return total + items * (widths.tag + widths.length);
 }
 
 namespace
@@ -97,7 +118,9 @@ MetadataSet::MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet cons
              it != metaMetadataSet->metaAttributesEnd(); ++it)
         {
             std::unique_ptr<Element> element(ElementFactory::create(it->second, *this));
-            impl_->elements_[it->second->metaElement().universalLabel()] = element.get();
+            // The class lists its attributes in label order: each goes at the end.
+            impl_->elements_.emplace_hint(impl_->elements_.end(), it->second->metaElement().universalLabel(),
+                                          element.get());
             element.release();
         }
     }
@@ -234,6 +257,48 @@ MetadataSet::ConstInvalidElementIterator MetadataSet::invalidEnd() const
 unsigned int MetadataSet::invalidSize() const
 {
     return static_cast<unsigned int>(impl_->invalidElements_.size());
+}
+
+unsigned long long MetadataSet::serializedSize(bool withInvalid) const
+{
+    return impl_->key_.size() + impl_->berLength_ + impl_->valueLength(withInvalid);
+}
+
+void MetadataSet::serialize(DataIO::DataSink& sink, PartitionDictionary const& dictionary, bool withInvalid) const
+{
+    Impl const& impl = *impl_;
+    unsigned long long const length = impl.valueLength(withInvalid);
+    // Key and length go out together once the length is known to fit.
+    unsigned char header[16 + 9];
+    std::copy(impl.key_.rawBuffer(), impl.key_.rawBuffer() + 16, header);
+    ByteCoders::codeBER(length, impl.berLength_, header + 16);
+    sink.write(header, 16 + impl.berLength_);
+
+    int const lengthWidth = static_cast<int>(impl.itemWidths().length);
+    for (ElementMap::value_type const& entry : impl.elements_)
+        entry.second->serialize(sink, dictionary, lengthWidth);
+    if (!withInvalid)
+        return;
+    for (Element const* element : impl.invalidElements_)
+        element->serialize(sink, dictionary, lengthWidth);
+}
+
+Element* MetadataSet::createInvalidElement(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute)
+{
+    std::unique_ptr<Element> element(ElementFactory::create(attribute, *this));
+    impl_->invalidElements_.push_back(element.get());
+    return element.release();
+}
+
+void MetadataSet::removedInvalidElement(Element const* element)
+{
+    InvalidElementList& list = impl_->invalidElements_;
+    InvalidElementList::iterator it = std::find(list.begin(), list.end(), element);
+    if (it == list.end())
+        KAVREL_THROW(Exceptions::NotFound, "Element not found in Invalid Element list!");
+    Element* gone = *it;
+    list.erase(it);
+    delete gone;
 }
 
 } // namespace Metadata

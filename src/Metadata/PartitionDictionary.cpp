@@ -2,6 +2,8 @@
 
 #include "Exceptions/Raise.h"
 
+#include <string>
+
 namespace Kavrel
 {
 namespace Metadata
@@ -16,11 +18,51 @@ public:
     {
     }
 
+    /// The next dynamic tag not yet tried, or 00.00 once FF.FF has been.
+    /// It only ever moves up, so a tag skipped is never offered again.
+    bool takeDynamicTag(Types::LocalTag& candidate)
+    {
+        if (nextDynamicTag_[0] == 0 && nextDynamicTag_[1] == 0)
+            return false;
+        candidate[0] = nextDynamicTag_[0];
+        candidate[1] = nextDynamicTag_[1];
+        if (++nextDynamicTag_[1] == 0)
+            ++nextDynamicTag_[0];
+        return true;
+    }
+
+    /// Whether the tag is taken already, by the primer or as a static tag.
+    bool used(Types::LocalTag const& tag) const
+    {
+        return primer_->find(tag) != nullptr || dictionary_->find(tag) != nullptr;
+    }
+
     Templates::SharedPtr<MetaMetadata::Dictionary> dictionary_;
     std::unique_ptr<Packs::PrimerPack> primer_;
     /// The next candidate for a dynamic tag, big-endian.
     unsigned char nextDynamicTag_[2] = {0x80, 0x00};
 };
+
+namespace
+{
+
+/// message, the tag in its default text form, then tail.
+std::wstring withTag(wchar_t const* message, Types::LocalTag const& tag, wchar_t const* tail)
+{
+    return message + tag.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) + tail;
+}
+
+bool isNull(Types::LocalTag const& tag)
+{
+    return tag[0] == 0 && tag[1] == 0;
+}
+
+bool isDynamic(Types::LocalTag const& tag)
+{
+    return (tag[0] & 0x80) != 0;
+}
+
+} // namespace
 
 PartitionDictionary::PartitionDictionary(Templates::SharedPtr<MetaMetadata::Dictionary> dictionary,
                                          std::unique_ptr<Packs::PrimerPack> primer)
@@ -45,9 +87,72 @@ Templates::SharedPtr<MetaMetadata::Dictionary> PartitionDictionary::dictionary()
 Types::LocalTag const* PartitionDictionary::find(Types::UniversalLabel const& label) const
 {
     Types::LocalTag const* tag = impl_->primer_->find(label);
-    if (tag == nullptr)
+    // An item written under 00.00 could never be read back.
+    if (tag == nullptr || isNull(*tag))
         KAVREL_THROW(Exceptions::LocalTagNotFound, "No LocalTag defined for this UniversalLabel");
     return tag;
+}
+
+Types::UniversalLabel const* PartitionDictionary::find(Types::LocalTag const& tag, bool strict) const
+{
+    if (isNull(tag))
+        KAVREL_THROW(Exceptions::InvalidLocalTag, "Invalid Local Tag '00.00'");
+    Types::UniversalLabel const* inPrimer = impl_->primer_->find(tag);
+    if (!strict && inPrimer != nullptr)
+        return inPrimer;
+    if (strict && inPrimer == nullptr)
+        throw Exceptions::NotFoundInPrimer(
+            withTag(L"Could not resolve local tag ", tag, L" to Universal Label using primer.").c_str(), __FILE__,
+            __LINE__);
+    // Strict resolution of the tags below 01.00 trusts the primer alone.
+    if (!isDynamic(tag) && !(strict && tag[0] == 0))
+    {
+        Types::UniversalLabel const* inDictionary = impl_->dictionary_->find(tag);
+        if (inDictionary == nullptr)
+            throw Exceptions::LocalTagNotFound(
+                withTag(L"Dictionary does not contain static Local Tag ", tag, L"").c_str(), __FILE__, __LINE__);
+        if (!strict || *inDictionary == *inPrimer)
+            return inDictionary;
+        KAVREL_THROW(Exceptions::UniversalLabelCollision, "Primer redefines a static assigned tag!");
+    }
+    if (inPrimer == nullptr)
+        throw Exceptions::NotFoundInPrimer(withTag(L"Could not resolve local tag ", tag,
+                                                   L" to Universal Label using either primer and the dictionary.")
+                                               .c_str(),
+                                           __FILE__, __LINE__);
+    return inPrimer;
+}
+
+Types::LocalTag const* PartitionDictionary::findOrGenerate(Types::UniversalLabel const& label)
+{
+    Packs::PrimerPack& primer = *impl_->primer_;
+    Types::LocalTag const* held = primer.find(label);
+    if (held != nullptr && !isNull(*held))
+        return held;
+
+    // A static tag the primer already gives to another label would only be
+    // kept as a duplicate: the label would have no tag to be written under.
+    Types::LocalTag const* staticTag = impl_->dictionary_->find(label);
+    Types::LocalTag tag(impl_->nextDynamicTag_);
+    if (staticTag != nullptr && primer.find(*staticTag) == nullptr)
+        tag = *staticTag;
+    else
+    {
+        do
+        {
+            if (!impl_->takeDynamicTag(tag))
+                KAVREL_THROW(Exceptions::InvalidLocalTag, "All LocalTags are used");
+        } while (impl_->used(tag));
+    }
+    // A primer read from a file may give the label 00.00, under which
+    // nothing can be read back: that entry makes way for the new tag.
+    if (held != nullptr)
+        primer.remove(label);
+    primer.add(tag, label);
+
+    Types::LocalTag const* tagInPrimer = primer.find(label);
+    KAVREL_ASSERT(tagInPrimer != nullptr, "tagInPrimer != 0");
+    return tagInPrimer;
 }
 
 } // namespace Metadata

@@ -3,9 +3,11 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/KLV/Key.h>
+#include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/SharedPtr.h>
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
@@ -14,11 +16,20 @@
 
 namespace Kavrel
 {
+namespace DataIO
+{
+class DataSink;
+}
+namespace KLV
+{
+class Packet;
+}
 namespace Metadata
 {
 
 class Element;
 class MetadataSetOwner;
+class PartitionDictionary;
 
 /// One header-metadata local set as an object: one element per property of
 /// its class (MetaMetadataSet), keyed by the property's label, and the
@@ -26,6 +37,15 @@ class MetadataSetOwner;
 /// describe. The set owns and deletes its elements; it borrows its class
 /// (which must outlive it) and its owner, which hears of every change of its
 /// elements. Not copyable.
+///
+/// On the wire a set is its key, a BER length and items of a 2-byte local
+/// tag, a length of the key's width (1, 2 or 4 bytes; 2 for a class-14 key)
+/// and the value. Loading keeps every item: one the class lacks, one whose
+/// tag nothing resolves and one whose value cannot be decoded each become an
+/// invalid element holding what was read, written back on request. A set
+/// whose layout cannot be read at all (a key with other widths, an item cut
+/// off inside its tag or length) is refused before anything changes, so that
+/// the caller can keep its bytes as they are.
 class KAVREL_API MetadataSet
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -50,6 +70,28 @@ public:
     MetadataSet(MetadataSet const&) = delete;
     MetadataSet& operator=(MetadataSet const&) = delete;
 
+    /// Fills the elements from the items of packet's value, in file order,
+    /// each tag resolved through dictionary (strictly first when strict, then
+    /// leniently), and takes the packet's BER width as the one written. Run
+    /// once, on a set just built. Items that do not fit the class become
+    /// invalid elements (see createInvalidElement); a 32-byte item for the
+    /// DMS-1 ExtendedClipID is widened to a 64-byte UMID with 32 zero bytes;
+    /// a 19.01 that the primer maps to another label than the dictionary still
+    /// loads as the Packages property of a class that has one.
+    ///
+    /// Refused before any element or the BER width changes, so that the
+    /// caller can keep the set as raw bytes: Exceptions::InvalidMetadataSet
+    /// "Invalid Metadata Set local field length or length field length" for a
+    /// key whose tag width is not 2 or whose length width is not 1, 2 or 4
+    /// (the value is then left unread); Exceptions::InvalidLength "Invalid
+    /// data size in Value to create an element in the metadataSet." for a
+    /// value that ends inside an item's length, and the tag reader's
+    /// Exceptions::InvalidLength for one that ends inside a tag, each
+    /// carrying every byte of the value (the value is then read); the
+    /// source's own errors. An owner that refuses an element event stops
+    /// loading with its exception, the elements loaded before it kept.
+    virtual void load(KLV::Packet& packet, PartitionDictionary const& dictionary, bool strict);
+
     /// The class given at construction; may be null.
     virtual MetaMetadata::MetaMetadataSet const* metaMetadataSet() const;
     virtual KLV::Key const& key() const;
@@ -67,6 +109,23 @@ public:
     virtual Element const* find(Types::UniversalLabel const& label) const;
     /// The number of elements of the class's properties, empty ones included.
     virtual unsigned int size() const;
+    /// Writes the key, the length of the value in berLength() bytes, the
+    /// non-empty elements in label order and, when withInvalid, the non-empty
+    /// invalid elements in the order they were made, each as one item whose
+    /// tag dictionary gives (an unknown attribute keeps the tag it was read
+    /// with). Refused with nothing written: Exceptions::InvalidMetadataSet
+    /// "Invalid Metadata Set local field length or length field length" when
+    /// there are items to write and the key gives 1- or 4-byte tags (a key
+    /// built in memory: the items carry 2-byte tags, so the lengths would not
+    /// match them); Exceptions::InvalidFormat "BER size not big enough to
+    /// hold value length" or "Invalid BER size" when the length does not fit
+    /// berLength(); the values' Exceptions::InvalidLength for one too large
+    /// to tell its size. The elements' own refusals (Element::serialize) come
+    /// after the items before them.
+    virtual void serialize(DataIO::DataSink& sink, PartitionDictionary const& dictionary, bool withInvalid) const;
+    /// The bytes serialize writes: key, BER length and the items. Refuses
+    /// 1- and 4-byte tag keys as serialize does.
+    virtual unsigned long long serializedSize(bool withInvalid) const;
 
     /// May be null.
     MetadataSetOwner* owner() const;
@@ -86,6 +145,16 @@ public:
     ConstInvalidElementIterator invalidBegin() const;
     ConstInvalidElementIterator invalidEnd() const;
     unsigned int invalidSize() const;
+
+    /// A new, empty element typed by attribute (of the kind its meta-element
+    /// calls for; a simple element for an unknown attribute), appended to the
+    /// invalid elements and owned by the set. Nothing is checked and the
+    /// owner hears nothing.
+    Element* createInvalidElement(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute);
+    /// Removes element (found by address) from the invalid elements and
+    /// deletes it. Exceptions::NotFound "Element not found in Invalid Element
+    /// list!" when it is not one of them.
+    void removedInvalidElement(Element const* element);
 
     class Impl;
 
