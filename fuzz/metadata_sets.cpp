@@ -115,8 +115,7 @@ std::unique_ptr<Md::MetadataSet> load(Md::DarkMetadataSet const& raw, Md::Partit
     }
     catch (Exceptions::BaseException const& e)
     {
-        // A layout that cannot be read, or a value its type refuses (other
-        // than by its length): the set stays dark.
+        // A layout that cannot be read: the set stays dark.
         check(!internal(e), "loading a set failed an internal check");
         return std::unique_ptr<Md::MetadataSet>();
     }

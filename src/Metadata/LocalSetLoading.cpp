@@ -1,6 +1,10 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/Exceptions/InvalidElement.h>
+#include <Kavrel/Exceptions/InvalidFormat.h>
+#include <Kavrel/Exceptions/InvalidLength.h>
+#include <Kavrel/Exceptions/InvalidValue.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
@@ -277,6 +281,8 @@ private:
                                                     KLV::Value& item) const;
     void appendInvalid(Attribute attribute, MetaMetadata::MetaElement const* metaElement,
                        std::unique_ptr<Types::BaseType> value);
+    /// Keeps an item whose value could not be decoded as an invalid element of its bytes.
+    void appendUndecodable(Types::LocalTag const& tag, unsigned char const* bytes, size_t size);
 
     MetadataSet::Impl& set_;
     PartitionDictionary const& dictionary_;
@@ -392,6 +398,17 @@ void ItemLoader::appendInvalid(Attribute attribute, MetaMetadata::MetaElement co
     visitor.run();
 }
 
+void ItemLoader::appendUndecodable(Types::LocalTag const& tag, unsigned char const* bytes, size_t size)
+{
+    // Kept whole, not only the bytes the decoder got through, so that the
+    // item is written back as it was read. A valid element stays as its
+    // failed load left it.
+    Attribute const attribute(
+        new MetaMetadata::UnknownAttribute(tag, MetaMetadata::UnknownAttribute::REASON_INVALID_VALUE));
+    appendInvalid(attribute, nullptr,
+                  std::unique_ptr<Types::BaseType>(new Types::Unknown(bytes, static_cast<unsigned int>(size))));
+}
+
 void ItemLoader::createElement(Types::LocalTag const& tag, unsigned char const* bytes, size_t size, KLV::Value& item,
                                bool strict)
 {
@@ -421,15 +438,26 @@ void ItemLoader::createElement(Types::LocalTag const& tag, unsigned char const* 
                                  "MetadataSet::Impl::createElementValue");
         }
     }
+    // A value its type's decoder refuses, whether too short or with a field
+    // out of range, is kept as undecodable rather than failing the whole set.
     catch (Exceptions::InvalidLength const&)
     {
-        // Kept whole, not only the bytes the decoder got through, so that the
-        // item is written back as it was read. A valid element stays as its
-        // failed load left it.
-        Attribute const attribute(
-            new MetaMetadata::UnknownAttribute(tag, MetaMetadata::UnknownAttribute::REASON_INVALID_VALUE));
-        appendInvalid(attribute, nullptr,
-                      std::unique_ptr<Types::BaseType>(new Types::Unknown(bytes, static_cast<unsigned int>(size))));
+        appendUndecodable(tag, bytes, size);
+        return;
+    }
+    catch (Exceptions::InvalidValue const&)
+    {
+        appendUndecodable(tag, bytes, size);
+        return;
+    }
+    catch (Exceptions::InvalidFormat const&)
+    {
+        appendUndecodable(tag, bytes, size);
+        return;
+    }
+    catch (Exceptions::InvalidElement const&)
+    {
+        appendUndecodable(tag, bytes, size);
         return;
     }
     if (resolution.metaElement != nullptr)
@@ -454,9 +482,13 @@ void MetadataSet::Impl::load(KLV::Value& value, unsigned char berLength, Partiti
     DataIO::Memory::MemoryDataSource source(data, size);
     ItemLoader loader(*this, dictionary);
     size_t position = 0;
+    // One tag object for every item: each would otherwise cost an allocation.
+    unsigned char const none[2] = {0, 0};
+    Types::LocalTag tag(none);
     while (position < size)
     {
-        Types::LocalTag const tag(data + position);
+        tag[0] = data[position];
+        tag[1] = data[position + 1];
         unsigned long long const announced = readLength(data + position + 2, lengthWidth);
         position += 2 + lengthWidth;
         // An item that claims more than the set has left gets what is left.

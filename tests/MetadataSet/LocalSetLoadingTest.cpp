@@ -208,6 +208,10 @@ TEST(LocalSetLoading, UnresolvedItemsKeepTheirReasonTagAndBytes)
          hex("01 02 03 04 05 06 07 08 09 0a")},
         {"a collection whose count does not fit", hex("10 01 00 0c 00 00 00 02 00 00 00 10 aa bb cc dd"), {}, true,
          U::REASON_INVALID_VALUE, hex("00 00 00 02 00 00 00 10 aa bb cc dd")},
+        // A JPEG 2000 CodingStyleDefault here, shorter than its type allows:
+        // the type refuses it with another error than a short read.
+        {"a misplaced value its type refuses", hex("80 10 00 03 01 02 03"),
+         {{hex("80 10"), SD::label(P::codingStyleDefault)}}, true, U::REASON_INVALID_VALUE, hex("01 02 03")},
     };
     for (Case const& c : cases)
     {
@@ -248,6 +252,24 @@ TEST(LocalSetLoading, AValueThatFailsToDecodeLeavesItsPropertyEmpty)
     EXPECT_TRUE(set->find(SD::label(P::instanceUID))->empty());
     // An unknown attribute is no InstanceUID, so the set has none.
     EXPECT_EQ(nullptr, set->instanceUID());
+}
+
+TEST(LocalSetLoading, AValueItsTypeRefusesIsKeptAsUndecodableAndTheSetLoads)
+{
+    std::unique_ptr<Md::PartitionDictionary> dictionary =
+        partition({{hex("80 10"), SD::label(P::codingStyleDefault)}, {hex("80 11"), SD::label(P::csiz)}});
+    KLV::Key const descriptorKey = SD::key(C::jpeg2000PictureSubDescriptor);
+    Bytes const badStyle = hex("80 10 00 04 01 02 03 04"); // at least 10 bytes
+    Bytes const csiz = hex("80 11 00 02 00 03");
+    std::unique_ptr<Md::MetadataSet> set = loaded(descriptorKey, badStyle + csiz, *dictionary);
+    EXPECT_TRUE(set->find(SD::label(P::codingStyleDefault))->empty());
+    EXPECT_FALSE(set->find(SD::label(P::csiz))->empty());
+    ASSERT_EQ(1u, set->invalidSize());
+    MM::UnknownAttribute const* attribute = unknownOf(invalidAt(*set, 0));
+    ASSERT_NE(nullptr, attribute);
+    EXPECT_EQ(MM::UnknownAttribute::REASON_INVALID_VALUE, attribute->reason());
+    EXPECT_EQ(hex("01 02 03 04"), valueOf(invalidAt(*set, 0)));
+    EXPECT_EQ(keyBytes(descriptorKey) + hex("83 00 00 0e") + csiz + badStyle, written(*set, *dictionary, true));
 }
 
 TEST(LocalSetLoading, AnItemOfAnotherClassIsMisplacedAndDecodedByItsType)
