@@ -166,10 +166,15 @@
 #include <Kavrel/Metadata/ElementFactory.h>
 #include <Kavrel/Metadata/GenericMetadataSet.h>
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
+#include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/MetadataSetOwner.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
+#include <Kavrel/Metadata/PartitionMetadataListener.h>
+#include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/ReferenceHolder.h>
 #include <Kavrel/Metadata/SimpleElement.h>
