@@ -169,10 +169,13 @@
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/MetadataKeys.h>
 #include <Kavrel/Metadata/MetadataSet.h>
+#include <Kavrel/Metadata/MetadataSetFactory.h>
 #include <Kavrel/Metadata/MetadataSetOwner.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
