@@ -11,12 +11,20 @@
 //                   find(InstanceUID, u) for every set
 //   Remove1000/n:   removeMetadataSet of 1,000 sets spread over the n
 //                   (loading untimed)
+//   IndexRemove1000/n: the index's part of those removals alone: the
+//                   removedElement events of every value of the 1,000 sets,
+//                   told straight to the default index
 //
 // Counters: items/s are sets/s (loaded and found, or removed).
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
+#include <Kavrel/Metadata/Element.h>
+#include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/MetadataSet.h>
+#include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
+#include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
@@ -27,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -41,6 +50,16 @@ namespace
 {
 
 std::size_t const REMOVED = 1000;
+
+// Only the part measured is timed (manual time): what comes before and
+// after, loading or destroying thousands of sets, stays out, together with
+// the allocator's tidying up of the memory they free.
+typedef std::chrono::steady_clock Clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -193,15 +212,13 @@ void LoadAndFind(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        Clock::time_point const start = Clock::now();
         std::unique_ptr<Metadata::PartitionMetadata> metadata = loaded(n);
         std::size_t found = 0;
         for (Types::UUID const& uuid : all)
             found += metadata->find(Metadata::MetadataULs::instanceUID(), uuid).size();
         benchmark::DoNotOptimize(found);
-        // Destruction is not part of loading.
-        state.PauseTiming();
-        metadata.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(secondsSince(start));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -213,24 +230,55 @@ void Remove1000(benchmark::State& state)
     std::size_t const step = n / REMOVED;
     for (auto _ : state)
     {
-        state.PauseTiming();
         std::unique_ptr<Metadata::PartitionMetadata> metadata = loaded(n);
-        state.ResumeTiming();
+        Clock::time_point const start = Clock::now();
         std::size_t removed = 0;
         for (std::size_t i = 0; i < REMOVED; ++i)
             removed += metadata->removeMetadataSet(all[i * step]) ? 1 : 0;
-        state.PauseTiming();
+        state.SetIterationTime(secondsSince(start));
         if (removed != REMOVED || metadata->size() != n - REMOVED)
             throw std::runtime_error("a set was not removed");
-        metadata.reset();
-        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * REMOVED);
+}
+
+void IndexRemove1000(benchmark::State& state)
+{
+    std::size_t const n = static_cast<std::size_t>(state.range(0));
+    std::vector<Types::UUID> const& all = uuids(n);
+    std::size_t const step = n / REMOVED;
+    Metadata::PartitionMetadataListenerHandler handler(nullptr);
+    for (auto _ : state)
+    {
+        std::unique_ptr<Metadata::PartitionMetadata> metadata = loaded(n);
+        Templates::SharedPtr<Metadata::Listeners::MetadataIndexListener> index(
+            new Metadata::Listeners::DefaultMetadataIndexListener());
+        metadata->setMetadataIndexListener(index);
+        std::vector<Metadata::MetadataSet*> leaving;
+        for (std::size_t i = 0; i < REMOVED; ++i)
+            leaving.push_back(metadata->find(Metadata::MetadataULs::instanceUID(), all[i * step]).at(0));
+        Clock::time_point const start = Clock::now();
+        for (Metadata::MetadataSet* set : leaving)
+        {
+            for (Metadata::MetadataSet::ElementIterator it = set->begin(); it != set->end(); ++it)
+            {
+                auto const* element = dynamic_cast<Metadata::SimpleElement const*>(it->second);
+                if (element != nullptr && element->value() != nullptr)
+                    index->removedElement(*set, handler.getMetaElement(it->second), *it->second,
+                                          *element->value());
+            }
+        }
+        state.SetIterationTime(secondsSince(start));
+        if (!index->find(Metadata::MetadataULs::instanceUID(), all[0]).empty())
+            throw std::runtime_error("a value stayed in the index");
     }
     state.SetItemsProcessed(state.iterations() * REMOVED);
 }
 
 } // namespace
 
-BENCHMARK(LoadAndFind)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Remove1000)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndFind)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Remove1000)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IndexRemove1000)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

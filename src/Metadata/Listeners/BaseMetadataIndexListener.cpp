@@ -8,7 +8,9 @@
 #include <Kavrel/Types/Visitors/DelegateToBaseVisitor.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace Kavrel
@@ -57,11 +59,84 @@ struct LessKey
 /// A multimap keeps equal keys in insertion order, which find hands back.
 typedef std::multimap<MetadataElementKey, MetadataSet*, LessKey> MetadataElementMap;
 
+/// The entries and, by the address of the value each was made for, where
+/// they are: many sets may share a value (TrackID 1 in every package), and
+/// a removal must not walk all of them to find its own.
+struct MetadataElementIndex
+{
+    typedef std::unordered_multimap<Types::SimpleDataType const*, MetadataElementMap::iterator> ByValue;
+
+    void insert(Types::UniversalLabel const* label, Types::SimpleDataType const& value, MetadataSet* set)
+    {
+        MetadataElementMap::iterator entry = entries_.emplace(MetadataElementKey(label, &value), set);
+        try
+        {
+            byValue_.emplace(&value, entry);
+        }
+        catch (...)
+        {
+            entries_.erase(entry);
+            throw;
+        }
+    }
+
+    void erase(MetadataElementMap::iterator entry)
+    {
+        std::pair<ByValue::iterator, ByValue::iterator> places = byValue_.equal_range(entry->first.second);
+        for (ByValue::iterator it = places.first; it != places.second; ++it)
+        {
+            if (it->second == entry)
+            {
+                byValue_.erase(it);
+                break;
+            }
+        }
+        entries_.erase(entry);
+    }
+
+    void remove(Types::UniversalLabel const* label, Types::SimpleDataType const& value, MetadataSet* set)
+    {
+        // The entry made for this very value object, found without a walk;
+        // else, for a value reported through another object of the same
+        // bytes, the first of the set's entries of an equal key.
+        std::pair<ByValue::iterator, ByValue::iterator> places = byValue_.equal_range(&value);
+        for (ByValue::iterator it = places.first; it != places.second; ++it)
+        {
+            MetadataElementMap::iterator entry = it->second;
+            if (entry->second == set && *entry->first.first == *label)
+            {
+                byValue_.erase(it);
+                entries_.erase(entry);
+                return;
+            }
+        }
+        std::pair<MetadataElementMap::iterator, MetadataElementMap::iterator> range =
+            entries_.equal_range(MetadataElementKey(label, &value));
+        for (MetadataElementMap::iterator it = range.first; it != range.second; ++it)
+        {
+            if (it->second == set)
+            {
+                erase(it);
+                return;
+            }
+        }
+    }
+
+    void clear()
+    {
+        byValue_.clear();
+        entries_.clear();
+    }
+
+    MetadataElementMap entries_;
+    ByValue byValue_;
+};
+
 /// Inserts one simple value into the index; collections stay out.
 class LoadToMetadataElementMapVisitor : public Types::Visitors::DelegateToBaseVisitor
 {
 public:
-    LoadToMetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementMap& index, MetadataSet* set)
+    LoadToMetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementIndex& index, MetadataSet* set)
         : label_(label), index_(index), set_(set)
     {
     }
@@ -69,12 +144,12 @@ public:
     void visit(Types::Collection const&) override {}
     void visit(Types::SimpleDataType const& value) override
     {
-        index_.emplace(MetadataElementKey(label_, &value), set_);
+        index_.insert(label_, value, set_);
     }
 
 private:
     Types::UniversalLabel const* label_;
-    MetadataElementMap& index_;
+    MetadataElementIndex& index_;
     MetadataSet* set_;
 };
 
@@ -83,7 +158,7 @@ private:
 class RemoveFromMetadataElementMapVisitor : public Types::Visitors::DelegateToBaseVisitor
 {
 public:
-    RemoveFromMetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementMap& index,
+    RemoveFromMetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementIndex& index,
                                         MetadataSet* set)
         : label_(label), index_(index), set_(set)
     {
@@ -92,30 +167,12 @@ public:
     void visit(Types::Collection const&) override {}
     void visit(Types::SimpleDataType const& value) override
     {
-        // The entry made for this very value object goes first; a set that
-        // holds an equal value twice under the label (a repeated item kept
-        // as an invalid element) keeps the other one.
-        auto range = index_.equal_range(MetadataElementKey(label_, &value));
-        MetadataElementMap::iterator sameSet = index_.end();
-        for (auto it = range.first; it != range.second; ++it)
-        {
-            if (it->second != set_)
-                continue;
-            if (it->first.second == &value)
-            {
-                index_.erase(it);
-                return;
-            }
-            if (sameSet == index_.end())
-                sameSet = it;
-        }
-        if (sameSet != index_.end())
-            index_.erase(sameSet);
+        index_.remove(label_, value, set_);
     }
 
 private:
     Types::UniversalLabel const* label_;
-    MetadataElementMap& index_;
+    MetadataElementIndex& index_;
     MetadataSet* set_;
 };
 
@@ -123,7 +180,7 @@ class BaseMetadataIndexListener::Impl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    MetadataElementMap index_;
+    MetadataElementIndex index_;
 };
 
 BaseMetadataIndexListener::BaseMetadataIndexListener() : impl_(new Impl) {}
@@ -182,7 +239,7 @@ std::vector<MetadataSet*> BaseMetadataIndexListener::find(Types::UniversalLabel 
                                                           Types::SimpleDataType const& value) const
 {
     std::vector<MetadataSet*> found;
-    auto range = impl_->index_.equal_range(MetadataElementKey(&label, &value));
+    auto range = impl_->index_.entries_.equal_range(MetadataElementKey(&label, &value));
     for (auto it = range.first; it != range.second; ++it)
         found.push_back(it->second);
     return found;
@@ -195,12 +252,13 @@ void BaseMetadataIndexListener::clear()
 
 void BaseMetadataIndexListener::forgetMetadataSet(MetadataSet const* set)
 {
-    for (auto it = impl_->index_.begin(); it != impl_->index_.end();)
+    MetadataElementMap& entries = impl_->index_.entries_;
+    for (MetadataElementMap::iterator it = entries.begin(); it != entries.end();)
     {
+        MetadataElementMap::iterator const next = std::next(it);
         if (it->second == set)
-            it = impl_->index_.erase(it);
-        else
-            ++it;
+            impl_->index_.erase(it);
+        it = next;
     }
 }
 
