@@ -94,6 +94,8 @@ public:
         hear("removedElement", &set, metaElement, &value);
     }
 
+    std::string const& name() const { return name_; }
+
     std::function<void()> hook_;
     std::unique_ptr<Kavrel::KLV::Key> newKey_;
     std::vector<Kavrel::KLV::Key> seenKeys_;

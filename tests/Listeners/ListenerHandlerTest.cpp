@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 using namespace ListenerFixtures;
 
@@ -31,20 +30,36 @@ struct Trio
 
     std::vector<std::string> addressOrder(std::string const& event) const
     {
+        std::vector<std::string> order;
+        for (RecordingListener* listener : byAddress())
+            order.push_back(listener->name() + ":" + event);
+        return order;
+    }
+
+    /// The listeners in the order the handler tells them.
+    std::vector<RecordingListener*> byAddress() const
+    {
         std::vector<RecordingListener*> sorted;
-        std::map<RecordingListener*, std::string> nameOf;
-        char name[] = "a";
+        for (SharedPtr<RecordingListener> const& listener : listeners)
+            sorted.push_back(listener.get());
+        std::sort(sorted.begin(), sorted.end(), std::less<RecordingListener*>());
+        return sorted;
+    }
+
+    SharedPtr<RecordingListener> shareOf(RecordingListener* object) const
+    {
         for (SharedPtr<RecordingListener> const& listener : listeners)
         {
-            sorted.push_back(listener.get());
-            nameOf[listener.get()] = name;
-            ++name[0];
+            if (listener.get() == object)
+                return listener;
         }
-        std::sort(sorted.begin(), sorted.end(), std::less<RecordingListener*>());
-        std::vector<std::string> order;
-        for (RecordingListener* listener : sorted)
-            order.push_back(nameOf[listener] + ":" + event);
-        return order;
+        return SharedPtr<RecordingListener>();
+    }
+
+    void registerWith(Md::PartitionMetadataListenerHandler& handler) const
+    {
+        for (SharedPtr<RecordingListener> const& listener : listeners)
+            handler.addMetadataListener(listener, false);
     }
 
     std::vector<SharedPtr<RecordingListener>> listeners;
@@ -77,8 +92,7 @@ TEST(ListenerHandler, EveryEventReachesTheListenersWithItsArguments)
     Log log;
     Trio trio(log);
     HandlerOwner owner;
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        owner.handler_.addMetadataListener(listener, false);
+    trio.registerWith(owner.handler_);
     std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, C::timelineTrack);
     Md::Element& element = *set->find(SD::label(P::trackID));
     MM::MetaElement const* meta = owner.handler_.getMetaElement(&element);
@@ -163,12 +177,8 @@ TEST(ListenerHandler, AKeyChangedByOneListenerIsSeenByTheListenersAfterIt)
     Log log;
     Trio trio(log);
     Md::PartitionMetadataListenerHandler handler(nullptr);
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        handler.addMetadataListener(listener, false);
-    std::vector<RecordingListener*> sorted;
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        sorted.push_back(listener.get());
-    std::sort(sorted.begin(), sorted.end(), std::less<RecordingListener*>());
+    trio.registerWith(handler);
+    std::vector<RecordingListener*> const sorted = trio.byAddress();
     sorted[1]->newKey_.reset(new Kavrel::KLV::Key(keyEnding(0x3b)));
 
     Kavrel::KLV::Key key = keyEnding(0x2f);
@@ -204,17 +214,9 @@ TEST(ListenerHandler, AListenerThatThrowsStopsTheDeliveryThereAndTheExceptionPas
     Log log;
     Trio trio(log);
     Md::PartitionMetadataListenerHandler handler(nullptr);
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        handler.addMetadataListener(listener, false);
+    trio.registerWith(handler);
     std::vector<std::string> const order = trio.addressOrder("removedMetadataSet");
-    RecordingListener* middle = nullptr;
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-    {
-        if (order[1].compare(0, 1, std::string(1, char('a' + (&listener - &trio.listeners[0])))) == 0)
-            middle = listener.get();
-    }
-    ASSERT_NE(middle, nullptr);
-    middle->hook_ = [] { throw Kavrel::Exceptions::OperationNotAllowed("still referenced", __FILE__, __LINE__); };
+    trio.byAddress()[1]->hook_ = [] { throw Kavrel::Exceptions::OperationNotAllowed("still referenced", __FILE__, __LINE__); };
 
     EXPECT_THROW(handler.removedMetadataSet(nullptr), Kavrel::Exceptions::OperationNotAllowed);
     EXPECT_EQ(names(log), std::vector<std::string>(order.begin(), order.begin() + 2));
@@ -228,19 +230,10 @@ TEST(ListenerHandler, ListenersRegisteredOrRemovedDuringADeliveryDoNotDisturbIt)
     Log log;
     Trio trio(log);
     Md::PartitionMetadataListenerHandler handler(nullptr);
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        handler.addMetadataListener(listener, false);
+    trio.registerWith(handler);
     SharedPtr<RecordingListener> newcomer(new RecordingListener("n", log));
-    std::vector<RecordingListener*> sorted;
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        sorted.push_back(listener.get());
-    std::sort(sorted.begin(), sorted.end(), std::less<RecordingListener*>());
-    SharedPtr<RecordingListener> last;
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-    {
-        if (listener.get() == sorted[2])
-            last = listener;
-    }
+    std::vector<RecordingListener*> const sorted = trio.byAddress();
+    SharedPtr<RecordingListener> const last = trio.shareOf(sorted[2]);
     bool once = true;
     sorted[0]->hook_ = [&] {
         if (!once)
@@ -265,8 +258,7 @@ TEST(ListenerHandler, AListenerThatRemovesItselfWhileToldStaysAliveUntilTheDeliv
     Log log;
     Md::PartitionMetadataListenerHandler handler(nullptr);
     Trio trio(log);
-    for (SharedPtr<RecordingListener> const& listener : trio.listeners)
-        handler.addMetadataListener(listener, false);
+    trio.registerWith(handler);
     RecordingListener* self = trio.listeners[0].get();
     self->hook_ = [&] { handler.removeMetadataListener(SharedPtr<Md::PartitionMetadataListener>(self, false)); };
     trio.listeners[0] = SharedPtr<RecordingListener>(); // the handler holds the only share

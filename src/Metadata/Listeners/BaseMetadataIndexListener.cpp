@@ -132,48 +132,41 @@ struct MetadataElementIndex
     ByValue byValue_;
 };
 
-/// Inserts one simple value into the index; collections stay out.
-class LoadToMetadataElementMapVisitor : public Types::Visitors::DelegateToBaseVisitor
+/// What both index visitors hold: the label, the index and the set whose
+/// value they visit. Collections never enter the index.
+class MetadataElementMapVisitor : public Types::Visitors::DelegateToBaseVisitor
 {
 public:
-    LoadToMetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementIndex& index, MetadataSet* set)
+    MetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementIndex& index, MetadataSet* set)
         : label_(label), index_(index), set_(set)
     {
     }
     using DelegateToBaseVisitor::visit;
     void visit(Types::Collection const&) override {}
-    void visit(Types::SimpleDataType const& value) override
-    {
-        index_.insert(label_, value, set_);
-    }
 
-private:
+protected:
     Types::UniversalLabel const* label_;
     MetadataElementIndex& index_;
     MetadataSet* set_;
 };
 
-/// Removes the visitor's set's entry of one simple value; other sets holding
-/// an equal value keep theirs.
-class RemoveFromMetadataElementMapVisitor : public Types::Visitors::DelegateToBaseVisitor
+/// Inserts one simple value into the index.
+class LoadToMetadataElementMapVisitor : public MetadataElementMapVisitor
 {
 public:
-    RemoveFromMetadataElementMapVisitor(Types::UniversalLabel const* label, MetadataElementIndex& index,
-                                        MetadataSet* set)
-        : label_(label), index_(index), set_(set)
-    {
-    }
-    using DelegateToBaseVisitor::visit;
-    void visit(Types::Collection const&) override {}
-    void visit(Types::SimpleDataType const& value) override
-    {
-        index_.remove(label_, value, set_);
-    }
+    using MetadataElementMapVisitor::MetadataElementMapVisitor;
+    using MetadataElementMapVisitor::visit;
+    void visit(Types::SimpleDataType const& value) override { index_.insert(label_, value, set_); }
+};
 
-private:
-    Types::UniversalLabel const* label_;
-    MetadataElementIndex& index_;
-    MetadataSet* set_;
+/// Removes the visitor's set's entry of one simple value; other sets holding
+/// an equal value keep theirs.
+class RemoveFromMetadataElementMapVisitor : public MetadataElementMapVisitor
+{
+public:
+    using MetadataElementMapVisitor::MetadataElementMapVisitor;
+    using MetadataElementMapVisitor::visit;
+    void visit(Types::SimpleDataType const& value) override { index_.remove(label_, value, set_); }
 };
 
 class BaseMetadataIndexListener::Impl
