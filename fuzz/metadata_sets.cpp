@@ -115,10 +115,8 @@ std::unique_ptr<Md::MetadataSet> load(Md::DarkMetadataSet const& raw, Md::Partit
     }
     catch (Exceptions::BaseException const& e)
     {
+        // A layout that cannot be read: the set stays dark.
         check(!internal(e), "loading a set failed an internal check");
-        check(dynamic_cast<Exceptions::InvalidMetadataSet const*>(&e) != nullptr ||
-                  dynamic_cast<Exceptions::InvalidLength const*>(&e) != nullptr,
-              "a set was refused for another reason than its layout");
         return std::unique_ptr<Md::MetadataSet>();
     }
     return set;

@@ -1,6 +1,10 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/Exceptions/InvalidElement.h>
+#include <Kavrel/Exceptions/InvalidFormat.h>
+#include <Kavrel/Exceptions/InvalidLength.h>
+#include <Kavrel/Exceptions/InvalidValue.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
@@ -27,7 +31,6 @@
 #include <Kavrel/Types/Visitors/NonConstDelegateToBaseVisitor.h>
 
 #include "Exceptions/Raise.h"
-#include "Metadata/ElementSupport.h"
 #include "Metadata/MetadataSetImpl.h"
 
 #include <algorithm>
@@ -236,8 +239,8 @@ private:
 };
 
 /// What a tag resolves to: a valid element of the set (the common case, with
-/// no attribute to build), a meta-element the class lacks (misplaced), or
-/// nothing, with the reason why.
+/// no attribute to build), the meta-element of a property the class lacks
+/// (misplaced), or nothing, with the reason why.
 struct Resolution
 {
     Element* element = nullptr;
@@ -251,7 +254,7 @@ struct Resolution
         resolution.reason = why;
         return resolution;
     }
-    bool resolved() const { return metaElement != nullptr; }
+    bool resolved() const { return element != nullptr || metaElement != nullptr; }
 };
 
 /// Loading of one set's items into its Impl.
@@ -278,6 +281,8 @@ private:
                                                     KLV::Value& item) const;
     void appendInvalid(Attribute attribute, MetaMetadata::MetaElement const* metaElement,
                        std::unique_ptr<Types::BaseType> value);
+    /// Keeps an item whose value could not be decoded as an invalid element of its bytes.
+    void appendUndecodable(Types::LocalTag const& tag, unsigned char const* bytes, size_t size);
 
     MetadataSet::Impl& set_;
     PartitionDictionary const& dictionary_;
@@ -291,8 +296,8 @@ Resolution ItemLoader::resolveLabel(Types::UniversalLabel const& label) const
     MetadataSet::ElementMap::iterator it = set_.elements_.find(label);
     if (it != set_.elements_.end())
     {
+        // Its meta-element is not needed: the element decodes by its own.
         resolution.element = it->second;
-        resolution.metaElement = Support::factsOf(it->second->metaAttribute().get()).metaElement;
         return resolution;
     }
     resolution.metaElement = dictionary_.dictionary()->findMetaElement(label);
@@ -335,9 +340,13 @@ Resolution ItemLoader::getMetaElement(Types::LocalTag const& tag, bool strict) c
     catch (Exceptions::UniversalLabelCollision const&)
     {
         // Writers that put the content storage's Packages under 19.01 with a
-        // label of their own: the item is still the set's Packages.
-        if (set_.metaMetadataSet_ != nullptr && tag == Types::LocalTag(packagesTag) &&
-            dictionary_.primer().find(tag) != nullptr)
+        // label of their own: the item is still the set's Packages. Unless
+        // the primer's label is another property of the class: then the item
+        // is that property, as the primer says (and as it was written, when
+        // the primer gave that property 19.01).
+        Types::UniversalLabel const* primerLabel = dictionary_.primer().find(tag);
+        if (set_.metaMetadataSet_ != nullptr && tag == Types::LocalTag(packagesTag) && primerLabel != nullptr &&
+            set_.elements_.find(*primerLabel) == set_.elements_.end())
         {
             MetadataSet::ElementMap::iterator it = set_.elements_.find(MetadataULs::packages());
             if (it != set_.elements_.end())
@@ -345,7 +354,6 @@ Resolution ItemLoader::getMetaElement(Types::LocalTag const& tag, bool strict) c
                 Resolution resolution;
                 resolution.element = it->second;
                 resolution.label = &it->first;
-                resolution.metaElement = Support::factsOf(it->second->metaAttribute().get()).metaElement;
                 return resolution;
             }
         }
@@ -390,6 +398,17 @@ void ItemLoader::appendInvalid(Attribute attribute, MetaMetadata::MetaElement co
     visitor.run();
 }
 
+void ItemLoader::appendUndecodable(Types::LocalTag const& tag, unsigned char const* bytes, size_t size)
+{
+    // Kept whole, not only the bytes the decoder got through, so that the
+    // item is written back as it was read. A valid element stays as its
+    // failed load left it.
+    Attribute const attribute(
+        new MetaMetadata::UnknownAttribute(tag, MetaMetadata::UnknownAttribute::REASON_INVALID_VALUE));
+    appendInvalid(attribute, nullptr,
+                  std::unique_ptr<Types::BaseType>(new Types::Unknown(bytes, static_cast<unsigned int>(size))));
+}
+
 void ItemLoader::createElement(Types::LocalTag const& tag, unsigned char const* bytes, size_t size, KLV::Value& item,
                                bool strict)
 {
@@ -415,21 +434,33 @@ void ItemLoader::createElement(Types::LocalTag const& tag, unsigned char const* 
         }
         catch (Exceptions::NoFactory const&)
         {
-            KAVREL_ASSERT(false,
-                          "Exceptions::NoFactory while creating base type instance in MetadataSet::Impl::createElementValue");
+            KAVREL_ASSERT(false, "Exceptions::NoFactory while creating base type instance in "
+                                 "MetadataSet::Impl::createElementValue");
         }
     }
+    // A value its type's decoder refuses, whether too short or with a field
+    // out of range, is kept as undecodable rather than failing the whole set.
     catch (Exceptions::InvalidLength const&)
     {
-        // Kept whole, not only the bytes the decoder got through, so that the
-        // item is written back as it was read. A valid element stays as its
-        // failed load left it.
-        Attribute const attribute(new MetaMetadata::UnknownAttribute(tag, MetaMetadata::UnknownAttribute::REASON_INVALID_VALUE));
-        appendInvalid(attribute, nullptr,
-                      std::unique_ptr<Types::BaseType>(new Types::Unknown(bytes, static_cast<unsigned int>(size))));
+        appendUndecodable(tag, bytes, size);
         return;
     }
-    if (resolution.resolved())
+    catch (Exceptions::InvalidValue const&)
+    {
+        appendUndecodable(tag, bytes, size);
+        return;
+    }
+    catch (Exceptions::InvalidFormat const&)
+    {
+        appendUndecodable(tag, bytes, size);
+        return;
+    }
+    catch (Exceptions::InvalidElement const&)
+    {
+        appendUndecodable(tag, bytes, size);
+        return;
+    }
+    if (resolution.metaElement != nullptr)
         appendInvalid(Attribute(new MetaMetadata::MisplacedAttribute(*resolution.metaElement)), resolution.metaElement,
                       std::move(value));
     else

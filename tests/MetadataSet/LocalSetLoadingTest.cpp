@@ -34,7 +34,8 @@ KLV::Key const sequenceKey = SD::key(C::sequence);
 // label order: Duration 100, StructuralComponents (one strong reference),
 // InstanceUID, DataDefinition (sound).
 Bytes const durationItem = hex("02 02 00 08  00 00 00 00 00 00 00 64");
-Bytes const componentsItem = hex("10 01 00 18  00 00 00 01 00 00 00 10  aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa");
+Bytes const componentsItem =
+    hex("10 01 00 18  00 00 00 01 00 00 00 10  aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa");
 Bytes const instanceItem = hex("3c 0a 00 10  11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20");
 Bytes const definitionItem = hex("02 01 00 10  06 0e 2b 34 04 01 01 01 01 03 02 02 01 00 00 00");
 Bytes const sequenceValue = durationItem + componentsItem + instanceItem + definitionItem;
@@ -207,6 +208,10 @@ TEST(LocalSetLoading, UnresolvedItemsKeepTheirReasonTagAndBytes)
          hex("01 02 03 04 05 06 07 08 09 0a")},
         {"a collection whose count does not fit", hex("10 01 00 0c 00 00 00 02 00 00 00 10 aa bb cc dd"), {}, true,
          U::REASON_INVALID_VALUE, hex("00 00 00 02 00 00 00 10 aa bb cc dd")},
+        // A JPEG 2000 CodingStyleDefault here, shorter than its type allows:
+        // the type refuses it with another error than a short read.
+        {"a misplaced value its type refuses", hex("80 10 00 03 01 02 03"),
+         {{hex("80 10"), SD::label(P::codingStyleDefault)}}, true, U::REASON_INVALID_VALUE, hex("01 02 03")},
     };
     for (Case const& c : cases)
     {
@@ -247,6 +252,24 @@ TEST(LocalSetLoading, AValueThatFailsToDecodeLeavesItsPropertyEmpty)
     EXPECT_TRUE(set->find(SD::label(P::instanceUID))->empty());
     // An unknown attribute is no InstanceUID, so the set has none.
     EXPECT_EQ(nullptr, set->instanceUID());
+}
+
+TEST(LocalSetLoading, AValueItsTypeRefusesIsKeptAsUndecodableAndTheSetLoads)
+{
+    std::unique_ptr<Md::PartitionDictionary> dictionary =
+        partition({{hex("80 10"), SD::label(P::codingStyleDefault)}, {hex("80 11"), SD::label(P::csiz)}});
+    KLV::Key const descriptorKey = SD::key(C::jpeg2000PictureSubDescriptor);
+    Bytes const badStyle = hex("80 10 00 04 01 02 03 04"); // at least 10 bytes
+    Bytes const csiz = hex("80 11 00 02 00 03");
+    std::unique_ptr<Md::MetadataSet> set = loaded(descriptorKey, badStyle + csiz, *dictionary);
+    EXPECT_TRUE(set->find(SD::label(P::codingStyleDefault))->empty());
+    EXPECT_FALSE(set->find(SD::label(P::csiz))->empty());
+    ASSERT_EQ(1u, set->invalidSize());
+    MM::UnknownAttribute const* attribute = unknownOf(invalidAt(*set, 0));
+    ASSERT_NE(nullptr, attribute);
+    EXPECT_EQ(MM::UnknownAttribute::REASON_INVALID_VALUE, attribute->reason());
+    EXPECT_EQ(hex("01 02 03 04"), valueOf(invalidAt(*set, 0)));
+    EXPECT_EQ(keyBytes(descriptorKey) + hex("83 00 00 0e") + csiz + badStyle, written(*set, *dictionary, true));
 }
 
 TEST(LocalSetLoading, AnItemOfAnotherClassIsMisplacedAndDecodedByItsType)
@@ -325,6 +348,16 @@ TEST(LocalSetLoading, PackagesUnderAnotherLabelStillLoadIntoTheContentStorage)
     ASSERT_NE(nullptr, batch.get());
     EXPECT_EQ(1u, batch.get()->size());
 
+    // A primer that gives 19.01 to another property of the class is followed:
+    // that is how such a set is written back.
+    std::unique_ptr<Md::PartitionDictionary> other = partition({{hex("19 01"), SD::label(P::instanceUID)}});
+    std::unique_ptr<Md::MetadataSet> named =
+        loaded(storageKey, hex("19 01 00 10 11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), *other);
+    EXPECT_EQ(0u, named->invalidSize());
+    EXPECT_TRUE(named->find(SD::label(P::packages))->empty());
+    ASSERT_NE(nullptr, named->instanceUID());
+    EXPECT_EQ(hex("11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), valueOf(*named->find(SD::label(P::instanceUID))));
+
     // A class without Packages gets no such help.
     std::unique_ptr<Md::MetadataSet> sequence = loaded(sequenceKey, packages, *dictionary);
     ASSERT_EQ(1u, sequence->invalidSize());
@@ -338,7 +371,8 @@ TEST(LocalSetLoading, ABasicUMIDForTheExtendedClipIDIsWidened)
     SharedPtr<MM::Dictionary> dictionary(new MM::Dictionary(*SD::shared()));
     Bytes const labelBytes = hex("06 0e 2b 34 01 01 01 07 01 01 15 09 00 00 00 00");
     Types::UniversalLabel const clipID(labelBytes.data());
-    dictionary->add(clipID, std::unique_ptr<MM::MetaElement>(new MM::MetaSimpleElement(clipID, Types::Identifiers::UMID64)));
+    dictionary->add(clipID,
+                    std::unique_ptr<MM::MetaElement>(new MM::MetaSimpleElement(clipID, Types::Identifiers::UMID64)));
     Bytes keyData = hex("06 0e 2b 34 02 53 01 01 0d 01 04 01 01 01 02 00");
     KLV::Key const key(keyData.data());
     MM::MetaMetadataSet clip(key);

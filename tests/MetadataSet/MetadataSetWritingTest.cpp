@@ -85,7 +85,8 @@ TEST(MetadataSetWriting, ALengthTooLargeForTheBERWidthWritesNothing)
               messageOf<Exceptions::InvalidFormat>([&] { set.serialize(sink, *dictionary, false); }));
     EXPECT_TRUE(sink.bytes().empty());
     set.berLength(10);
-    EXPECT_EQ(L"Invalid BER size", messageOf<Exceptions::InvalidFormat>([&] { set.serialize(sink, *dictionary, false); }));
+    EXPECT_EQ(L"Invalid BER size",
+              messageOf<Exceptions::InvalidFormat>([&] { set.serialize(sink, *dictionary, false); }));
     EXPECT_TRUE(sink.bytes().empty());
 }
 

@@ -157,6 +157,24 @@ TEST_F(PartitionDictionaryTest, AStaticTagThePrimerGivesToAnotherLabelIsNotHande
     EXPECT_EQ(0u, dictionary->primer().countDuplicates());
 }
 
+TEST_F(PartitionDictionaryTest, ALabelThePrimerGivesTheNullTagGetsATagThatReadsBack)
+{
+    // A damaged primer pairs 00.00 with labels: an item written under it
+    // would read back as an invalid tag, not as the label.
+    std::unique_ptr<Md::PartitionDictionary> dictionary = make({{0x0000, SUMMARY}});
+    EXPECT_EQ(L"No LocalTag defined for this UniversalLabel",
+              messageOf<Exceptions::LocalTagNotFound>([&] { dictionary->find(SUMMARY); }));
+    EXPECT_EQ(tag(0x3c0a), *dictionary->findOrGenerate(SUMMARY));
+    EXPECT_EQ(tag(0x3c0a), *dictionary->find(SUMMARY));
+    EXPECT_EQ(SUMMARY, *dictionary->find(tag(0x3c0a), true));
+    EXPECT_EQ(nullptr, dictionary->primer().find(tag(0x0000)));
+
+    dictionary = make({{0x0000, label(900)}});
+    EXPECT_EQ(tag(0x8000), *dictionary->findOrGenerate(label(900)));
+    EXPECT_EQ(tag(0x8000), *dictionary->find(label(900)));
+    EXPECT_EQ(1u, dictionary->primer().count());
+}
+
 TEST_F(PartitionDictionaryTest, TheDynamicRangeRunsOut)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary = make();

@@ -46,7 +46,8 @@ public:
     /// The primer's tag for label; never null. The meta-dictionary is not
     /// asked: a label is written only under a tag that the primer explains.
     /// Exceptions::LocalTagNotFound "No LocalTag defined for this
-    /// UniversalLabel" when the primer lacks it.
+    /// UniversalLabel" when the primer lacks it, or gives it 00.00 (under
+    /// which nothing written could be read back).
     Types::LocalTag const* find(Types::UniversalLabel const& label) const;
 
     /// The label of a tag read from a file; never null. Strict resolution
@@ -72,7 +73,8 @@ public:
     /// Never null, and the primer then gives the returned tag back for label.
     /// A static tag that the primer already maps to another label is not
     /// handed out: the label gets a dynamic tag instead, so that what is
-    /// written under the tag reads back as label.
+    /// written under the tag reads back as label. A label the primer gives
+    /// 00.00 gets a tag as one it lacks, and its 00.00 entry is removed.
     /// Exceptions::InvalidLocalTag "All LocalTags are used" once every
     /// dynamic tag up to FF.FF has been handed out or skipped; the primer is
     /// then unchanged.
