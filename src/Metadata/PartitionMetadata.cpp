@@ -29,6 +29,7 @@
 #include "Exceptions/Raise.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <typeinfo>
 
@@ -122,18 +123,40 @@ public:
     /// out again and destroys it: what is not announced is not kept.
     void fileAndAnnounce(std::unique_ptr<MetadataSet> set)
     {
-        MetadataSetMap::iterator filed = metadataSets_.emplace(set->key(), set.get());
+        MetadataSetMap::iterator filed = file(set.get());
         try
         {
             listenerHandler_->createdMetadataSet(set.get());
         }
         catch (...)
         {
-            metadataSets_.erase(filed);
+            unfile(filed);
             discard(std::move(set));
             throw;
         }
         set.release();
+    }
+
+    /// Files set under its own key after the sets of an equal key.
+    MetadataSetMap::iterator file(MetadataSet* set)
+    {
+        MetadataSetMap::iterator filed = metadataSets_.emplace(set->key(), set);
+        try
+        {
+            positions_.emplace(set, filed);
+        }
+        catch (...)
+        {
+            metadataSets_.erase(filed);
+            throw;
+        }
+        return filed;
+    }
+
+    void unfile(MetadataSetMap::iterator filed)
+    {
+        positions_.erase(filed->second);
+        metadataSets_.erase(filed);
     }
 
     /// Destroys a set that was never filed. A listener that refused one of
@@ -183,26 +206,31 @@ public:
     /// candidates; end() when none is.
     MetadataSetMap::iterator firstFiled(std::vector<MetadataSet*> const& candidates, Types::UUID const& uuid)
     {
-        MetadataSetMap::iterator best = metadataSets_.end();
+        std::vector<MetadataSetMap::iterator> first;
         for (MetadataSet* candidate : candidates)
         {
+            std::map<MetadataSet const*, MetadataSetMap::iterator>::const_iterator position =
+                positions_.find(candidate);
+            if (position == positions_.end())
+                continue;
             Types::UUID const* id = candidate->instanceUID();
             if (id == nullptr || !(*id == uuid))
                 continue;
-            std::pair<MetadataSetMap::iterator, MetadataSetMap::iterator> run =
-                metadataSets_.equal_range(candidate->key());
-            if (best != metadataSets_.end() && best->first < candidate->key())
+            MetadataSetMap::iterator const it = position->second;
+            if (!first.empty() && first.front()->first < it->first)
                 continue;
-            for (MetadataSetMap::iterator it = run.first; it != run.second && it != best; ++it)
-            {
-                if (it->second == candidate)
-                {
-                    best = it;
-                    break;
-                }
-            }
+            if (!first.empty() && it->first < first.front()->first)
+                first.clear();
+            first.push_back(it);
         }
-        return best;
+        if (first.empty())
+            return metadataSets_.end();
+        if (first.size() == 1)
+            return first.front();
+        // Equal InstanceUIDs under one key: the one filed first.
+        for (MetadataSetMap::iterator it = metadataSets_.lower_bound(first.front()->first);; ++it)
+            if (std::find(first.begin(), first.end(), it) != first.end())
+                return it;
     }
 
     /// Tells the listeners of the removal of the set at it and destroys it.
@@ -218,13 +246,16 @@ public:
         {
             return false;
         }
-        metadataSets_.erase(it);
+        unfile(it);
         delete set;
         return true;
     }
 
     std::unique_ptr<PartitionDictionary> partitionDictionary_;
     MetadataSetMap metadataSets_;
+    /// Where each filed set is in metadataSets_, so that a set the index
+    /// names is unfiled without a walk.
+    std::map<MetadataSet const*, MetadataSetMap::iterator> positions_;
     Templates::SharedPtr<Listeners::MetadataIndexListener> indexListener_;
     std::unique_ptr<PartitionMetadataListenerHandler> listenerHandler_;
     DarkMetadataSetList darkMetadataSets_;
@@ -253,6 +284,7 @@ PartitionMetadata::~PartitionMetadata()
     impl_->darkMetadataSets_.clear();
     impl_->listenerHandler_.reset();
     impl_->indexListener_ = Templates::SharedPtr<Listeners::MetadataIndexListener>();
+    impl_->positions_.clear();
     impl_->metadataSets_.clear();
 }
 
@@ -502,7 +534,7 @@ void PartitionMetadata::removedElement(MetadataSet& set, MetaMetadata::MetaEleme
 
 void PartitionMetadata::metadataSetCloned(MetadataSet const&, MetadataSet& clone, bool)
 {
-    impl_->metadataSets_.emplace(clone.key(), &clone);
+    impl_->file(&clone);
     impl_->listenerHandler_->createdMetadataSet(&clone);
 }
 

@@ -305,6 +305,45 @@ TEST(PartitionMetadata, RemovesTheSetOfAnInstanceUIDAfterTellingTheListeners)
     EXPECT_FALSE(metadata->removeMetadataSet(uuid(2)));
 }
 
+TEST(PartitionMetadata, OfSetsSharingAnInstanceUIDTheFirstInKeyOrderGoesFirst)
+{
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    Md::MetadataSet* clip = loadSet(*metadata, SOURCE_CLIP, instanceUIDItem(1));
+    Md::MetadataSet* first = loadSet(*metadata, SEQUENCE, sequenceValue(1));
+    Md::MetadataSet* second = loadSet(*metadata, SEQUENCE, sequenceValue(1));
+    EXPECT_TRUE(metadata->removeMetadataSet(uuid(1)));
+    // The index keeps its own order: the order of indexing.
+    EXPECT_EQ((std::vector<Md::MetadataSet*>{clip, second}), byInstanceUID(*metadata, 1));
+    EXPECT_TRUE(metadata->removeMetadataSet(uuid(1)));
+    EXPECT_EQ(std::vector<Md::MetadataSet*>{clip}, byInstanceUID(*metadata, 1));
+    EXPECT_TRUE(metadata->removeMetadataSet(uuid(1)));
+    EXPECT_EQ(0u, metadata->size());
+    (void)first;
+}
+
+TEST(PartitionMetadata, AClonedSetIsFiledAndAnnounced)
+{
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    Md::MetadataSet* source = loadSet(*metadata, SEQUENCE, sequenceValue(1));
+    Templates::SharedPtr<RecordingListener> listener = listenTo(*metadata);
+    Md::MetadataSet* clone = Md::MetadataSetFactory::instance()->create(SEQUENCE, source->metaMetadataSet(), metadata.get());
+    metadata->metadataSetCloned(*source, *clone, true);
+    EXPECT_EQ(std::vector<std::string>{"created"}, listener->events);
+    EXPECT_EQ((std::vector<Md::MetadataSet*>{source, clone}), metadata->find(SEQUENCE));
+    // The metadata owns it now and removes it like any other.
+    Md::SimpleElement* element = nullptr;
+    {
+        Md::Visitors::GetNonConstElementVisitor<Md::SimpleElement> visitor;
+        clone->find(SD::label(P::instanceUID))->accept(visitor);
+        element = visitor.get();
+    }
+    ASSERT_NE(nullptr, element);
+    element->set(std::unique_ptr<Types::SimpleDataType>(new Types::UUID(uuid(2))), false);
+    EXPECT_EQ(std::vector<Md::MetadataSet*>{clone}, byInstanceUID(*metadata, 2));
+    EXPECT_TRUE(metadata->removeMetadataSet(uuid(2)));
+    EXPECT_EQ(std::vector<Md::MetadataSet*>{source}, metadata->find(SEQUENCE));
+}
+
 TEST(PartitionMetadata, RemovalPassesOverSetsWithoutAnInstanceUID)
 {
     // With the default index and with an index that knows nothing, so that
