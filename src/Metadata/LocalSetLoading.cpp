@@ -482,9 +482,13 @@ void MetadataSet::Impl::load(KLV::Value& value, unsigned char berLength, Partiti
     DataIO::Memory::MemoryDataSource source(data, size);
     ItemLoader loader(*this, dictionary);
     size_t position = 0;
+    // One tag object for every item: each would otherwise cost an allocation.
+    unsigned char const none[2] = {0, 0};
+    Types::LocalTag tag(none);
     while (position < size)
     {
-        Types::LocalTag const tag(data + position);
+        tag[0] = data[position];
+        tag[1] = data[position + 1];
         unsigned long long const announced = readLength(data + position + 2, lengthWidth);
         position += 2 + lengthWidth;
         // An item that claims more than the set has left gets what is left.

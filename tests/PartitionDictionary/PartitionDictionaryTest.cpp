@@ -311,3 +311,26 @@ TEST_F(PartitionDictionaryTest, SharesTheMetaDictionary)
 }
 
 } // namespace
+
+TEST_F(PartitionDictionaryTest, ALargePrimerResolvesEveryEntryBothWays)
+{
+    // Past a thousand entries the dictionary reads its primer another way.
+    for (unsigned int count : {1000u, 3000u})
+    {
+        std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
+        for (unsigned int n = 0; n < count; ++n)
+            primer->add(tag(0x9000 + n), label(10000 + n));
+        // A label under a second tag keeps its first.
+        primer->add(tag(0xf000), label(10000));
+        Md::PartitionDictionary dictionary(meta_, std::move(primer));
+        for (unsigned int n = 0; n < count; ++n)
+        {
+            ASSERT_EQ(label(10000 + n), *dictionary.find(tag(0x9000 + n), true)) << count << " " << n;
+            ASSERT_EQ(tag(0x9000 + n), *dictionary.find(label(10000 + n))) << count << " " << n;
+        }
+        EXPECT_EQ(label(10000), *dictionary.find(tag(0xf000), true));
+        EXPECT_THROW(dictionary.find(tag(0x9000 + count), true), Exceptions::NotFoundInPrimer);
+        EXPECT_EQ(tag(0x8000), *dictionary.findOrGenerate(label(1000)));
+        EXPECT_EQ(label(1000), *dictionary.find(tag(0x8000), true));
+    }
+}
