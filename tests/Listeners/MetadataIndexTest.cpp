@@ -239,3 +239,22 @@ TEST(MetadataIndex, ASetDestroyedWithoutBeingFiledLeavesNoEntry)
     EXPECT_TRUE(found(owner, P::instanceUID, uuid(1)).empty());
     EXPECT_TRUE(found(owner, P::trackID, UInt32(1)).empty());
 }
+
+TEST(MetadataIndex, AnIndexRemovedWhileAValueGoesOutKeepsNothingOfIt)
+{
+    // Whether the index comes before or after the listener that removes it,
+    // it ends empty: told first, it is cleared by the removal; told after,
+    // it is no longer told.
+    Log log;
+    HandlerOwner owner;
+    SharedPtr<RecordingListener> remover(new RecordingListener("r", log));
+    SharedPtr<Ls::MetadataIndexListener> index = owner.index_;
+    remover->hook_ = [&] { owner.handler_.removeMetadataListener(index); };
+    owner.handler_.addMetadataListener(remover, false);
+
+    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, C::timelineTrack);
+    setUUID(*set, P::instanceUID, 1);
+    EXPECT_TRUE(index->find(Md::MetadataULs::instanceUID(), uuid(1)).empty());
+    set.reset();
+    EXPECT_TRUE(index->find(Md::MetadataULs::instanceUID(), uuid(1)).empty());
+}
