@@ -4,6 +4,7 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>
+#include <Kavrel/MetaMetadata/MetaReferenceElement.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
@@ -257,6 +258,26 @@ TEST(PartitionMetadata, CreationRefusesAKeyWithoutAClassOrAClassWithoutInstanceU
               messageOf<Exceptions::NotFound>([&] { metadata.createMetadataSet(bare); }));
     EXPECT_EQ(0u, metadata.size());
     EXPECT_EQ((std::vector<std::string>{"key", "key"}), listener->events);
+}
+
+TEST(PartitionMetadata, CreationRefusesAnInstanceUIDThatIsNoSimpleElement)
+{
+    // A dictionary whose InstanceUID is a reference.
+    Templates::SharedPtr<MM::Dictionary> dictionary(new MM::Dictionary());
+    KLV::Key const odd(hex("06 0e 2b 34 02 53 01 01 0e 7e 7e 7e 7e 7e 02 00").data());
+    dictionary->add(Md::MetadataULs::instanceUID(),
+                    std::unique_ptr<MM::MetaElement>(new MM::MetaReferenceElement(
+                        Md::MetadataULs::instanceUID(), std::vector<KLV::Key>{odd}, Types::Identifiers::STRONG_REFERENCE)));
+    MM::MetaMetadataSet setClass(odd);
+    setClass.addMetaAttribute(Templates::SharedPtr<MM::MetaAttribute>(
+        new MM::MetaAttribute(*dictionary->findMetaElement(Md::MetadataULs::instanceUID()),
+                              MM::AttributeRequiredStatus::STATUS_REQUIRED, nullptr, nullptr)));
+    dictionary->add(odd, setClass);
+    Md::PartitionMetadata metadata(std::unique_ptr<Md::PartitionDictionary>(
+        new Md::PartitionDictionary(dictionary, std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack()))));
+    EXPECT_EQ(L"simpleElementVisitor.get () != 0",
+              messageOf<Exceptions::Assertion>([&] { metadata.createMetadataSet(odd); }));
+    EXPECT_EQ(0u, metadata.size());
 }
 
 TEST(PartitionMetadata, AFailedCreationLeavesNothingBehind)
