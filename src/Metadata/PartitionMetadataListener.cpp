@@ -1,0 +1,11 @@
+#include <Kavrel/Metadata/PartitionMetadataListener.h>
+
+namespace Kavrel
+{
+namespace Metadata
+{
+
+PartitionMetadataListener::~PartitionMetadataListener() = default;
+
+} // namespace Metadata
+} // namespace Kavrel
