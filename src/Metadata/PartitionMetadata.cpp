@@ -4,6 +4,7 @@
 #include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/MetaMetadata/Dictionary.h>
+#include <Kavrel/MetaMetadata/MetaElement.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
@@ -231,6 +232,33 @@ public:
         for (MetadataSetMap::iterator it = metadataSets_.lower_bound(first.front()->first);; ++it)
             if (std::find(first.begin(), first.end(), it) != first.end())
                 return it;
+    }
+
+    /// Undoes in the index what it may have made of a value change that a
+    /// listener refused: the offered value goes out, the kept one (if any)
+    /// back in. The index was told only when it now names the set for the
+    /// offered value; whether it was can be seen no other way, as delivery
+    /// goes by address.
+    void takeBackFromIndex(MetadataSet& set, MetaMetadata::MetaElement const* metaElement, Element& element,
+                           Types::SimpleDataType const& offered, Types::SimpleDataType const* kept) noexcept
+    {
+        if (metaElement == nullptr)
+            return;
+        try
+        {
+            Listeners::MetadataIndexListener& index = *indexListener_;
+            std::vector<MetadataSet*> const holders = index.find(metaElement->universalLabel(), offered);
+            if (std::find(holders.begin(), holders.end(), &set) == holders.end())
+                return;
+            index.removedElement(set, metaElement, element, offered);
+            if (kept != nullptr)
+                index.addedElement(set, metaElement, element, *kept);
+        }
+        catch (...)
+        {
+            // The index then misses the value that stayed, which is safe;
+            // the refusal is what the caller hears.
+        }
     }
 
     /// Tells the listeners of the removal of the set at it and destroys it.
@@ -502,14 +530,34 @@ void PartitionMetadata::setMetadataIndexListener(Templates::SharedPtr<Listeners:
 void PartitionMetadata::addedElement(MetadataSet& set, MetaMetadata::MetaElement const* metaElement, Element& element,
                                      Types::BaseType& value)
 {
-    impl_->listenerHandler_->addedElement(set, metaElement, element, value);
+    try
+    {
+        impl_->listenerHandler_->addedElement(set, metaElement, element, value);
+    }
+    catch (...)
+    {
+        // The element drops the value it was offered: an index told before
+        // the refusal must not keep it.
+        if (Types::SimpleDataType const* simple = dynamic_cast<Types::SimpleDataType const*>(&value))
+            impl_->takeBackFromIndex(set, metaElement, element, *simple, nullptr);
+        throw;
+    }
 }
 
 void PartitionMetadata::updatedElement(MetadataSet& set, MetaMetadata::MetaElement const* metaElement,
                                        Element& element, Types::SimpleDataType const& oldValue,
                                        Types::SimpleDataType& newValue)
 {
-    impl_->listenerHandler_->updatedElement(set, metaElement, element, oldValue, newValue);
+    try
+    {
+        impl_->listenerHandler_->updatedElement(set, metaElement, element, oldValue, newValue);
+    }
+    catch (...)
+    {
+        // The element keeps its old value and drops the new one.
+        impl_->takeBackFromIndex(set, metaElement, element, newValue, &oldValue);
+        throw;
+    }
 }
 
 void PartitionMetadata::updatedElement(MetadataSet& set, MetaMetadata::MetaElement const* metaElement,

@@ -1,0 +1,77 @@
+#include <Kavrel/Exceptions/OperationNotAllowed.h>
+#include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/MetadataULs.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Types/UInt32.h>
+
+#include "ListenerFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace ListenerFixtures;
+using Kavrel::Types::UInt32;
+
+namespace
+{
+
+typedef std::vector<Md::MetadataSet*> Sets;
+
+std::unique_ptr<Md::PartitionMetadata> emptyMetadata()
+{
+    return std::unique_ptr<Md::PartitionMetadata>(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
+        new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Kavrel::Packs::PrimerPack>(
+                                                      new Kavrel::Packs::PrimerPack())))));
+}
+
+} // namespace
+
+// A listener told after the index refuses a change: the element keeps its
+// value and destroys the one it was offered, so the index must neither hold
+// the offered value nor have let go of the kept one.
+TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
+{
+    Log log;
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    SharedPtr<Ls::MetadataIndexListener> index(new Ls::DefaultMetadataIndexListener());
+    metadata->setMetadataIndexListener(index);
+
+    // Delivery goes by address: keep allocating until a listener lies above the index.
+    std::vector<SharedPtr<RecordingListener>> candidates;
+    SharedPtr<RecordingListener> refuser;
+    for (int i = 0; i < 1000 && refuser.get() == nullptr; ++i)
+    {
+        SharedPtr<RecordingListener> listener(new RecordingListener("refuser", log));
+        candidates.push_back(listener);
+        if (static_cast<void const*>(listener.get()) > static_cast<void const*>(index.get()))
+            refuser = listener;
+    }
+    ASSERT_NE(nullptr, refuser.get());
+    metadata->addMetadataListener(refuser, false);
+
+    Md::MetadataSet* numbered = metadata->createMetadataSet(SD::key(C::timelineTrack));
+    setUInt32(*numbered, P::trackID, 1);
+    Md::MetadataSet* bare = metadata->createMetadataSet(SD::key(C::timelineTrack));
+    Kavrel::Types::UUID const kept = *numbered->instanceUID();
+
+    bool armed = true;
+    refuser->hook_ = [&] {
+        if (armed)
+            throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+    };
+    EXPECT_THROW(setUInt32(*numbered, P::trackID, 2), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_THROW(setUUID(*numbered, P::instanceUID, 9), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_THROW(setUInt32(*bare, P::trackID, 5), Kavrel::Exceptions::OperationNotAllowed);
+    armed = false;
+
+    Md::PartitionMetadata const& m = *metadata;
+    EXPECT_EQ(Sets{numbered}, m.find(SD::label(P::trackID), UInt32(1)));
+    EXPECT_EQ(Sets{numbered}, m.find(Md::MetadataULs::instanceUID(), kept));
+    EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(2)).empty());
+    EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(5)).empty());
+    EXPECT_TRUE(m.find(Md::MetadataULs::instanceUID(), uuid(9)).empty());
+
+    // The values that stayed are still the index's: they leave with their set.
+    EXPECT_TRUE(metadata->removeMetadataSet(kept));
+    EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(1)).empty());
+    EXPECT_EQ(Sets{bare}, m.find(Md::MetadataULs::instanceUID(), *bare->instanceUID()));
+}
