@@ -1,6 +1,10 @@
 #include <Kavrel/Metadata/MetadataSetFactory.h>
 
 #include <Kavrel/Metadata/MetadataSet.h>
+#include <Kavrel/Metadata/Structural/ApplicationPlugInObject.h>
+#include <Kavrel/Metadata/Structural/ApplicationReferencedObject.h>
+#include <Kavrel/Metadata/Structural/Identification.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 
 #include "Metadata/MetadataSetFactoryImpl.h"
 
@@ -8,6 +12,30 @@ namespace Kavrel
 {
 namespace Metadata
 {
+
+namespace
+{
+
+// The registered structural classes, one row each, in class name order:
+// the class and the StructuralMetadataKeys function of its key.
+#define KAVREL_STRUCTURAL_REGISTRATIONS(X)                                                                          \
+    X(ApplicationPlugInObject, applicationPlugInObject)                                                              \
+    X(ApplicationReferencedObject, applicationReferencedObject)                                                      \
+    X(Identification, identification)                                                                                \
+    // end of the registrations
+
+// One creator per class, factory<Class>: the key is the class's own, so it
+// is not passed on.
+#define KAVREL_STRUCTURAL_CREATOR(Class, key)                                                                       \
+    MetadataSet* factory##Class(KLV::Key const&, MetaMetadata::MetaMetadataSet const* metaMetadataSet,              \
+                                MetadataSetOwner* owner)                                                             \
+    {                                                                                                                \
+        return new Structural::Class(metaMetadataSet, owner);                                                        \
+    }
+KAVREL_STRUCTURAL_REGISTRATIONS(KAVREL_STRUCTURAL_CREATOR)
+#undef KAVREL_STRUCTURAL_CREATOR
+
+} // namespace
 
 MetadataSetFactory::MetadataSetFactory() {}
 
@@ -18,7 +46,17 @@ MetadataSetFactory* MetadataSetFactory::instance()
     return Templates::Singleton<MetadataSetFactory_impl>::instance();
 }
 
-MetadataSetFactory_impl::MetadataSetFactory_impl() {}
+MetadataSetFactory_impl::MetadataSetFactory_impl()
+{
+    registerStructural();
+}
+
+void MetadataSetFactory_impl::registerStructural()
+{
+#define KAVREL_STRUCTURAL_REGISTER(Class, key) registerFactory(Structural::StructuralMetadataKeys::key(), &factory##Class);
+    KAVREL_STRUCTURAL_REGISTRATIONS(KAVREL_STRUCTURAL_REGISTER)
+#undef KAVREL_STRUCTURAL_REGISTER
+}
 
 MetadataSetFactory_impl::~MetadataSetFactory_impl() {}
 
