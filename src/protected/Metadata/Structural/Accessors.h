@@ -28,6 +28,7 @@
 //   SIMPLE       T const* name() const;            void name(T const*);
 //   STRONG_REF,  X* name() const;                  void name(X const*);
 //   WEAK_REF
+//   STRONG_REF_MUTABLE  X* name() const;           void name(X*);
 //   ARRAY        unsigned int count() const;       T const* name(unsigned int) const;
 //                void add(unsigned int, T const&); void remove(unsigned int);
 //   BATCH        the same with void append(T const&) in place of add
@@ -129,21 +130,25 @@ void acceptNonConst(Visited& set, Metadata::Visitors::NonConstMetadataSetVisitor
         setSimpleAttribute<T>(this, StructuralMetadataULs::label(), value);                                         \
     }
 
-#define KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, label, R)                                                 \
+#define KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, Argument, label, R)                                       \
     Target* Class::name() const                                                                                      \
     {                                                                                                                \
         return getReferencedMetadataSet<R, Target>(this, StructuralMetadataULs::label());                           \
     }                                                                                                                \
-    void Class::name(Target const* target)                                                                           \
+    void Class::name(Argument target)                                                                                \
     {                                                                                                                \
         setReferencedMetadataSet(this, StructuralMetadataULs::label(), target);                                     \
     }
 
 #define KAVREL_STRUCTURAL_STRONG_REF(Class, name, Target, label)                                                    \
-    KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, label, Types::StrongReference)
+    KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, Target const*, label, Types::StrongReference)
 
 #define KAVREL_STRUCTURAL_WEAK_REF(Class, name, Target, label)                                                      \
-    KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, label, Types::WeakReference)
+    KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, Target const*, label, Types::WeakReference)
+
+/// The same, for the few setters that take the target as Target*.
+#define KAVREL_STRUCTURAL_STRONG_REF_MUTABLE(Class, name, Target, label)                                            \
+    KAVREL_STRUCTURAL_REFERENCE_(Class, name, Target, Target*, label, Types::StrongReference)
 
 #define KAVREL_STRUCTURAL_VALUES_(Class, count, name, remove, T, label, E)                                          \
     unsigned int Class::count() const                                                                                \
