@@ -3,8 +3,26 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/Structural/ApplicationPlugInObject.h>
 #include <Kavrel/Metadata/Structural/ApplicationReferencedObject.h>
+#include <Kavrel/Metadata/Structural/ContentStorage.h>
+#include <Kavrel/Metadata/Structural/DMSegment.h>
+#include <Kavrel/Metadata/Structural/DMSourceClip.h>
+#include <Kavrel/Metadata/Structural/EssenceContainerData.h>
+#include <Kavrel/Metadata/Structural/EventTrack.h>
+#include <Kavrel/Metadata/Structural/Filler.h>
 #include <Kavrel/Metadata/Structural/Identification.h>
+#include <Kavrel/Metadata/Structural/MaterialPackage.h>
+#include <Kavrel/Metadata/Structural/NetworkLocator.h>
+#include <Kavrel/Metadata/Structural/PackageMarkerObject.h>
+#include <Kavrel/Metadata/Structural/Preface.h>
+#include <Kavrel/Metadata/Structural/Sequence.h>
+#include <Kavrel/Metadata/Structural/SourceClip.h>
+#include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StaticTrack.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/TextLocator.h>
+#include <Kavrel/Metadata/Structural/TimecodeComponent.h>
+#include <Kavrel/Metadata/Structural/TimelineTrack.h>
+#include <Kavrel/Metadata/Structural/UnknownChunkSet.h>
 
 #include "Metadata/MetadataSetFactoryImpl.h"
 
@@ -21,7 +39,25 @@ namespace
 #define KAVREL_STRUCTURAL_REGISTRATIONS(X)                                                                          \
     X(ApplicationPlugInObject, applicationPlugInObject)                                                              \
     X(ApplicationReferencedObject, applicationReferencedObject)                                                      \
+    X(ContentStorage, contentStorage)                                                                                \
+    X(DMSegment, dmSegment)                                                                                          \
+    X(DMSourceClip, dmSourceClip)                                                                                    \
+    X(EssenceContainerData, essenceContainerData)                                                                    \
+    X(EventTrack, eventTrack)                                                                                        \
+    X(Filler, fillerObject)                                                                                          \
     X(Identification, identification)                                                                                \
+    X(MaterialPackage, materialPackage)                                                                              \
+    X(NetworkLocator, networkLocator)                                                                                \
+    X(PackageMarkerObject, packageMarkerObject)                                                                      \
+    X(Preface, preface)                                                                                              \
+    X(Sequence, sequence)                                                                                            \
+    X(SourceClip, sourceClip)                                                                                        \
+    X(SourcePackage, sourcePackage)                                                                                  \
+    X(StaticTrack, staticTrack)                                                                                      \
+    X(TextLocator, textLocator)                                                                                      \
+    X(TimecodeComponent, timecodeComponent)                                                                          \
+    X(TimelineTrack, timelineTrack)                                                                                  \
+    X(UnknownChunkSet, unknownChunkSet)                                                                              \
     // end of the registrations
 
 // One creator per class, factory<Class>: the key is the class's own, so it
