@@ -25,7 +25,7 @@ KAVREL_STRUCTURAL_SIMPLE(DMSegment, eventStartPosition, Types::Position, eventSt
 KAVREL_STRUCTURAL_SIMPLE(DMSegment, eventComment, Types::UTF16String, eventComment)
 KAVREL_STRUCTURAL_VALUES_(DMSegment, tracksCount, tracks, removeTrack, Types::UInt32, dmSegmentTrackIDs, BatchElement)
 // Frameworks are plain sets: DMS-1 defines no structural class for them.
-KAVREL_STRUCTURAL_STRONG_REF(DMSegment, dmFramework, MetadataSet, dmFramework)
+KAVREL_STRUCTURAL_STRONG_REF_MUTABLE(DMSegment, dmFramework, MetadataSet, dmFramework)
 KAVREL_STRUCTURAL_SIMPLE(DMSegment, descriptiveMetadataPlugInID, Types::UUID, descriptiveMetadataPlugInID)
 KAVREL_STRUCTURAL_SIMPLE(DMSegment, descriptiveMetadataScheme, Types::UniversalLabel, descriptiveMetadataScheme)
 KAVREL_STRUCTURAL_SIMPLE(DMSegment, descriptiveMetadataApplicationEnvironmentID, Types::UTF16String,

@@ -14,7 +14,7 @@ namespace Structural
 KAVREL_STRUCTURAL_LEAF_CLASS(SourcePackage, GenericPackage, sourcePackage)
 KAVREL_STRUCTURAL_ACCEPT(SourcePackage)
 
-KAVREL_STRUCTURAL_STRONG_REF(SourcePackage, descriptor, GenericDescriptor, descriptor)
+KAVREL_STRUCTURAL_STRONG_REF_MUTABLE(SourcePackage, descriptor, GenericDescriptor, descriptor)
 
 } // namespace Structural
 } // namespace Metadata

@@ -19,7 +19,7 @@ KAVREL_STRUCTURAL_ACCEPT(Track)
 KAVREL_STRUCTURAL_SIMPLE(Track, trackID, Types::UInt32, trackID)
 KAVREL_STRUCTURAL_SIMPLE(Track, trackNumber, Types::UInt32, trackNumber)
 KAVREL_STRUCTURAL_SIMPLE(Track, trackName, Types::UTF16String, trackName)
-KAVREL_STRUCTURAL_STRONG_REF(Track, sequence, Sequence, sequence)
+KAVREL_STRUCTURAL_STRONG_REF_MUTABLE(Track, sequence, Sequence, sequence)
 
 } // namespace Structural
 } // namespace Metadata

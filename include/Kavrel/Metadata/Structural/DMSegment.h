@@ -75,7 +75,7 @@ public:
     /// References framework; null empties the reference. Exceptions::Assertion
     /// with the same-owner message for a set of another owner; the element's
     /// refusals (a class the property does not accept) pass through.
-    void dmFramework(Metadata::MetadataSet const* framework);
+    void dmFramework(Metadata::MetadataSet* framework);
 };
 
 } // namespace Structural

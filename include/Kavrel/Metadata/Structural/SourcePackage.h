@@ -36,7 +36,7 @@ public:
     /// References descriptor; null empties the reference. Exceptions::Assertion
     /// with the same-owner message for a descriptor of another owner; the
     /// element's refusals pass through.
-    void descriptor(GenericDescriptor const* descriptor);
+    void descriptor(GenericDescriptor* descriptor);
 };
 
 } // namespace Structural

@@ -50,7 +50,7 @@ public:
     /// References sequence; null empties the reference. Exceptions::Assertion
     /// with the same-owner message for a sequence of another owner; the
     /// element's refusals pass through.
-    void sequence(Sequence const* sequence);
+    void sequence(Sequence* sequence);
 
 protected:
     /// Builds the set under key (the concrete track's).
