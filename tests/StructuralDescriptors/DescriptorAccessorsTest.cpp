@@ -52,6 +52,7 @@
 #include <set>
 
 using namespace DescriptorFixtures;
+using namespace DescriptorClasses;
 namespace Md = Kavrel::Metadata;
 namespace Ty = Kavrel::Types;
 namespace Ex = Kavrel::Exceptions;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace DescriptorFixtures;
+using namespace DescriptorClasses;
 namespace Md = Kavrel::Metadata;
 namespace Ty = Kavrel::Types;
 

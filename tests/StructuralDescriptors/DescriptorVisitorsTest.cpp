@@ -16,6 +16,7 @@
 #include <sstream>
 
 using namespace DescriptorFixtures;
+using namespace DescriptorClasses;
 namespace Md = Kavrel::Metadata;
 namespace SV = Kavrel::Metadata::Structural::Visitors;
 
