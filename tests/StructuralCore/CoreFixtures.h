@@ -10,12 +10,13 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/UUID.h>
 
+#include <ByteFixtures.h>
 #include <StructuralDictionary.h>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace CoreFixtures
 {
@@ -49,25 +50,13 @@ inline K::Types::UUID uuid(unsigned char n)
     return K::Types::UUID(bytes);
 }
 
-/// The message of the E that call throws, narrowed to ASCII; "no exception"
-/// when it returns, "other exception" when something else is thrown.
-template <class E>
-std::string messageOf(std::function<void()> const& call)
+/// The message of the E that call throws, narrowed to ASCII (the test fails
+/// when it throws nothing or something else).
+template <class E, class F>
+std::string messageOf(F&& call)
 {
-    try
-    {
-        call();
-    }
-    catch (E const& e)
-    {
-        std::wstring const wide = e.message();
-        return std::string(wide.begin(), wide.end());
-    }
-    catch (...)
-    {
-        return "other exception";
-    }
-    return "no exception";
+    std::wstring const wide = ByteFixtures::messageOf<E>(std::forward<F>(call));
+    return std::string(wide.begin(), wide.end());
 }
 
 } // namespace CoreFixtures
