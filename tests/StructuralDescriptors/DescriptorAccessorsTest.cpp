@@ -513,7 +513,8 @@ TEST(DescriptorAccessors, ASetWithoutClassReadsNothingAndRefusesWrites)
     for (ConcreteClass const& concrete : concreteClasses())
     {
         std::unique_ptr<Md::MetadataSet> set(concrete.construct(nullptr, nullptr));
-        ASSERT_TRUE(typeid(*set) == concrete.type);
+        Md::MetadataSet const& built = *set;
+        ASSERT_TRUE(typeid(built) == concrete.type);
         EXPECT_EQ(0u, set->size());
         for (SimpleRow const& row : simpleRows())
         {
