@@ -301,6 +301,13 @@ Bytes bytesOf(Types::SimpleDataType const& value)
     return Bytes(value.rawBuffer(), value.rawBuffer() + value.serializedSize());
 }
 
+/// The bytes of the item of property in json; null when the set lacks it.
+Bytes const* itemOf(JsonSet const& json, P property)
+{
+    auto item = json.items.find(dotted(StructuralDictionary::label(property)));
+    return item == json.items.end() ? nullptr : &item->second;
+}
+
 /// A value as the figures table writes it.
 std::string text(Types::SimpleDataType const& value)
 {
@@ -372,14 +379,14 @@ private:
                 continue;
             SCOPED_TRACE(row.name);
             Types::SimpleDataType const* value = row.get(set);
-            auto item = json.items.find(dotted(StructuralDictionary::label(row.property)));
-            if (item == json.items.end())
+            Bytes const* item = itemOf(json, row.property);
+            if (item == nullptr)
             {
                 EXPECT_EQ(nullptr, value) << "a property the file lacks";
                 continue;
             }
             ASSERT_NE(nullptr, value) << "a property the file has";
-            EXPECT_EQ(item->second, bytesOf(*value));
+            EXPECT_EQ(*item, bytesOf(*value));
             walk_.figures.insert({{concrete->name, row.name}, text(*value)});
         }
 
@@ -388,20 +395,9 @@ private:
             if (!row.applies(set))
                 continue;
             SCOPED_TRACE(row.name);
-            auto item = json.items.find(dotted(StructuralDictionary::label(row.property)));
-            if (item == json.items.end())
-            {
-                EXPECT_EQ(0u, row.count(set));
-                continue;
-            }
-            Bytes const& bytes = item->second;
-            unsigned int const count = be32(bytes, 0);
-            unsigned int const size = be32(bytes, 4);
-            ASSERT_EQ(count, row.count(set));
-            for (unsigned int i = 0; i < count; ++i)
-                EXPECT_EQ(Bytes(bytes.begin() + 8 + i * size, bytes.begin() + 8 + (i + 1) * size),
-                          bytesOf(*row.item(set, i)))
-                    << "item " << i;
+            collection(json, row.property, row.count(set), [&](unsigned int i, Bytes const& item) {
+                EXPECT_EQ(item, bytesOf(*row.item(set, i))) << "item " << i;
+            });
         }
 
         for (ReferencesRow const& row : REFERENCES_ROWS)
@@ -409,19 +405,24 @@ private:
             if (!row.applies(set))
                 continue;
             SCOPED_TRACE(row.name);
-            auto item = json.items.find(dotted(StructuralDictionary::label(row.property)));
-            if (item == json.items.end())
-            {
-                EXPECT_EQ(0u, row.count(set));
-                continue;
-            }
-            Bytes const& bytes = item->second;
-            unsigned int const count = be32(bytes, 0);
-            ASSERT_EQ(16u, be32(bytes, 4));
-            ASSERT_EQ(count, row.count(set));
-            for (unsigned int i = 0; i < count; ++i)
-                reference(row.item(set, i), hexOf(bytes.data() + 8 + 16 * i, 16));
+            collection(json, row.property, row.count(set), [&](unsigned int i, Bytes const& item) {
+                ASSERT_EQ(16u, item.size());
+                reference(row.item(set, i), hexOf(item.data(), item.size()));
+            });
         }
+    }
+
+    /// Calls each with every item of the collection of property in json (its
+    /// bytes after the count and the item size), once count is seen to be the
+    /// file's; a collection the file lacks must count 0.
+    template <class Each>
+    static void collection(JsonSet const& json, P property, unsigned int count, Each each)
+    {
+        Bytes const* bytes = itemOf(json, property);
+        ASSERT_EQ(bytes == nullptr ? 0u : be32(*bytes, 0), count);
+        unsigned int const size = bytes == nullptr ? 0u : be32(*bytes, 4);
+        for (unsigned int i = 0; i < count; ++i)
+            each(i, Bytes(bytes->begin() + 8 + i * size, bytes->begin() + 8 + (i + 1) * size));
     }
 
     std::map<std::string, JsonSet> const& json_;
@@ -472,9 +473,9 @@ TEST(DescriptorCorpus, EveryDescriptorOfTheFilePackagesReadsTheBytesOfItsItems)
                 continue;
             ++packages;
             JsonSet const& package = json.at(hexOf(narrow.get()->instanceUID()->rawBuffer(), 16));
-            auto descriptor = package.items.find(dotted(StructuralDictionary::label(P::descriptor)));
-            ASSERT_TRUE(descriptor != package.items.end()) << "a source package without descriptor";
-            walker.reference(narrow.get()->descriptor(), hexOf(descriptor->second.data(), 16));
+            Bytes const* descriptor = itemOf(package, P::descriptor);
+            ASSERT_NE(nullptr, descriptor) << "a source package without descriptor";
+            walker.reference(narrow.get()->descriptor(), hexOf(descriptor->data(), descriptor->size()));
         }
         EXPECT_LT(0u, packages);
 
