@@ -87,41 +87,50 @@ std::string sized(Bytes const& bytes, std::size_t width, std::string const& text
 // Each value class as one text: from the accessor's value through its own
 // interface, and from the item's bytes decoded by hand.
 
-template <class V>
-struct Canonical;
+template <class V> struct Canonical;
 
-template <>
-struct Canonical<T::UInt16>
+template <> struct Canonical<T::UInt16>
 {
     static std::string of(T::UInt16 const& v) { return std::to_string(v.value()); }
-    static std::string of(Bytes const& b) { return sized(b, 2, std::to_string(bigEndian(b, 0, b.size() == 2 ? 2 : 0))); }
+    static std::string of(Bytes const& b)
+    {
+        return sized(b, 2, std::to_string(bigEndian(b, 0, b.size() == 2 ? 2 : 0)));
+    }
 };
 
-template <>
-struct Canonical<T::UInt32>
+template <> struct Canonical<T::UInt32>
 {
     static std::string of(T::UInt32 const& v) { return std::to_string(v.value()); }
-    static std::string of(Bytes const& b) { return sized(b, 4, std::to_string(bigEndian(b, 0, b.size() == 4 ? 4 : 0))); }
+    static std::string of(Bytes const& b)
+    {
+        return sized(b, 4, std::to_string(bigEndian(b, 0, b.size() == 4 ? 4 : 0)));
+    }
 };
 
-template <>
-struct Canonical<T::Length>
+template <> struct Canonical<T::Length>
 {
     static std::string of(T::Length const& v) { return std::to_string(v.value()); }
-    static std::string of(Bytes const& b) { return sized(b, 8, std::to_string(signedBigEndian(b, 0, b.size() == 8 ? 8 : 1))); }
+    static std::string of(Bytes const& b)
+    {
+        return sized(b, 8, std::to_string(signedBigEndian(b, 0, b.size() == 8 ? 8 : 1)));
+    }
 };
 
-template <>
-struct Canonical<T::Position>
+template <> struct Canonical<T::Position>
 {
     static std::string of(T::Position const& v) { return std::to_string(v.value()); }
-    static std::string of(Bytes const& b) { return sized(b, 8, std::to_string(signedBigEndian(b, 0, b.size() == 8 ? 8 : 1))); }
+    static std::string of(Bytes const& b)
+    {
+        return sized(b, 8, std::to_string(signedBigEndian(b, 0, b.size() == 8 ? 8 : 1)));
+    }
 };
 
-template <>
-struct Canonical<T::Rational>
+template <> struct Canonical<T::Rational>
 {
-    static std::string of(T::Rational const& v) { return std::to_string(v.numerator()) + "/" + std::to_string(v.denominator()); }
+    static std::string of(T::Rational const& v)
+    {
+        return std::to_string(v.numerator()) + "/" + std::to_string(v.denominator());
+    }
     static std::string of(Bytes const& b)
     {
         if (b.size() != 8)
@@ -130,8 +139,7 @@ struct Canonical<T::Rational>
     }
 };
 
-template <>
-struct Canonical<T::Boolean>
+template <> struct Canonical<T::Boolean>
 {
     static std::string of(T::Boolean const& v) { return v.value() ? "true" : "false"; }
     static std::string of(Bytes const& b) { return sized(b, 1, b.size() == 1 && b[0] != 0 ? "true" : "false"); }
@@ -143,8 +151,7 @@ std::string timestamp(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned 
            std::to_string(mi) + ":" + std::to_string(s) + "." + std::to_string(q);
 }
 
-template <>
-struct Canonical<T::Timestamp>
+template <> struct Canonical<T::Timestamp>
 {
     static std::string of(T::Timestamp const& v)
     {
@@ -158,15 +165,19 @@ struct Canonical<T::Timestamp>
     }
 };
 
-template <>
-struct Canonical<T::VersionType>
+template <> struct Canonical<T::VersionType>
 {
-    static std::string of(T::VersionType const& v) { return std::to_string(v.major()) + "." + std::to_string(v.minor()); }
-    static std::string of(Bytes const& b) { return sized(b, 2, b.size() == 2 ? std::to_string(b[0]) + "." + std::to_string(b[1]) : ""); }
+    static std::string of(T::VersionType const& v)
+    {
+        return std::to_string(v.major()) + "." + std::to_string(v.minor());
+    }
+    static std::string of(Bytes const& b)
+    {
+        return sized(b, 2, b.size() == 2 ? std::to_string(b[0]) + "." + std::to_string(b[1]) : "");
+    }
 };
 
-template <>
-struct Canonical<T::ProductVersion>
+template <> struct Canonical<T::ProductVersion>
 {
     static std::string of(T::ProductVersion const& v)
     {
@@ -184,8 +195,7 @@ struct Canonical<T::ProductVersion>
     }
 };
 
-template <>
-struct Canonical<T::UTF16String>
+template <> struct Canonical<T::UTF16String>
 {
     static std::string units(std::wstring const& text)
     {
@@ -210,25 +220,21 @@ struct Canonical<T::UTF16String>
     }
 };
 
-template <class V>
-struct RawCanonical
+template <class V> struct RawCanonical
 {
     static std::string of(V const& v) { return CorpusWalk::dotted(v.rawBuffer(), v.size()); }
     static std::string of(Bytes const& b) { return b.empty() ? "" : CorpusWalk::dotted(b.data(), b.size()); }
 };
 
-template <>
-struct Canonical<T::UniversalLabel> : RawCanonical<T::UniversalLabel>
+template <> struct Canonical<T::UniversalLabel> : RawCanonical<T::UniversalLabel>
 {
 };
 
-template <>
-struct Canonical<T::UUID> : RawCanonical<T::UUID>
+template <> struct Canonical<T::UUID> : RawCanonical<T::UUID>
 {
 };
 
-template <>
-struct Canonical<T::UMID32> : RawCanonical<T::UMID32>
+template <> struct Canonical<T::UMID32> : RawCanonical<T::UMID32>
 {
 };
 
@@ -236,7 +242,7 @@ struct Canonical<T::UMID32> : RawCanonical<T::UMID32>
 /// checked against them.
 class Reading
 {
-public:
+  public:
     explicit Reading(MiniJson::Value const& file) : file_(file)
     {
         MiniJson::Value const& sets = file["sets"];
@@ -327,7 +333,8 @@ public:
             return;
         }
         ASSERT_NE(nullptr, target) << what << " does not resolve";
-        EXPECT_EQ(Canonical<T::UUID>::of(fromHex((*read)["value"].asString())), Canonical<T::UUID>::of(*target->instanceUID()))
+        EXPECT_EQ(Canonical<T::UUID>::of(fromHex((*read)["value"].asString())),
+                  Canonical<T::UUID>::of(*target->instanceUID()))
             << what;
         ++checked;
     }
@@ -345,7 +352,7 @@ public:
     /// walks.
     std::vector<Md::MetadataSet const*> walked;
 
-private:
+  private:
     MiniJson::Value const& file_;
     std::map<std::string, MiniJson::Value const*> byInstanceUID_;
 };
@@ -481,7 +488,8 @@ void walkPreface(Reading& reading, S::Preface const& preface)
     ASSERT_EQ(containers.size(), preface.essenceContainersCount());
     for (unsigned int i = 0; i < preface.essenceContainersCount(); ++i)
     {
-        EXPECT_EQ(Canonical<T::UniversalLabel>::of(containers[i]), Canonical<T::UniversalLabel>::of(*preface.essenceContainer(i)));
+        EXPECT_EQ(Canonical<T::UniversalLabel>::of(containers[i]),
+                  Canonical<T::UniversalLabel>::of(*preface.essenceContainer(i)));
         ++reading.checked;
     }
     std::vector<Bytes> const schemes = reading.items(preface, UL::dmSchemes());

@@ -96,8 +96,7 @@ struct Fixture
     S::Preface* preface = create<S::Preface>(*metadata, SC::preface);
     S::Identification* identification = create<S::Identification>(*metadata, SC::identification);
     S::ContentStorage* contentStorage = create<S::ContentStorage>(*metadata, SC::contentStorage);
-    Md::MetadataSet* descriptor =
-        metadata->createMetadataSet(StructuralDictionary::key(SC::cdciEssenceDescriptor));
+    Md::MetadataSet* descriptor = metadata->createMetadataSet(StructuralDictionary::key(SC::cdciEssenceDescriptor));
 
     /// Makes the strong reference of preface's label name uid, unchecked.
     void point(Md::MetadataSet* set, T::UniversalLabel const& property, T::UUID const& uid)
@@ -135,15 +134,20 @@ TEST(AccessorFailures, ValueAccessorsAsTabled)
     T::UInt16 const sixteen(16);
     run({
         {"get: undeclared",
-         [](Fixture& f) { return pointer(S::getSimpleAttribute<T::UInt32, Md::SimpleElement>(f.identification, UL::trackID())); },
+         [](Fixture& f) {
+             return pointer(S::getSimpleAttribute<T::UInt32, Md::SimpleElement>(f.identification, UL::trackID()));
+         },
          "null"},
         {"get: other kind",
          [](Fixture& f) {
-             return pointer(S::getSimpleAttribute<T::UniversalLabel, Md::SimpleElement>(f.preface, UL::essenceContainers()));
+             return pointer(
+                 S::getSimpleAttribute<T::UniversalLabel, Md::SimpleElement>(f.preface, UL::essenceContainers()));
          },
          otherSimpleKind},
         {"get: reference read as simple",
-         [](Fixture& f) { return pointer(S::getSimpleAttribute<T::UUID, Md::SimpleElement>(f.preface, UL::contentStorage())); },
+         [](Fixture& f) {
+             return pointer(S::getSimpleAttribute<T::UUID, Md::SimpleElement>(f.preface, UL::contentStorage()));
+         },
          otherSimpleKind},
         {"get: empty", [](Fixture& f) { return pointer(f.preface->objectModelVersion()); }, "null"},
         {"get: other value class",
@@ -195,23 +199,32 @@ TEST(AccessorFailures, ValueAccessorsAsTabled)
          },
          "7"},
         {"count: undeclared",
-         [](Fixture& f) { return std::to_string(S::getCollectionElementCount<Md::BatchElement>(f.identification, UL::essenceContainers())); },
+         [](Fixture& f) {
+             return std::to_string(
+                 S::getCollectionElementCount<Md::BatchElement>(f.identification, UL::essenceContainers()));
+         },
          "0"},
         {"count: other kind",
-         [](Fixture& f) { return std::to_string(S::getCollectionElementCount<Md::BatchElement>(f.preface, UL::objectModelVersion())); },
+         [](Fixture& f) {
+             return std::to_string(S::getCollectionElementCount<Md::BatchElement>(f.preface, UL::objectModelVersion()));
+         },
          otherCollectionKind},
         {"count: batch read as array",
-         [](Fixture& f) { return std::to_string(S::getCollectionElementCount<Md::ArrayElement>(f.preface, UL::essenceContainers())); },
+         [](Fixture& f) {
+             return std::to_string(S::getCollectionElementCount<Md::ArrayElement>(f.preface, UL::essenceContainers()));
+         },
          otherCollectionKind},
         {"count: empty", [](Fixture& f) { return std::to_string(f.preface->essenceContainersCount()); }, "0"},
         {"item: undeclared",
          [](Fixture& f) {
-             return pointer(S::getCollectionElement<Md::BatchElement, T::UniversalLabel>(f.identification, UL::essenceContainers(), 0));
+             return pointer(S::getCollectionElement<Md::BatchElement, T::UniversalLabel>(f.identification,
+                                                                                         UL::essenceContainers(), 0));
          },
          notFound(UL::essenceContainers())},
         {"item: other kind",
          [](Fixture& f) {
-             return pointer(S::getCollectionElement<Md::BatchElement, T::UniversalLabel>(f.preface, UL::objectModelVersion(), 0));
+             return pointer(
+                 S::getCollectionElement<Md::BatchElement, T::UniversalLabel>(f.preface, UL::objectModelVersion(), 0));
          },
          otherCollectionKind},
         {"item: empty", [](Fixture& f) { return pointer(f.preface->essenceContainer(0)); }, beyondTheEnd},
@@ -259,7 +272,8 @@ TEST(AccessorFailures, ValueAccessorsAsTabled)
              std::string items;
              for (unsigned int i = 0; i < 3; ++i)
                  items += std::to_string(
-                              S::getCollectionElement<Md::ArrayElement, T::Int32>(f.descriptor, UL::videoLineMap(), i)->value()) +
+                              S::getCollectionElement<Md::ArrayElement, T::Int32>(f.descriptor, UL::videoLineMap(), i)
+                                  ->value()) +
                           " ";
              return items;
          },
@@ -272,13 +286,15 @@ TEST(AccessorFailures, ValueAccessorsAsTabled)
          "InvalidChange"},
         {"append: undeclared",
          [](Fixture& f) {
-             S::appendCollectionElement<T::UniversalLabel, Md::BatchElement>(f.identification, UL::essenceContainers(), label(1));
+             S::appendCollectionElement<T::UniversalLabel, Md::BatchElement>(f.identification, UL::essenceContainers(),
+                                                                             label(1));
              return std::string("ok");
          },
          notFound(UL::essenceContainers())},
         {"append: other kind",
          [](Fixture& f) {
-             S::appendCollectionElement<T::UniversalLabel, Md::BatchElement>(f.preface, UL::objectModelVersion(), label(1));
+             S::appendCollectionElement<T::UniversalLabel, Md::BatchElement>(f.preface, UL::objectModelVersion(),
+                                                                             label(1));
              return std::string("ok");
          },
          otherSimpleKind},
@@ -353,36 +369,42 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
          "null"},
         {"follow: undeclared",
          [](Fixture& f) {
-             return pointer(S::getReferencedMetadataSet<T::StrongReference, S::ContentStorage>(f.identification, UL::contentStorage()));
+             return pointer(S::getReferencedMetadataSet<T::StrongReference, S::ContentStorage>(f.identification,
+                                                                                               UL::contentStorage()));
          },
          "null"},
         {"follow: the other reference class",
          [](Fixture& f) {
              f.preface->contentStorage(f.contentStorage);
-             return pointer(S::getReferencedMetadataSet<T::WeakReference, S::ContentStorage>(f.preface, UL::contentStorage()));
+             return pointer(
+                 S::getReferencedMetadataSet<T::WeakReference, S::ContentStorage>(f.preface, UL::contentStorage()));
          },
          "Assertion: visitor.get () != 0"},
         {"follow: empty", [](Fixture& f) { return pointer(f.preface->contentStorage()); }, "null"},
         {"follow: other kind",
          [](Fixture& f) {
-             return pointer(S::getReferencedMetadataSet<T::StrongReference, S::ContentStorage>(f.preface, UL::identificationList()));
+             return pointer(S::getReferencedMetadataSet<T::StrongReference, S::ContentStorage>(
+                 f.preface, UL::identificationList()));
          },
          otherSimpleKind},
         {"follow: resolves",
          [](Fixture& f) {
              f.preface->contentStorage(f.contentStorage);
-             return std::string(f.preface->contentStorage() == f.contentStorage ? "the content storage" : "another set");
+             return std::string(f.preface->contentStorage() == f.contentStorage ? "the content storage"
+                                                                                : "another set");
          },
          "the content storage"},
         {"lookup: any class",
          [](Fixture& f) {
              Md::MetadataSet* found = S::getMetadataSet<Md::MetadataSet, T::UUID>(f.preface, UL::instanceUID(),
-                                                                                   *f.identification->instanceUID());
+                                                                                  *f.identification->instanceUID());
              return std::string(found == f.identification ? "the identification" : "another set");
          },
          "the identification"},
         {"lookup: nothing holds the value",
-         [](Fixture& f) { return pointer(S::getMetadataSet<Md::MetadataSet, T::UUID>(f.preface, UL::instanceUID(), uuid(99))); },
+         [](Fixture& f) {
+             return pointer(S::getMetadataSet<Md::MetadataSet, T::UUID>(f.preface, UL::instanceUID(), uuid(99)));
+         },
          "null"},
         {"item: dangling",
          [](Fixture& f) {
@@ -394,15 +416,17 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
          "null"},
         {"item: undeclared",
          [](Fixture& f) {
-             return pointer(S::getReferencedMetadataSets<Md::ArrayReferenceElement, T::StrongReference, S::Identification>(
-                 f.identification, UL::identificationList(), 0));
+             return pointer(
+                 S::getReferencedMetadataSets<Md::ArrayReferenceElement, T::StrongReference, S::Identification>(
+                     f.identification, UL::identificationList(), 0));
          },
          "null"},
         {"item: the other reference class",
          [](Fixture& f) {
              f.preface->addIdentification(0, f.identification);
-             return pointer(S::getReferencedMetadataSets<Md::ArrayReferenceElement, T::WeakReference, S::Identification>(
-                 f.preface, UL::identificationList(), 0));
+             return pointer(
+                 S::getReferencedMetadataSets<Md::ArrayReferenceElement, T::WeakReference, S::Identification>(
+                     f.preface, UL::identificationList(), 0));
          },
          "Assertion: element.get () != 0"},
         {"item: index at the count",
@@ -414,8 +438,9 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
         {"item: empty", [](Fixture& f) { return pointer(f.preface->identification(0)); }, beyondTheEnd},
         {"item: other kind",
          [](Fixture& f) {
-             return pointer(S::getReferencedMetadataSets<Md::BatchReferenceElement, T::StrongReference, S::Identification>(
-                 f.preface, UL::identificationList(), 0));
+             return pointer(
+                 S::getReferencedMetadataSets<Md::BatchReferenceElement, T::StrongReference, S::Identification>(
+                     f.preface, UL::identificationList(), 0));
          },
          otherCollectionKind},
         {"set reference: target of another class",
@@ -458,7 +483,8 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
          "null"},
         {"append reference: target of another class",
          [](Fixture& f) {
-             S::appendReferencedMetadataSet<Md::BatchReferenceElement>(f.contentStorage, UL::packages(), f.identification);
+             S::appendReferencedMetadataSet<Md::BatchReferenceElement>(f.contentStorage, UL::packages(),
+                                                                       f.identification);
              return std::string("ok");
          },
          "MetadataSetReferenceNotAllowed"},
@@ -470,7 +496,8 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
          notFound(UL::packages())},
         {"append reference: other kind",
          [](Fixture& f) {
-             S::appendReferencedMetadataSet<Md::BatchReferenceElement>(f.preface, UL::identificationList(), f.identification);
+             S::appendReferencedMetadataSet<Md::BatchReferenceElement>(f.preface, UL::identificationList(),
+                                                                       f.identification);
              return std::string("ok");
          },
          otherCollectionKind},
@@ -528,8 +555,7 @@ TEST(AccessorFailures, ASetWithoutAnOwnerResolvesNothing)
     T::UUID const uid = uuid(5);
     S::setSimpleAttribute(&storage, UL::instanceUID(), &uid);
     preface.contentStorage(&storage);
-    EXPECT_EQ("Assertion: metadataSet -> owner () != 0",
-              outcome([&] { return pointer(preface.contentStorage()); }));
+    EXPECT_EQ("Assertion: metadataSet -> owner () != 0", outcome([&] { return pointer(preface.contentStorage()); }));
     preface.addIdentification(0, nullptr);
     EXPECT_EQ(0u, preface.identificationsCount());
 }

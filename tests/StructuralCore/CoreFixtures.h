@@ -31,8 +31,7 @@ inline std::unique_ptr<K::Metadata::PartitionMetadata> metadata()
 }
 
 /// A new set of class T under key, made through the metadata.
-template <class T>
-T* create(K::Metadata::PartitionMetadata& metadata, StructuralDictionary::SetClass setClass)
+template <class T> T* create(K::Metadata::PartitionMetadata& metadata, StructuralDictionary::SetClass setClass)
 {
     T* set = dynamic_cast<T*>(metadata.createMetadataSet(StructuralDictionary::key(setClass)));
     if (set == nullptr)
@@ -52,8 +51,7 @@ inline K::Types::UUID uuid(unsigned char n)
 
 /// The message of the E that call throws, narrowed to ASCII (the test fails
 /// when it throws nothing or something else).
-template <class E, class F>
-std::string messageOf(F&& call)
+template <class E, class F> std::string messageOf(F&& call)
 {
     std::wstring const wide = ByteFixtures::messageOf<E>(std::forward<F>(call));
     return std::string(wide.begin(), wide.end());

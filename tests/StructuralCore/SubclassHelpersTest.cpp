@@ -27,7 +27,7 @@ namespace
 /// Writes down the sets it hears created and removed, by key.
 class SetEvents : public Md::PartitionMetadataListener
 {
-public:
+  public:
     std::vector<std::string> events;
 
     void metadataSetKey(Kavrel::KLV::Key&) override {}
@@ -46,7 +46,8 @@ public:
     {
     }
     void updatedElementCollection(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
-                                  Kavrel::Types::Collection const&, unsigned int, Kavrel::Types::BaseType const*) override
+                                  Kavrel::Types::Collection const&, unsigned int,
+                                  Kavrel::Types::BaseType const*) override
     {
     }
     void removedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
@@ -54,7 +55,7 @@ public:
     {
     }
 
-private:
+  private:
     static std::string name(Md::MetadataSet* set)
     {
         return set->key() == Keys::preface() ? "preface" : set->key() == Keys::sourceClip() ? "source clip" : "other";

@@ -87,8 +87,7 @@ struct Construction
     std::function<Md::MetadataSet*(MM::MetaMetadataSet const*)> make;
 };
 
-template <class C>
-Construction construction(char const* name, SC setClass)
+template <class C> Construction construction(char const* name, SC setClass)
 {
     return {name, setClass, [](MM::MetaMetadataSet const* meta) -> Md::MetadataSet* { return new C(meta, nullptr); }};
 }
@@ -114,7 +113,10 @@ TEST(TopClasses, AreBuiltOverTheMetaSetOfTheirOwnKeyOrNone)
     {
         std::unique_ptr<Md::MetadataSet> own(c.make(classOf(c.setClass)));
         EXPECT_EQ(StructuralDictionary::key(c.setClass), own->key()) << c.name;
-        EXPECT_EQ(static_cast<unsigned int>(std::distance(classOf(c.setClass)->metaAttributesBegin(), classOf(c.setClass)->metaAttributesEnd())), own->size()) << c.name;
+        EXPECT_EQ(static_cast<unsigned int>(std::distance(classOf(c.setClass)->metaAttributesBegin(),
+                                                          classOf(c.setClass)->metaAttributesEnd())),
+                  own->size())
+            << c.name;
 
         std::unique_ptr<Md::MetadataSet> bare(c.make(nullptr));
         EXPECT_EQ(StructuralDictionary::key(c.setClass), bare->key()) << c.name;
@@ -193,11 +195,11 @@ TEST(TopClasses, EssenceContainerDataWithoutARequiredLinkEmptiesIt)
     // Over a class where LinkedPackageUID is optional, null empties it.
     MM::MetaMetadataSet setClass(*StructuralDictionary::shared()->find(Keys::essenceContainerData()));
     MM::MetaMetadataSet optional(Keys::essenceContainerData());
-    for (MM::MetaMetadataSet::MetaAttributeIterator it = setClass.metaAttributesBegin(); it != setClass.metaAttributesEnd();
-         ++it)
-        optional.addMetaAttribute(Kavrel::Templates::SharedPtr<MM::MetaAttribute>(new MM::MetaAttribute(
-            it->second->metaElement(), MM::AttributeRequiredStatus::STATUS_OPTIONAL,
-            std::unique_ptr<T::BaseType const>(), nullptr)));
+    for (MM::MetaMetadataSet::MetaAttributeIterator it = setClass.metaAttributesBegin();
+         it != setClass.metaAttributesEnd(); ++it)
+        optional.addMetaAttribute(Kavrel::Templates::SharedPtr<MM::MetaAttribute>(
+            new MM::MetaAttribute(it->second->metaElement(), MM::AttributeRequiredStatus::STATUS_OPTIONAL,
+                                  std::unique_ptr<T::BaseType const>(), nullptr)));
     S::EssenceContainerData data(&optional, nullptr);
     T::UMID32 const uid = umid(4);
     data.linkedPackageUID(&uid);
@@ -246,13 +248,15 @@ MM::MetaMetadataSet const& descriptiveClass()
                                    0x0d, 0x01, 0x04, 0x01, 0x7f, 0x7f, 0x00, 0x00};
         MM::MetaMetadataSet result{Kavrel::KLV::Key(bytes)};
         for (StructuralDictionary::Property property :
-             {StructuralDictionary::Property::instanceUID, StructuralDictionary::Property::linkedDescriptiveFrameworkPlugInID,
+             {StructuralDictionary::Property::instanceUID,
+              StructuralDictionary::Property::linkedDescriptiveFrameworkPlugInID,
               StructuralDictionary::Property::linkedDescriptiveObjectPlugInID})
         {
             MM::MetaElement const* element =
                 StructuralDictionary::shared()->findMetaElement(StructuralDictionary::label(property));
-            result.addMetaAttribute(Kavrel::Templates::SharedPtr<MM::MetaAttribute>(new MM::MetaAttribute(
-                *element, MM::AttributeRequiredStatus::STATUS_OPTIONAL, std::unique_ptr<T::BaseType const>(), nullptr)));
+            result.addMetaAttribute(Kavrel::Templates::SharedPtr<MM::MetaAttribute>(
+                new MM::MetaAttribute(*element, MM::AttributeRequiredStatus::STATUS_OPTIONAL,
+                                      std::unique_ptr<T::BaseType const>(), nullptr)));
         }
         return result;
     }();
@@ -304,7 +308,8 @@ TEST(TopClasses, AMisplacedObjectClassItemIsStillReported)
     // A class that has no ObjectClass, in a dictionary that knows the
     // property: the item read from the file becomes a misplaced element.
     Kavrel::Templates::SharedPtr<MM::Dictionary> dictionary = StructuralDictionary::build();
-    unsigned char bytes[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x04, 0x01, 0x7e, 0x7e, 0x00, 0x00};
+    unsigned char bytes[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                               0x0d, 0x01, 0x04, 0x01, 0x7e, 0x7e, 0x00, 0x00};
     Kavrel::KLV::Key const key(bytes);
     MM::MetaMetadataSet setClass(key);
     setClass.addMetaAttribute(Kavrel::Templates::SharedPtr<MM::MetaAttribute>(new MM::MetaAttribute(
@@ -346,7 +351,8 @@ TEST(TopClasses, ApplicationPlugInObjectsAttachToAnySet)
               messageOf<Kavrel::Exceptions::IndexOutOfBounds>([&] { preface->removeApplicationPlugInObject(1); }));
 
     std::unique_ptr<Md::PartitionMetadata> otherMetadata = metadata();
-    S::ApplicationPlugInObject* stranger = create<S::ApplicationPlugInObject>(*otherMetadata, SC::applicationPlugInObject);
+    S::ApplicationPlugInObject* stranger =
+        create<S::ApplicationPlugInObject>(*otherMetadata, SC::applicationPlugInObject);
     EXPECT_EQ("parent -> owner () == metadataSet -> owner (): \"Both metadata sets must have the same owner\"",
               messageOf<Kavrel::Exceptions::Assertion>([&] { preface->appendApplicationPlugInObject(stranger); }));
     EXPECT_EQ(1u, preface->applicationPlugInObjectCount());

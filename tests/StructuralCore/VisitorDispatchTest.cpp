@@ -76,53 +76,53 @@ namespace
 {
 
 // Every visit of the structural visitors but that of MetadataSet.
-#define KAVREL_TEST_STRUCTURAL_VISITS(X) \
-    X(TrackableMetadataSet)                                        \
-    X(Preface)                                                     \
-    X(Identification)                                              \
-    X(ContentStorage)                                              \
-    X(EssenceContainerData)                                        \
-    X(GenericPackage)                                              \
-    X(MaterialPackage)                                             \
-    X(SourcePackage)                                               \
-    X(Track)                                                       \
-    X(TimelineTrack)                                               \
-    X(EventTrack)                                                  \
-    X(StaticTrack)                                                 \
-    X(StructuralComponent)                                         \
-    X(Sequence)                                                    \
-    X(SourceClip)                                                  \
-    X(TimecodeComponent)                                           \
-    X(DMSegment)                                                   \
-    X(DMSourceClip)                                                \
-    X(PackageMarkerObject)                                         \
-    X(ApplicationObject)                                           \
-    X(ApplicationPlugInObject)                                     \
-    X(ApplicationReferencedObject)                                 \
-    X(DescriptiveFramework)                                        \
-    X(DescriptiveObject)                                           \
-    X(GenericDescriptor)                                           \
-    X(FileDescriptor)                                              \
-    X(GenericPictureEssenceDescriptor)                             \
-    X(CDCIEssenceDescriptor)                                       \
-    X(RGBAEssenceDescriptor)                                       \
-    X(GenericSoundEssenceDescriptor)                               \
-    X(GenericDataEssenceDescriptor)                                \
-    X(MPEG2VideoDescriptor)                                        \
-    X(MPEGAudioDescriptor)                                         \
-    X(AES3AudioEssenceDescriptor)                                  \
-    X(SMPTE331MTimeDateItemDescriptor)                             \
-    X(WAVEAudioEssenceDescriptor)                                  \
-    X(PhysicalDescriptor)                                          \
-    X(WAVEAudioPhysicalDescriptor)                                 \
-    X(MultipleDescriptor)                                          \
-    X(Locator)                                                     \
-    X(NetworkLocator)                                              \
-    X(TextLocator)                                                 \
-    X(UnknownChunkSet)                                             \
-    X(SubDescriptor)                                               \
-    X(JPEG2000PictureSubDescriptor)                                \
-    X(AVCSubDescriptor)                                            \
+#define KAVREL_TEST_STRUCTURAL_VISITS(X)                                                                               \
+    X(TrackableMetadataSet)                                                                                            \
+    X(Preface)                                                                                                         \
+    X(Identification)                                                                                                  \
+    X(ContentStorage)                                                                                                  \
+    X(EssenceContainerData)                                                                                            \
+    X(GenericPackage)                                                                                                  \
+    X(MaterialPackage)                                                                                                 \
+    X(SourcePackage)                                                                                                   \
+    X(Track)                                                                                                           \
+    X(TimelineTrack)                                                                                                   \
+    X(EventTrack)                                                                                                      \
+    X(StaticTrack)                                                                                                     \
+    X(StructuralComponent)                                                                                             \
+    X(Sequence)                                                                                                        \
+    X(SourceClip)                                                                                                      \
+    X(TimecodeComponent)                                                                                               \
+    X(DMSegment)                                                                                                       \
+    X(DMSourceClip)                                                                                                    \
+    X(PackageMarkerObject)                                                                                             \
+    X(ApplicationObject)                                                                                               \
+    X(ApplicationPlugInObject)                                                                                         \
+    X(ApplicationReferencedObject)                                                                                     \
+    X(DescriptiveFramework)                                                                                            \
+    X(DescriptiveObject)                                                                                               \
+    X(GenericDescriptor)                                                                                               \
+    X(FileDescriptor)                                                                                                  \
+    X(GenericPictureEssenceDescriptor)                                                                                 \
+    X(CDCIEssenceDescriptor)                                                                                           \
+    X(RGBAEssenceDescriptor)                                                                                           \
+    X(GenericSoundEssenceDescriptor)                                                                                   \
+    X(GenericDataEssenceDescriptor)                                                                                    \
+    X(MPEG2VideoDescriptor)                                                                                            \
+    X(MPEGAudioDescriptor)                                                                                             \
+    X(AES3AudioEssenceDescriptor)                                                                                      \
+    X(SMPTE331MTimeDateItemDescriptor)                                                                                 \
+    X(WAVEAudioEssenceDescriptor)                                                                                      \
+    X(PhysicalDescriptor)                                                                                              \
+    X(WAVEAudioPhysicalDescriptor)                                                                                     \
+    X(MultipleDescriptor)                                                                                              \
+    X(Locator)                                                                                                         \
+    X(NetworkLocator)                                                                                                  \
+    X(TextLocator)                                                                                                     \
+    X(UnknownChunkSet)                                                                                                 \
+    X(SubDescriptor)                                                                                                   \
+    X(JPEG2000PictureSubDescriptor)                                                                                    \
+    X(AVCSubDescriptor)                                                                                                \
     // end of the visits
 
 /// Writes down the name of the visit each const accept reaches.
@@ -130,8 +130,11 @@ struct ConstRecorder : V::MetadataSetVisitor
 {
     std::string visited;
     void visit(Md::MetadataSet const&) override { visited = "MetadataSet"; }
-#define KAVREL_TEST_RECORD(Class) \
-    void visit(S::Class const&) override { visited = #Class; }
+#define KAVREL_TEST_RECORD(Class)                                                                                      \
+    void visit(S::Class const&) override                                                                               \
+    {                                                                                                                  \
+        visited = #Class;                                                                                              \
+    }
     KAVREL_TEST_STRUCTURAL_VISITS(KAVREL_TEST_RECORD)
 #undef KAVREL_TEST_RECORD
 };
@@ -140,8 +143,11 @@ struct NonConstRecorder : V::NonConstMetadataSetVisitor
 {
     std::string visited;
     void visit(Md::MetadataSet&) override { visited = "MetadataSet"; }
-#define KAVREL_TEST_RECORD(Class) \
-    void visit(S::Class&) override { visited = #Class; }
+#define KAVREL_TEST_RECORD(Class)                                                                                      \
+    void visit(S::Class&) override                                                                                     \
+    {                                                                                                                  \
+        visited = #Class;                                                                                              \
+    }
     KAVREL_TEST_STRUCTURAL_VISITS(KAVREL_TEST_RECORD)
 #undef KAVREL_TEST_RECORD
 };
@@ -155,8 +161,7 @@ struct DataDescriptorListener : V::NonConstDelegateMetadataSetVisitor
     void visit(S::VBIDataDescriptor&) override { ++calls; }
 };
 
-template <class T>
-void captured(Md::MetadataSet* set, char const* name, std::string& result)
+template <class T> void captured(Md::MetadataSet* set, char const* name, std::string& result)
 {
     V::GetMetadataSetVisitor<T> visitor;
     set->accept(visitor);
@@ -204,80 +209,97 @@ struct Row
 // The class registered under 06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.xx.00,
 // the visit its accept calls, and what it narrows to.
 std::vector<Row> const rows = {
-    {"AES3AudioEssenceDescriptor", 0x47, [](Md::MetadataSet* s) { return dynamic_cast<S::AES3AudioEssenceDescriptor*>(s) != nullptr; }, "AES3AudioEssenceDescriptor",
+    {"AES3AudioEssenceDescriptor", 0x47,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::AES3AudioEssenceDescriptor*>(s) != nullptr; },
+     "AES3AudioEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"ANCPacketsDescriptor", 0x5c,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::ANCPacketsDescriptor*>(s) != nullptr; },
+     "GenericDataEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"ApplicationPlugInObject", 0x61,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::ApplicationPlugInObject*>(s) != nullptr; },
+     "ApplicationPlugInObject", "MetadataSet ApplicationPlugInObject"},
+    {"ApplicationReferencedObject", 0x62,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::ApplicationReferencedObject*>(s) != nullptr; },
+     "ApplicationReferencedObject", "MetadataSet"},
+    {"CDCIEssenceDescriptor", 0x28,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::CDCIEssenceDescriptor*>(s) != nullptr; }, "CDCIEssenceDescriptor",
      "MetadataSet FileDescriptor GenericDescriptor"},
-    {"ANCPacketsDescriptor", 0x5c, [](Md::MetadataSet* s) { return dynamic_cast<S::ANCPacketsDescriptor*>(s) != nullptr; }, "GenericDataEssenceDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"ApplicationPlugInObject", 0x61, [](Md::MetadataSet* s) { return dynamic_cast<S::ApplicationPlugInObject*>(s) != nullptr; }, "ApplicationPlugInObject",
-     "MetadataSet ApplicationPlugInObject"},
-    {"ApplicationReferencedObject", 0x62, [](Md::MetadataSet* s) { return dynamic_cast<S::ApplicationReferencedObject*>(s) != nullptr; }, "ApplicationReferencedObject",
-     "MetadataSet"},
-    {"CDCIEssenceDescriptor", 0x28, [](Md::MetadataSet* s) { return dynamic_cast<S::CDCIEssenceDescriptor*>(s) != nullptr; }, "CDCIEssenceDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"ContentStorage", 0x18, [](Md::MetadataSet* s) { return dynamic_cast<S::ContentStorage*>(s) != nullptr; }, "ContentStorage",
-     "MetadataSet ContentStorage"},
+    {"ContentStorage", 0x18, [](Md::MetadataSet* s) { return dynamic_cast<S::ContentStorage*>(s) != nullptr; },
+     "ContentStorage", "MetadataSet ContentStorage"},
     {"DMSegment", 0x41, [](Md::MetadataSet* s) { return dynamic_cast<S::DMSegment*>(s) != nullptr; }, "DMSegment",
      "MetadataSet StructuralComponent"},
-    {"DMSourceClip", 0x45, [](Md::MetadataSet* s) { return dynamic_cast<S::DMSourceClip*>(s) != nullptr; }, "DMSourceClip",
-     "MetadataSet StructuralComponent"},
-    {"EssenceContainerData", 0x23, [](Md::MetadataSet* s) { return dynamic_cast<S::EssenceContainerData*>(s) != nullptr; }, "EssenceContainerData",
+    {"DMSourceClip", 0x45, [](Md::MetadataSet* s) { return dynamic_cast<S::DMSourceClip*>(s) != nullptr; },
+     "DMSourceClip", "MetadataSet StructuralComponent"},
+    {"EssenceContainerData", 0x23,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::EssenceContainerData*>(s) != nullptr; }, "EssenceContainerData",
      "MetadataSet EssenceContainerData"},
     {"EventTrack", 0x39, [](Md::MetadataSet* s) { return dynamic_cast<S::EventTrack*>(s) != nullptr; }, "EventTrack",
      "MetadataSet Track"},
-    {"FileDescriptor", 0x25, [](Md::MetadataSet* s) { return dynamic_cast<S::FileDescriptor*>(s) != nullptr; }, "FileDescriptor",
+    {"FileDescriptor", 0x25, [](Md::MetadataSet* s) { return dynamic_cast<S::FileDescriptor*>(s) != nullptr; },
+     "FileDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"GenericDataEssenceDescriptor", 0x43,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::GenericDataEssenceDescriptor*>(s) != nullptr; },
+     "GenericDataEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"GenericPictureEssenceDescriptor", 0x27,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::GenericPictureEssenceDescriptor*>(s) != nullptr; },
+     "GenericPictureEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"GenericSoundEssenceDescriptor", 0x42,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::GenericSoundEssenceDescriptor*>(s) != nullptr; },
+     "GenericSoundEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"Identification", 0x30, [](Md::MetadataSet* s) { return dynamic_cast<S::Identification*>(s) != nullptr; },
+     "Identification", "MetadataSet Identification"},
+    {"JPEG2000PictureSubDescriptor", 0x5a,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::JPEG2000PictureSubDescriptor*>(s) != nullptr; },
+     "JPEG2000PictureSubDescriptor", "MetadataSet SubDescriptor"},
+    {"AVCSubDescriptor", 0x6e, [](Md::MetadataSet* s) { return dynamic_cast<S::AVCSubDescriptor*>(s) != nullptr; },
+     "AVCSubDescriptor", "MetadataSet SubDescriptor"},
+    {"MaterialPackage", 0x36, [](Md::MetadataSet* s) { return dynamic_cast<S::MaterialPackage*>(s) != nullptr; },
+     "MaterialPackage", "MetadataSet GenericPackage"},
+    {"MPEGAudioDescriptor", 0x5e,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::MPEGAudioDescriptor*>(s) != nullptr; }, "MPEGAudioDescriptor",
      "MetadataSet FileDescriptor GenericDescriptor"},
-    {"GenericDataEssenceDescriptor", 0x43, [](Md::MetadataSet* s) { return dynamic_cast<S::GenericDataEssenceDescriptor*>(s) != nullptr; }, "GenericDataEssenceDescriptor",
+    {"MPEG2VideoDescriptor", 0x51,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::MPEG2VideoDescriptor*>(s) != nullptr; }, "MPEG2VideoDescriptor",
      "MetadataSet FileDescriptor GenericDescriptor"},
-    {"GenericPictureEssenceDescriptor", 0x27, [](Md::MetadataSet* s) { return dynamic_cast<S::GenericPictureEssenceDescriptor*>(s) != nullptr; }, "GenericPictureEssenceDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"GenericSoundEssenceDescriptor", 0x42, [](Md::MetadataSet* s) { return dynamic_cast<S::GenericSoundEssenceDescriptor*>(s) != nullptr; }, "GenericSoundEssenceDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"Identification", 0x30, [](Md::MetadataSet* s) { return dynamic_cast<S::Identification*>(s) != nullptr; }, "Identification",
-     "MetadataSet Identification"},
-    {"JPEG2000PictureSubDescriptor", 0x5a, [](Md::MetadataSet* s) { return dynamic_cast<S::JPEG2000PictureSubDescriptor*>(s) != nullptr; }, "JPEG2000PictureSubDescriptor",
-     "MetadataSet SubDescriptor"},
-    {"AVCSubDescriptor", 0x6e, [](Md::MetadataSet* s) { return dynamic_cast<S::AVCSubDescriptor*>(s) != nullptr; }, "AVCSubDescriptor",
-     "MetadataSet SubDescriptor"},
-    {"MaterialPackage", 0x36, [](Md::MetadataSet* s) { return dynamic_cast<S::MaterialPackage*>(s) != nullptr; }, "MaterialPackage",
-     "MetadataSet GenericPackage"},
-    {"MPEGAudioDescriptor", 0x5e, [](Md::MetadataSet* s) { return dynamic_cast<S::MPEGAudioDescriptor*>(s) != nullptr; }, "MPEGAudioDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"MPEG2VideoDescriptor", 0x51, [](Md::MetadataSet* s) { return dynamic_cast<S::MPEG2VideoDescriptor*>(s) != nullptr; }, "MPEG2VideoDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"MultipleDescriptor", 0x44, [](Md::MetadataSet* s) { return dynamic_cast<S::MultipleDescriptor*>(s) != nullptr; }, "MultipleDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"NetworkLocator", 0x32, [](Md::MetadataSet* s) { return dynamic_cast<S::NetworkLocator*>(s) != nullptr; }, "NetworkLocator",
-     "MetadataSet Locator"},
-    {"PackageMarkerObject", 0x60, [](Md::MetadataSet* s) { return dynamic_cast<S::PackageMarkerObject*>(s) != nullptr; }, "PackageMarkerObject",
+    {"MultipleDescriptor", 0x44, [](Md::MetadataSet* s) { return dynamic_cast<S::MultipleDescriptor*>(s) != nullptr; },
+     "MultipleDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"NetworkLocator", 0x32, [](Md::MetadataSet* s) { return dynamic_cast<S::NetworkLocator*>(s) != nullptr; },
+     "NetworkLocator", "MetadataSet Locator"},
+    {"PackageMarkerObject", 0x60,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::PackageMarkerObject*>(s) != nullptr; }, "PackageMarkerObject",
      "MetadataSet PackageMarkerObject"},
     {"Preface", 0x2f, [](Md::MetadataSet* s) { return dynamic_cast<S::Preface*>(s) != nullptr; }, "Preface",
      "MetadataSet Preface"},
-    {"RGBAEssenceDescriptor", 0x29, [](Md::MetadataSet* s) { return dynamic_cast<S::RGBAEssenceDescriptor*>(s) != nullptr; }, "RGBAEssenceDescriptor",
+    {"RGBAEssenceDescriptor", 0x29,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::RGBAEssenceDescriptor*>(s) != nullptr; }, "RGBAEssenceDescriptor",
      "MetadataSet FileDescriptor GenericDescriptor"},
     {"Sequence", 0x0f, [](Md::MetadataSet* s) { return dynamic_cast<S::Sequence*>(s) != nullptr; }, "Sequence",
      "MetadataSet Sequence"},
     {"SourceClip", 0x11, [](Md::MetadataSet* s) { return dynamic_cast<S::SourceClip*>(s) != nullptr; }, "SourceClip",
      "MetadataSet SourceClip StructuralComponent"},
-    {"SourcePackage", 0x37, [](Md::MetadataSet* s) { return dynamic_cast<S::SourcePackage*>(s) != nullptr; }, "SourcePackage",
-     "MetadataSet GenericPackage"},
-    {"SMPTE331MTimeDateItemDescriptor", 0x46, [](Md::MetadataSet* s) { return dynamic_cast<S::SMPTE331MTimeDateItemDescriptor*>(s) != nullptr; }, "SMPTE331MTimeDateItemDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
+    {"SourcePackage", 0x37, [](Md::MetadataSet* s) { return dynamic_cast<S::SourcePackage*>(s) != nullptr; },
+     "SourcePackage", "MetadataSet GenericPackage"},
+    {"SMPTE331MTimeDateItemDescriptor", 0x46,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::SMPTE331MTimeDateItemDescriptor*>(s) != nullptr; },
+     "SMPTE331MTimeDateItemDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
     {"StaticTrack", 0x3a, [](Md::MetadataSet* s) { return dynamic_cast<S::StaticTrack*>(s) != nullptr; }, "StaticTrack",
      "MetadataSet Track"},
     {"TextLocator", 0x33, [](Md::MetadataSet* s) { return dynamic_cast<S::TextLocator*>(s) != nullptr; }, "TextLocator",
      "MetadataSet Locator"},
-    {"TimecodeComponent", 0x14, [](Md::MetadataSet* s) { return dynamic_cast<S::TimecodeComponent*>(s) != nullptr; }, "TimecodeComponent",
-     "MetadataSet StructuralComponent"},
-    {"TimelineTrack", 0x3b, [](Md::MetadataSet* s) { return dynamic_cast<S::TimelineTrack*>(s) != nullptr; }, "TimelineTrack",
-     "MetadataSet Track"},
-    {"UnknownChunkSet", 0x4f, [](Md::MetadataSet* s) { return dynamic_cast<S::UnknownChunkSet*>(s) != nullptr; }, "UnknownChunkSet",
-     "MetadataSet UnknownChunkSet"},
-    {"VBIDataDescriptor", 0x5b, [](Md::MetadataSet* s) { return dynamic_cast<S::VBIDataDescriptor*>(s) != nullptr; }, "GenericDataEssenceDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"WAVEAudioEssenceDescriptor", 0x48, [](Md::MetadataSet* s) { return dynamic_cast<S::WAVEAudioEssenceDescriptor*>(s) != nullptr; }, "WAVEAudioEssenceDescriptor",
-     "MetadataSet FileDescriptor GenericDescriptor"},
-    {"WAVEAudioPhysicalDescriptor", 0x50, [](Md::MetadataSet* s) { return dynamic_cast<S::WAVEAudioPhysicalDescriptor*>(s) != nullptr; }, "WAVEAudioPhysicalDescriptor",
-     "MetadataSet GenericDescriptor"},
+    {"TimecodeComponent", 0x14, [](Md::MetadataSet* s) { return dynamic_cast<S::TimecodeComponent*>(s) != nullptr; },
+     "TimecodeComponent", "MetadataSet StructuralComponent"},
+    {"TimelineTrack", 0x3b, [](Md::MetadataSet* s) { return dynamic_cast<S::TimelineTrack*>(s) != nullptr; },
+     "TimelineTrack", "MetadataSet Track"},
+    {"UnknownChunkSet", 0x4f, [](Md::MetadataSet* s) { return dynamic_cast<S::UnknownChunkSet*>(s) != nullptr; },
+     "UnknownChunkSet", "MetadataSet UnknownChunkSet"},
+    {"VBIDataDescriptor", 0x5b, [](Md::MetadataSet* s) { return dynamic_cast<S::VBIDataDescriptor*>(s) != nullptr; },
+     "GenericDataEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"WAVEAudioEssenceDescriptor", 0x48,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::WAVEAudioEssenceDescriptor*>(s) != nullptr; },
+     "WAVEAudioEssenceDescriptor", "MetadataSet FileDescriptor GenericDescriptor"},
+    {"WAVEAudioPhysicalDescriptor", 0x50,
+     [](Md::MetadataSet* s) { return dynamic_cast<S::WAVEAudioPhysicalDescriptor*>(s) != nullptr; },
+     "WAVEAudioPhysicalDescriptor", "MetadataSet GenericDescriptor"},
     {"Filler", 0x09, [](Md::MetadataSet* s) { return dynamic_cast<S::Filler*>(s) != nullptr; }, "StructuralComponent",
      "MetadataSet StructuralComponent"},
 };
@@ -331,8 +353,9 @@ TEST(VisitorDispatch, APlainSetReachesOnlyTheVisitOfASet)
 TEST(VisitorDispatch, UnregisteredStructuralKeysMakePlainSets)
 {
     Md::MetadataSetFactory* factory = Md::MetadataSetFactory::instance();
-    for (Kavrel::KLV::Key const& key : std::vector<Kavrel::KLV::Key>{S::StructuralMetadataKeys::cryptographicFramework(),
-                                        S::StructuralMetadataKeys::cryptographicContext(), structuralKey(0x7f)})
+    for (Kavrel::KLV::Key const& key :
+         std::vector<Kavrel::KLV::Key>{S::StructuralMetadataKeys::cryptographicFramework(),
+                                       S::StructuralMetadataKeys::cryptographicContext(), structuralKey(0x7f)})
     {
         std::unique_ptr<Md::MetadataSet> set(factory->create(key, nullptr, nullptr));
         EXPECT_EQ(key, set->key());
