@@ -186,7 +186,8 @@ Types::UUID const* MetadataSet::instanceUID() const
 Types::UniversalLabel const* MetadataSet::objectClass() const
 {
     Types::UniversalLabel const& label = Structural::StructuralMetadataULs::objectClass();
-    Types::UniversalLabel const* value = Structural::getSimpleAttribute<Types::UniversalLabel, SimpleElement>(this, label);
+    Types::UniversalLabel const* value =
+        Structural::getSimpleAttribute<Types::UniversalLabel, SimpleElement>(this, label);
     if (value != nullptr)
         return value;
     // As for the InstanceUID: a misplaced ObjectClass item read from a file.

@@ -123,7 +123,8 @@ MetadataSetFactory_impl::MetadataSetFactory_impl()
 
 void MetadataSetFactory_impl::registerStructural()
 {
-#define KAVREL_STRUCTURAL_REGISTER(Class, key) registerFactory(Structural::StructuralMetadataKeys::key(), &factory##Class);
+#define KAVREL_STRUCTURAL_REGISTER(Class, key)                                                                      \
+    registerFactory(Structural::StructuralMetadataKeys::key(), &factory##Class);
     KAVREL_STRUCTURAL_REGISTRATIONS(KAVREL_STRUCTURAL_REGISTER)
 #undef KAVREL_STRUCTURAL_REGISTER
 }

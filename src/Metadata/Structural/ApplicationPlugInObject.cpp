@@ -14,7 +14,8 @@ KAVREL_STRUCTURAL_ACCEPT(ApplicationPlugInObject)
 KAVREL_STRUCTURAL_SIMPLE(ApplicationPlugInObject, baseClass, Types::UniversalLabel, baseClass)
 KAVREL_STRUCTURAL_SIMPLE(ApplicationPlugInObject, applicationPlugInInstanceID, Types::UUID, applicationPlugInInstanceID)
 KAVREL_STRUCTURAL_SIMPLE(ApplicationPlugInObject, applicationScheme, Types::UniversalLabel, applicationScheme)
-KAVREL_STRUCTURAL_SIMPLE(ApplicationPlugInObject, applicationEnvironmentID, Types::UTF16String, applicationEnvironmentID)
+KAVREL_STRUCTURAL_SIMPLE(ApplicationPlugInObject, applicationEnvironmentID, Types::UTF16String,
+                         applicationEnvironmentID)
 
 } // namespace Structural
 } // namespace Metadata

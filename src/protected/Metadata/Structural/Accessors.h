@@ -60,7 +60,8 @@ namespace Detail
 template <class Visited>
 void acceptConst(Visited const& set, Metadata::Visitors::MetadataSetVisitor& visitor)
 {
-    if (Visitors::MetadataSetVisitor* structural = dynamic_cast<Visitors::MetadataSetVisitor*>(&visitor))
+    Visitors::MetadataSetVisitor* structural = dynamic_cast<Visitors::MetadataSetVisitor*>(&visitor);
+    if (structural != nullptr)
         structural->visit(set);
     else
         visitor.visit(static_cast<MetadataSet const&>(set));
@@ -69,7 +70,8 @@ void acceptConst(Visited const& set, Metadata::Visitors::MetadataSetVisitor& vis
 template <class Visited>
 void acceptNonConst(Visited& set, Metadata::Visitors::NonConstMetadataSetVisitor& visitor)
 {
-    if (Visitors::NonConstMetadataSetVisitor* structural = dynamic_cast<Visitors::NonConstMetadataSetVisitor*>(&visitor))
+    Visitors::NonConstMetadataSetVisitor* structural = dynamic_cast<Visitors::NonConstMetadataSetVisitor*>(&visitor);
+    if (structural != nullptr)
         structural->visit(set);
     else
         visitor.visit(static_cast<MetadataSet&>(set));

@@ -37,12 +37,12 @@
 
 /// An internal check of the accessors: Exceptions::Assertion with the
 /// condition text, reported from this file wherever it is expanded.
-#define KAVREL_STRUCTURAL_ASSERT(condition, text)                                                       \
-    do                                                                                                  \
-    {                                                                                                   \
-        if (!(condition))                                                                               \
-            throw ::Kavrel::Exceptions::Assertion(text, "Metadata/Structural/StructuralMetadataSet_CommonImpl", \
-                                                  __LINE__);                                            \
+#define KAVREL_STRUCTURAL_ASSERT(condition, text)                                                                   \
+    do                                                                                                              \
+    {                                                                                                               \
+        if (!(condition))                                                                                           \
+            throw ::Kavrel::Exceptions::Assertion(text, "Metadata/Structural/StructuralMetadataSet_CommonImpl",     \
+                                                  __LINE__);                                                        \
     } while (0)
 
 namespace Kavrel
