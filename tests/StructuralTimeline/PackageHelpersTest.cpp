@@ -440,6 +440,7 @@ TEST(PackageHelpers, TrackBoundsAreOriginAndEndInSeconds)
     std::vector<Case> const cases = {
         {"no sequence", [](TrackItems& t) { t.sequence = false; }, "1001/100"}, // no essence track then
         {"no duration", [](TrackItems& t) { t.duration = false; }, "-1/1"},
+        {"unknown duration", [](TrackItems& t) { t.durationValue = -1; }, "-1/1"},
         {"no origin", [](TrackItems& t) { t.origin = false; }, "-1/1"},
         {"no edit rate", [](TrackItems& t) { t.editRate = false; }, "-1/1"},
         {"denominator 0", [](TrackItems& t) { t.den = 0; }, "-1/1"},

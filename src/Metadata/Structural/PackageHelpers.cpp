@@ -322,15 +322,16 @@ bool trackBoundsInSeconds(TimelineTrack const* track, Seconds& start, Seconds& e
     Types::Length const* duration = sequence != nullptr ? sequence->duration() : nullptr;
     Types::Position const* origin = track->origin();
     Templates::Rational<int> rate(0);
-    if (duration == nullptr || origin == nullptr || !positiveEditRate(track, rate))
+    // A negative Duration is the "unknown" of a file still being written
+    // (-1), not a span: there are no bounds to give.
+    if (duration == nullptr || duration->value() < 0 || origin == nullptr || !positiveEditRate(track, rate))
         return false;
     // Seconds = edit units × den / num, computed in 64 bits only when the
     // products fit: a position from a file may be anything.
-    long long first = 0;
+    long long const first = origin->value();
     long long last = 0;
     long long firstScaled = 0;
     long long lastScaled = 0;
-    first = origin->value();
     if (!add(first, duration->value(), last) || !multiply(first, rate.den, firstScaled) ||
         !multiply(last, rate.den, lastScaled))
         return false;

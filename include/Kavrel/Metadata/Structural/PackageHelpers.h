@@ -95,9 +95,9 @@ KAVREL_API Types::UniversalLabel const* essenceULOfTrack(SourcePackage const& pa
 
 /// The track's start and end in seconds: Origin and Origin + Duration (of
 /// its sequence) edit units at its EditRate. False, with start and end
-/// unchanged, for a null track, a missing Origin, Duration or EditRate, an
-/// EditRate whose numerator or denominator is not positive, and a position
-/// whose seconds do not fit 64 bits.
+/// unchanged, for a null track, a missing Origin, Duration or EditRate, a
+/// negative (unknown) Duration, an EditRate whose numerator or denominator is
+/// not positive, and a position whose seconds do not fit 64 bits.
 KAVREL_API bool trackBoundsInSeconds(TimelineTrack const* track, Templates::Rational<long long>& start,
                                      Templates::Rational<long long>& end);
 /// From the earliest start to the latest end of the package's essence
