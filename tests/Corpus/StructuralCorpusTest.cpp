@@ -440,7 +440,9 @@ void walkPackage(Reading& reading, S::GenericPackage const& package)
         walkTrack(reading, *track);
         // And back: the package finds the track by its ID.
         if (track->trackID() != nullptr)
+        {
             EXPECT_EQ(track, package.track(*track->trackID()));
+        }
     }
 }
 
