@@ -182,6 +182,32 @@ TEST(PackageHelpers, ATimelineTrackForAPackageOfAnotherMetadataLeavesNothingBehi
     EXPECT_EQ(0u, foreign->tracksCount());
 }
 
+TEST(PackageHelpers, TheTrackGoesBeforeItsSequenceAndARefusedRemovalKeepsTheFirstError)
+{
+    std::unique_ptr<Md::PartitionMetadata> md = metadata();
+    std::unique_ptr<Md::PartitionMetadata> elsewhere = metadata();
+    St::SourcePackage* foreign = create<St::SourcePackage>(*elsewhere, StructuralMetadataKeys::sourcePackage());
+    K::Templates::SharedPtr<PMF::RecordingListener> listener = PMF::listenTo(*md);
+    std::vector<K::KLV::Key> removed;
+    listener->onRemoved = [&](Md::MetadataSet* set) { removed.push_back(set->key()); };
+    auto attempt = [&] {
+        St::createTimelineTrack(*md, *foreign, DataDefinitionULs::picture(), 1, 1, 0, Rate(25, 1), 10);
+    };
+    std::string const expected = sameOwner("parent -> owner () == metadataSet -> owner ()");
+    EXPECT_EQ(expected, messageOf<K::Exceptions::Assertion>(attempt));
+    EXPECT_EQ((std::vector<K::KLV::Key>{StructuralMetadataKeys::timelineTrack(), StructuralMetadataKeys::sequence()}),
+              removed);
+    EXPECT_EQ(0u, md->size());
+
+    // A listener that refuses removals keeps the sets, and the caller still
+    // hears of what went wrong first.
+    listener->onRemoved = [](Md::MetadataSet*) {
+        throw K::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+    };
+    EXPECT_EQ(expected, messageOf<K::Exceptions::Assertion>(attempt));
+    EXPECT_EQ(2u, md->size());
+}
+
 TEST(PackageHelpers, ASourceClipIsAppendedWithNoSource)
 {
     std::unique_ptr<Md::PartitionMetadata> md = metadata();
