@@ -102,6 +102,11 @@
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/Exceptions/UniversalLabelCollision.h>
 #include <Kavrel/Export.h>
+#include <Kavrel/GenericContainer/ContainerData.h>
+#include <Kavrel/GenericContainer/EditUnit.h>
+#include <Kavrel/GenericContainer/EssenceAnalyzer.h>
+#include <Kavrel/GenericContainer/IndexSegmentInfo.h>
+#include <Kavrel/GenericContainer/NullEssenceProvider.h>
 #include <Kavrel/GenericContainer/SequentialTimeCode.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeCommon.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeExtended.h>
