@@ -110,6 +110,7 @@
 #include <Kavrel/GenericContainer/IndexEntryBuilder.h>
 #include <Kavrel/GenericContainer/IndexSegmentInfo.h>
 #include <Kavrel/GenericContainer/NullEssenceProvider.h>
+#include <Kavrel/GenericContainer/RP224UniversalLabels.h>
 #include <Kavrel/GenericContainer/SequentialTimeCode.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeCommon.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeExtended.h>
