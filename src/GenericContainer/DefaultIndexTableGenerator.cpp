@@ -59,10 +59,6 @@ ElementFacts factsOf(IndexSegmentInfo::IndexEntryData const& data)
 // the element.
 unsigned int const DEFAULT_ELEMENT_KL_LENGTH = 16 + 4;
 
-// The largest value of a 2-byte local-set item length: an index entry array
-// must stay within it to be written at all.
-unsigned long long const MAXIMUM_ITEM_LENGTH = 0xFFFF;
-
 } // namespace
 
 class DefaultIndexTableGenerator::Impl
@@ -411,27 +407,13 @@ public:
         resolve();
         if (constantIndex_)
             return;
-        if (owner_->isCurrentFull() || wouldOverflowArray(entry))
+        if (owner_->isCurrentFull())
             owner_->updateIndex();
         if (noStrategy())
             return;
         KAVREL_ASSERT(!segments_.empty(), "segment != 0");
         IndexTables::IndexTableSegment& segment = *segments_.back();
         segment.addIndexEntry(segment.indexEntryCount(), entry);
-    }
-
-    // Entries with many slice offsets or position-table values could carry a
-    // segment just below the split size past what an item length can say,
-    // and the segment could not be written.
-    bool wouldOverflowArray(IndexTables::IndexEntry const& entry) const
-    {
-        if (segments_.empty())
-            return false;
-        IndexTables::IndexTableSegment const& segment = *segments_.back();
-        IndexTables::IndexEntryArray const* array = segment.indexEntryArray();
-        if (!array || array->size() == 0)
-            return false;
-        return array->serializedSize() + entry.serializedSize() > MAXIMUM_ITEM_LENGTH;
     }
 
     Types::UInt32 bodySID_;
