@@ -109,12 +109,15 @@
 #include <Kavrel/GenericContainer/GenericContainerIndexTableGenerator.h>
 #include <Kavrel/GenericContainer/IndexEntryBuilder.h>
 #include <Kavrel/GenericContainer/IndexSegmentInfo.h>
+#include <Kavrel/GenericContainer/Multiplexer/SystemItemGenerator.h>
 #include <Kavrel/GenericContainer/NullEssenceProvider.h>
+#include <Kavrel/GenericContainer/PackageMetadataSetProvider.h>
 #include <Kavrel/GenericContainer/RP224UniversalLabels.h>
 #include <Kavrel/GenericContainer/SequentialTimeCode.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeCommon.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeExtended.h>
 #include <Kavrel/GenericContainer/Source.h>
+#include <Kavrel/GenericContainer/SystemItemMetadataProvider.h>
 #include <Kavrel/GenericContainer/SystemMetadataPack.h>
 #include <Kavrel/GenericContainer/TimeCodeExtendedProvider.h>
 #include <Kavrel/GenericContainer/TimeCodeProvider.h>
