@@ -24,14 +24,6 @@ Types::UniversalLabel const& d10Label()
     return label;
 }
 
-KLV::Key key(unsigned char last)
-{
-    unsigned char bytes[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
-                               0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00};
-    bytes[15] = last;
-    return KLV::Key(bytes);
-}
-
 ContainerData emptyBundle()
 {
     return ContainerData(Templates::SharedPtr<Metadata::PartitionMetadata>(), Templates::Rational<int>(25, 1), 1,
@@ -87,10 +79,10 @@ TEST(ContainerData, KeepsTheKagItIsGiven)
 TEST(AnalyzerEntry, NewEntryHoldsTheDefaults)
 {
     Templates::SharedPtr<EssenceAnalyzer> analyzer(new StubAnalyzer<GenericContainer::PictureAnalyzer>);
-    AnalyzerEntry const entry(analyzer, key(1));
+    AnalyzerEntry const entry(analyzer, elementKey(1));
     EXPECT_EQ(analyzer.get(), entry.analyzer.get());
     EXPECT_EQ(2, analyzer.useCount());
-    EXPECT_TRUE(entry.key == key(1));
+    EXPECT_TRUE(entry.key == elementKey(1));
     EXPECT_EQ(Templates::Rational<long long>(0, 1), entry.position);
     EXPECT_EQ(0u, entry.entryByteCount);
     EXPECT_EQ(Templates::Rational<long long>(0, 1), entry.temporalOffset);
@@ -108,8 +100,8 @@ TEST(ContainerData, CopiesShareAnalyzersAndCopyKeysAndLabels)
     ContainerData original = emptyBundle();
     original.systemAnalyzer_ = system;
     original.referenceAnalyzer_ = system.get();
-    original.entries_.push_back(AnalyzerEntry(system, key(1)));
-    original.entries_.push_back(AnalyzerEntry(picture, key(2)));
+    original.entries_.push_back(AnalyzerEntry(system, elementKey(1)));
+    original.entries_.push_back(AnalyzerEntry(picture, elementKey(2)));
     original.entries_.back().entryByteCount = 1000;
     original.timeWindowInUse_ = true;
     original.editUnitSize_ = -1;
@@ -135,7 +127,7 @@ TEST(ContainerData, CopiesShareAnalyzersAndCopyKeysAndLabels)
     copy.entries_.front().key[15] = 0x7F;
     copy.essenceContainerLabel_[15] = 0x02;
     copy.entries_.pop_back();
-    EXPECT_TRUE(original.entries_.front().key == key(1));
+    EXPECT_TRUE(original.entries_.front().key == elementKey(1));
     EXPECT_TRUE(original.essenceContainerLabel_ == d10Label());
     EXPECT_EQ(2u, original.entries_.size());
     EXPECT_EQ(2, picture.useCount());
@@ -153,7 +145,7 @@ TEST(ContainerData, DestructionReleasesTheSharedAnalyzers)
     {
         ContainerData data = emptyBundle();
         data.systemAnalyzer_ = picture;
-        data.entries_.push_back(AnalyzerEntry(picture, key(1)));
+        data.entries_.push_back(AnalyzerEntry(picture, elementKey(1)));
         EXPECT_EQ(3, picture.useCount());
     }
     EXPECT_EQ(1, picture.useCount());

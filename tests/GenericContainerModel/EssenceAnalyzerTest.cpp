@@ -18,13 +18,6 @@ using GenericContainer::EssenceAnalyzer;
 namespace
 {
 
-KLV::Key elementKey()
-{
-    unsigned char const bytes[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
-                                     0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x01};
-    return KLV::Key(bytes);
-}
-
 template <class Tag>
 void expectDefaults()
 {

@@ -26,14 +26,6 @@ IndexSegmentInfo::IndexEntryData element(std::uint32_t byteCount)
     return data;
 }
 
-KLV::Key key(unsigned char last)
-{
-    unsigned char bytes[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
-                               0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00};
-    bytes[15] = last;
-    return KLV::Key(bytes);
-}
-
 } // namespace
 
 TEST(IndexSegmentInfo, KeepsItsConstructionValues)
@@ -106,10 +98,10 @@ TEST(MakeIndexEntryDataVector, TakesSizesFromTheEntriesAndAsksTheAnalyzersNow)
     Templates::SharedPtr<EssenceAnalyzer> picture(pictureStub);
     Templates::SharedPtr<EssenceAnalyzer> sound(soundStub);
     std::list<AnalyzerEntry> entries;
-    entries.push_back(AnalyzerEntry(picture, key(1)));
+    entries.push_back(AnalyzerEntry(picture, elementKey(1)));
     entries.back().timeWindow = true;
     entries.back().itemSize = 160000;
-    entries.push_back(AnalyzerEntry(sound, key(2)));
+    entries.push_back(AnalyzerEntry(sound, elementKey(2)));
     entries.back().entryByteCount = 7700;
     entries.back().padAfter = true;
     entries.back().lastOfItem = true;
@@ -156,7 +148,7 @@ TEST(MakeIndexEntryDataVector, AnEmptyListLeavesAnEmptyInfoEmpty)
 TEST(MakeIndexEntryDataVector, AnInfoThatHoldsElementsFailsAfterAppending)
 {
     Templates::SharedPtr<EssenceAnalyzer> picture(new StubAnalyzer<GenericContainer::PictureAnalyzer>);
-    std::list<AnalyzerEntry> entries(1, AnalyzerEntry(picture, key(1)));
+    std::list<AnalyzerEntry> entries(1, AnalyzerEntry(picture, elementKey(1)));
     entries.back().entryByteCount = 333;
     IndexSegmentInfo info(Templates::Rational<int>(25, 1), 0, 0, IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, false);
     info.indexEntryData(element(100));
@@ -178,8 +170,8 @@ TEST(MakeIndexEntryDataVector, AnEntryWithoutAnalyzerRaisesTheSharedPointersAsse
 {
     Templates::SharedPtr<EssenceAnalyzer> picture(new StubAnalyzer<GenericContainer::PictureAnalyzer>);
     std::list<AnalyzerEntry> entries;
-    entries.push_back(AnalyzerEntry(picture, key(1)));
-    entries.push_back(AnalyzerEntry(Templates::SharedPtr<EssenceAnalyzer>(), key(2)));
+    entries.push_back(AnalyzerEntry(picture, elementKey(1)));
+    entries.push_back(AnalyzerEntry(Templates::SharedPtr<EssenceAnalyzer>(), elementKey(2)));
     IndexSegmentInfo info(Templates::Rational<int>(25, 1), 0, 0, IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, false);
     try
     {

@@ -1,4 +1,5 @@
-// A client analyzer that overrides only what its base leaves pure, with
+// An element key, and a client analyzer that overrides only what its base
+// leaves pure, with
 // answers a test can change, for each item tag class.
 
 #ifndef KAVREL_TESTS_GENERICCONTAINERMODEL_STUBANALYZER_H
@@ -7,7 +8,19 @@
 #include <Kavrel/GenericContainer/EditUnit.h>
 #include <Kavrel/GenericContainer/EssenceAnalyzer.h>
 
+#include <Kavrel/KLV/Key.h>
+
 #include <cstdint>
+
+/// A picture element key (item type 15h, one element, element type 05h)
+/// whose last byte, the element number, is last.
+inline Kavrel::KLV::Key elementKey(unsigned char last = 0x01)
+{
+    unsigned char bytes[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
+                               0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00};
+    bytes[15] = last;
+    return Kavrel::KLV::Key(bytes);
+}
 
 template <class Tag>
 class StubAnalyzer : public Tag
