@@ -1,6 +1,5 @@
 // An element key, and a client analyzer that overrides only what its base
-// leaves pure, with
-// answers a test can change, for each item tag class.
+// leaves pure, with answers a test can change, for each item tag class.
 
 #ifndef KAVREL_TESTS_GENERICCONTAINERMODEL_STUBANALYZER_H
 #define KAVREL_TESTS_GENERICCONTAINERMODEL_STUBANALYZER_H
