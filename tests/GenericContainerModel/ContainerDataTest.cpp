@@ -2,9 +2,12 @@
 // copy, and the padded content package size.
 
 #include <Kavrel/GenericContainer/ContainerData.h>
+#include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
 
+#include "StructuralDictionary.h"
 #include "StubAnalyzer.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +181,22 @@ TEST(ContainerData, PaddedCBESize)
         data.dataItemSize_ = c.data;
         EXPECT_EQ(c.expected, data.paddedCBESize()) << c.editUnit << " " << c.system << " " << c.sound;
     }
+}
+
+TEST(ContainerData, TheLastHolderDestroysTheHeaderMetadata)
+{
+    Templates::SharedPtr<MetaMetadata::Dictionary> const& dictionary = StructuralDictionary::shared();
+    int const before = dictionary.useCount();
+    {
+        Templates::SharedPtr<Metadata::PartitionMetadata> metadata(new Metadata::PartitionMetadata(
+            std::unique_ptr<Metadata::PartitionDictionary>(new Metadata::PartitionDictionary(
+                dictionary, std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())))));
+        ContainerData data(metadata, Templates::Rational<int>(25, 1), 1, d10Label(), nullptr);
+        ContainerData copy(data);
+        metadata = Templates::SharedPtr<Metadata::PartitionMetadata>();
+        EXPECT_EQ(2, data.metadata_.useCount());
+        EXPECT_GT(dictionary.useCount(), before);
+    }
+    // The metadata's own destructor ran: it gave its dictionary back.
+    EXPECT_EQ(before, dictionary.useCount());
 }

@@ -4,6 +4,7 @@
 #include <Kavrel/Export.h>
 #include <Kavrel/GenericContainer/EssenceAnalyzer.h>
 #include <Kavrel/KLV/Key.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/Rational.h>
 #include <Kavrel/Templates/SharedPtr.h>
@@ -16,7 +17,6 @@ namespace Kavrel
 {
 namespace Metadata
 {
-class PartitionMetadata;
 namespace Structural
 {
 class SourcePackage;
