@@ -132,7 +132,8 @@ public:
           slicesLeft_(0),
           positionValuesLeft_(0),
           keyFrameCounter_(-1),
-          generator_(nullptr)
+          generator_(nullptr),
+          defaultGenerator_(nullptr)
     {
     }
 
@@ -146,7 +147,7 @@ public:
     // that writes index into partitions and keeps index entries at all.
     DefaultIndexTableGenerator* correctable() const
     {
-        DefaultIndexTableGenerator* generator = dynamic_cast<DefaultIndexTableGenerator*>(generator_);
+        DefaultIndexTableGenerator* generator = defaultGenerator_;
         if (!generator || generator->noIndex())
             return nullptr;
         MXFIO::IndexTableSegmentType const type = generator->indexSegmentType();
@@ -275,6 +276,9 @@ public:
     signed char keyFrameCounter_;
     GenericContainerIndexTableGenerator* generator_;
     TemporalReferenceStructHelper temporalReferences_;
+    // The generator again when its stored entries can be corrected, found
+    // once rather than per content package.
+    DefaultIndexTableGenerator* defaultGenerator_;
 };
 
 IndexEntryBuilder::IndexEntryBuilder() : impl_(new Impl) {}
@@ -284,6 +288,7 @@ IndexEntryBuilder::~IndexEntryBuilder() = default;
 void IndexEntryBuilder::indexTableGenerator(MXFIO::IndexTableGenerator* generator)
 {
     impl_->generator_ = dynamic_cast<GenericContainerIndexTableGenerator*>(generator);
+    impl_->defaultGenerator_ = dynamic_cast<DefaultIndexTableGenerator*>(generator);
 }
 
 void IndexEntryBuilder::prepareNewEntry(unsigned long long streamOffset)
