@@ -26,32 +26,7 @@ namespace
 using MXFIO::IndexTableGeneration;
 using MXFIO::IndexTableSegmentType;
 
-// What the delta entries of one element are made from.
-struct ElementFacts
-{
-    unsigned int entryByteCount;
-    unsigned int boundedEditUnitSize;
-    unsigned int itemSize;
-    bool temporalDependencies;
-    bool timeWindow;
-    bool padAfter;
-    bool lastOfItem;
-    bool cbe;
-};
-
-ElementFacts factsOf(IndexSegmentInfo::IndexEntryData const& data)
-{
-    ElementFacts facts;
-    facts.entryByteCount = data.entryByteCount;
-    facts.boundedEditUnitSize = data.boundedEditUnitSize;
-    facts.itemSize = data.itemSize;
-    facts.temporalDependencies = data.temporalDependencies;
-    facts.timeWindow = data.timeWindow;
-    facts.padAfter = data.padAfter;
-    facts.lastOfItem = data.lastOfItem;
-    facts.cbe = data.cbe;
-    return facts;
-}
+typedef IndexSegmentInfo::IndexEntryData ElementData;
 
 // A frame-wrapped element's key and BER length when the layout gives none:
 // the engine's own generator is configured before the engine knows its fill
@@ -204,7 +179,7 @@ public:
         bool allFixed = true;
         for (unsigned int i = 0; i < n; ++i)
         {
-            ElementFacts const e = factsOf(*info.indexEntryData(i));
+            ElementData const& e = *info.indexEntryData(i);
             unsigned int const size = e.entryByteCount;
             if (size == 0)
                 allFixed = false;
@@ -277,7 +252,7 @@ public:
             return;
         fillCommonItems(segment);
 
-        ElementFacts const e = factsOf(*info.indexEntryData(0));
+        ElementData const& e = *info.indexEntryData(0);
         // Only when the type was resolved before the layout was given.
         if (segmentType_ == MXFIO::INDEX_TABLE_SEGMENT_TYPE_AUTO)
         {

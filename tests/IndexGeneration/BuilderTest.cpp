@@ -367,21 +367,8 @@ TEST(IndexEntryBuilder, ContributionsBeforeAnEntryAreAssertions)
 
 TEST(IndexEntryBuilder, WithoutAGenericContainerGeneratorNothingHappens)
 {
-    struct Plain : MX::IndexTableGenerator
-    {
-        void updateIndex() override {}
-        unsigned long long rawIndexByteCount(bool) const override { return 0; }
-        void writeIndexSegments(bool, Kavrel::DataIO::DataSink&) override {}
-        void indexSID(unsigned int) override {}
-        void bodySID(unsigned int) override {}
-        void indexStrategies(MX::IndexTableGeneration, MX::IndexTableGeneration, MX::IndexTableSegmentType) override
-        {
-        }
-        MX::IndexTableSegmentType indexSegmentType() const override { return MX::INDEX_TABLE_SEGMENT_TYPE_VBE; }
-        bool indexesAfterEndOfEssence() const override { return false; }
-    };
     GC::IndexEntryBuilder builder;
-    Plain plain;
+    PlainIndexTableGenerator plain;
     for (MX::IndexTableGenerator* g : {static_cast<MX::IndexTableGenerator*>(nullptr),
                                        static_cast<MX::IndexTableGenerator*>(&plain)})
     {

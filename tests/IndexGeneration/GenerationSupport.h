@@ -201,6 +201,19 @@ inline void addEntries(GC::DefaultIndexTableGenerator& g, unsigned long long fro
     }
 }
 
+/// An index table generator of no generic-container kind, doing nothing.
+struct PlainIndexTableGenerator : MX::IndexTableGenerator
+{
+    void updateIndex() override {}
+    unsigned long long rawIndexByteCount(bool) const override { return 0; }
+    void writeIndexSegments(bool, Kavrel::DataIO::DataSink&) override {}
+    void indexSID(unsigned int) override {}
+    void bodySID(unsigned int) override {}
+    void indexStrategies(MX::IndexTableGeneration, MX::IndexTableGeneration, MX::IndexTableSegmentType) override {}
+    MX::IndexTableSegmentType indexSegmentType() const override { return MX::INDEX_TABLE_SEGMENT_TYPE_VBE; }
+    bool indexesAfterEndOfEssence() const override { return false; }
+};
+
 /// The big-endian bytes of value in width bytes.
 inline Bytes be(unsigned long long value, int width)
 {

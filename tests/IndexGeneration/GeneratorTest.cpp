@@ -526,19 +526,7 @@ TEST(DefaultIndexTableGenerator, WrappingContextFlagsReachEverySegmentWithIndex)
     EXPECT_EQ(counted, 2 * (body.counted + 10));
 
     // The base interface ignores a context.
-    struct Plain : MX::IndexTableGenerator
-    {
-        void updateIndex() override {}
-        unsigned long long rawIndexByteCount(bool) const override { return 0; }
-        void writeIndexSegments(bool, Kavrel::DataIO::DataSink&) override {}
-        void indexSID(unsigned int) override {}
-        void bodySID(unsigned int) override {}
-        void indexStrategies(MX::IndexTableGeneration, MX::IndexTableGeneration, MX::IndexTableSegmentType) override
-        {
-        }
-        MX::IndexTableSegmentType indexSegmentType() const override { return MX::INDEX_TABLE_SEGMENT_TYPE_VBE; }
-        bool indexesAfterEndOfEssence() const override { return false; }
-    } plain;
+    PlainIndexTableGenerator plain;
     plain.setWrappingContext(&context);
 }
 
