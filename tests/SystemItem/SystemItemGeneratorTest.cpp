@@ -295,15 +295,48 @@ TEST(SystemItemGenerator, PackageMetadataSetFromAProvider)
     EXPECT_EQ(EMPTY_SET, Bytes(nullItem.begin() + SET, nullItem.end()));
 }
 
-TEST(SystemItemGenerator, APayloadTooLongForItsLengthLeavesTheRecordAndTheCount)
+namespace
 {
-    SetProvider* huge = new SetProvider(Bytes(1u << 24, 0));
-    SystemItemGenerator generator(Templates::Rational<int>(25), Utils::TimeCode(25), label(),
-                                  Templates::SharedPtr<GenericContainer::PackageMetadataSetProvider>(huge));
+
+// Too long a value for the set's length while tooLong is set, one byte after.
+class SwitchingSetProvider : public GenericContainer::PackageMetadataSetProvider
+{
+public:
+    std::unique_ptr<DataIO::Slice> payload() override
+    {
+        std::size_t const size = tooLong ? (1u << 24) : 1;
+        DataIO::BlockHolder block = DataIO::Memory::MemoryBlockFactory::instance()->create(size);
+        std::memset(block.block()->buffer(), 0xAB, size);
+        return std::unique_ptr<DataIO::Slice>(new DataIO::Slice(block.block(), 0, size));
+    }
+    bool tooLong = true;
+};
+
+} // namespace
+
+TEST(SystemItemGenerator, APayloadTooLongForItsLengthLeavesTheRecordTheCountAndTheTimeCode)
+{
+    SwitchingSetProvider* sets = new SwitchingSetProvider;
+    CountingProvider* timeCodes = new CountingProvider;
+    SystemItemGenerator generator(Templates::Rational<int>(25),
+                                  Templates::SharedPtr<GenericContainer::TimeCodeProvider>(timeCodes), label(),
+                                  Templates::SharedPtr<GenericContainer::PackageMetadataSetProvider>(sets));
     EditUnit unit;
     EXPECT_THROW(generator.nextEditUnit(unit), Exceptions::InvalidFormat);
     EXPECT_FALSE(unit.valid);
     EXPECT_TRUE(unit.data.empty());
+    EXPECT_EQ(1, timeCodes->calls);
+
+    // The next package carries the time code fetched for the refused one,
+    // with count 0: no time code is skipped.
+    sets->tooLong = false;
+    Bytes const item = next(generator, unit);
+    EXPECT_EQ(1, timeCodes->calls);
+    EXPECT_EQ(stamp("00 03 02 01"), userStamp(item));
+    EXPECT_EQ(hex("00 00"), count(item));
+    EXPECT_EQ(hex("83 00 00 01 AB"), Bytes(item.begin() + SET + 16, item.end()));
+    EXPECT_EQ(stamp("01 03 02 01"), userStamp(next(generator)));
+    EXPECT_EQ(2, timeCodes->calls);
 }
 
 TEST(SystemItemGenerator, TheRecordsOtherFieldsAndDataStay)

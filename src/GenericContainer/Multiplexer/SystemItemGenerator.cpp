@@ -307,12 +307,16 @@ bool SystemItemGenerator::nextEditUnit(EditUnit& editUnit)
 {
     Impl::TimeCodeHandlerBase& handler = impl_->handler();
     if (!impl_->fetched_)
+    {
         handler.nextTimeCode(impl_->pack_);
-    impl_->fetched_ = false;
+        impl_->fetched_ = true;
+    }
     // Built before anything is appended: a payload that cannot be coded
-    // leaves the record as it came.
+    // leaves the record as it came, and the time code fetched stays for the
+    // next call instead of being skipped.
     std::unique_ptr<DataIO::Slice> set = impl_->packageMetadataSet();
     std::unique_ptr<DataIO::Slice> pack = impl_->pack_.serialize();
+    impl_->fetched_ = false;
     editUnit.valid = true;
     editUnit.duration = impl_->editUnitDuration_;
     editUnit.timeCode = handler.currentTimeCode();

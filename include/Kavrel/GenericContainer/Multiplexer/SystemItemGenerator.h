@@ -71,7 +71,8 @@ public:
     /// marks it valid with a duration of one edit unit and the time code it
     /// carries, and counts on. The other fields stay as the caller set them.
     /// Exceptions::InvalidFormat for a payload of 2^24 bytes or more, with
-    /// nothing appended and the count unchanged.
+    /// nothing appended, the count unchanged and the time code already
+    /// fetched kept for the next call.
     bool nextEditUnit(EditUnit& editUnit) override;
     bool finalize() override;
     Types::UniversalLabel universalLabel() const override;
