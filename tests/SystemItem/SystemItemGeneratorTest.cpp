@@ -423,3 +423,24 @@ TEST(SystemItemGenerator, ARefusedEditRateChangesNothing)
     EXPECT_EQ(Templates::Rational<int>(1001, 30000), unit.duration);
     EXPECT_EQ(stamp("42 00 00 10"), userStamp(item));
 }
+
+TEST(SystemItemGenerator, RebasingDropsAPlainStartsFieldPhaseAndKeepsAnExtendedStartsFlags)
+{
+    // At 50 frames per second the field phase sits in bit 7 of the hours
+    // byte, the colour frame flag in bit 7 of the frames byte.
+    SystemItemGenerator plain(Templates::Rational<int>(50), Utils::TimeCode(50, 10, 0, 0, 0, false, true), label());
+    plain.editRate(Templates::Rational<int>(50));
+    EXPECT_FALSE(plain.currentTimeCode().fieldPhase());
+    plain.preload();
+    EXPECT_EQ(stamp("00 00 00 10"), userStamp(next(plain)));
+    EXPECT_EQ(stamp("00 00 00 90"), userStamp(next(plain)));
+    EXPECT_EQ(stamp("01 00 00 10"), userStamp(next(plain)));
+
+    Utils::TimeCodeExtended::BinaryGroups const groups;
+    SystemItemGenerator extended(Templates::Rational<int>(50),
+                                 Utils::TimeCodeExtended(50, 10, 0, 0, 0, false, groups, true, true), label());
+    extended.editRate(Templates::Rational<int>(50));
+    EXPECT_TRUE(extended.currentTimeCode().fieldPhase());
+    extended.preload();
+    EXPECT_EQ(stamp("80 00 00 90"), userStamp(next(extended)));
+}
