@@ -212,9 +212,9 @@ TEST(RP224UniversalLabels, LabelsOfNoMappingAreUnknownAndOther)
                                    0x0D, 0x01, 0x03, 0x01, 0x02, static_cast<unsigned char>(b13), 0x01, 0x01};
         labels.push_back(Types::UniversalLabel(bytes));
     }
-    // A D-10 label with a byte of the compared part changed (bytes 4, 12 and
-    // 0), and an HDV label with byte 12 changed.
-    for (int position : {0, 4, 5, 6, 8, 9, 10, 11, 12})
+    // A D-10 label and an HDV label, each with one byte of its compared part
+    // changed.
+    for (int position : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12})
     {
         Types::UniversalLabel ul = label(mappings()[1], 1, 1);
         ul[position] ^= 0x20;
