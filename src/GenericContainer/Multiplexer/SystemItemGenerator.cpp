@@ -169,6 +169,22 @@ public:
         pack_.universalLabel(label);
     }
 
+    /// The handler over a start time code: extended when start is.
+    static std::unique_ptr<TimeCodeHandlerBase> handlerFrom(Utils::TimeCode const& start)
+    {
+        if (Utils::TimeCodeExtended const* extended = dynamic_cast<Utils::TimeCodeExtended const*>(&start))
+            return std::unique_ptr<TimeCodeHandlerBase>(new TimeCodeHandlerExtended(*extended));
+        return std::unique_ptr<TimeCodeHandlerBase>(new TimeCodeHandler(start));
+    }
+
+    /// The handler over a client's provider: extended when the provider is.
+    static std::unique_ptr<TimeCodeHandlerBase> handlerFrom(Templates::SharedPtr<TimeCodeProvider> const& timeCodes)
+    {
+        if (dynamic_cast<TimeCodeExtendedProvider*>(timeCodes.get()) != nullptr)
+            return std::unique_ptr<TimeCodeHandlerBase>(new TimeCodeHandlerExtended(timeCodes));
+        return std::unique_ptr<TimeCodeHandlerBase>(new TimeCodeHandler(timeCodes));
+    }
+
     TimeCodeHandlerBase& handler() const
     {
         KAVREL_ASSERT(timeCodeHandler_.get() != nullptr, "timeCodeHandler_.get () != 0");
@@ -209,28 +225,6 @@ public:
     Templates::SharedPtr<PackageMetadataSetProvider> provider_;
 };
 
-namespace
-{
-
-std::unique_ptr<SystemItemGenerator::Impl::TimeCodeHandlerBase> handlerFrom(Utils::TimeCode const& start)
-{
-    typedef SystemItemGenerator::Impl Impl;
-    if (Utils::TimeCodeExtended const* extended = dynamic_cast<Utils::TimeCodeExtended const*>(&start))
-        return std::unique_ptr<Impl::TimeCodeHandlerBase>(new Impl::TimeCodeHandlerExtended(*extended));
-    return std::unique_ptr<Impl::TimeCodeHandlerBase>(new Impl::TimeCodeHandler(start));
-}
-
-std::unique_ptr<SystemItemGenerator::Impl::TimeCodeHandlerBase> handlerFrom(
-    Templates::SharedPtr<TimeCodeProvider> const& timeCodes)
-{
-    typedef SystemItemGenerator::Impl Impl;
-    if (dynamic_cast<TimeCodeExtendedProvider*>(timeCodes.get()) != nullptr)
-        return std::unique_ptr<Impl::TimeCodeHandlerBase>(new Impl::TimeCodeHandlerExtended(timeCodes));
-    return std::unique_ptr<Impl::TimeCodeHandlerBase>(new Impl::TimeCodeHandler(timeCodes));
-}
-
-} // namespace
-
 SystemItemGenerator::SystemItemGenerator(Templates::Rational<int> const& editRate, Utils::TimeCode const& start,
                                          Types::UniversalLabel const& label)
     : SystemItemGenerator(editRate, start, label, Templates::SharedPtr<PackageMetadataSetProvider>())
@@ -242,7 +236,7 @@ SystemItemGenerator::SystemItemGenerator(Templates::Rational<int> const& editRat
                                          Templates::SharedPtr<PackageMetadataSetProvider> provider)
     : impl_(new Impl(editRate, label, provider))
 {
-    impl_->timeCodeHandler_ = handlerFrom(start);
+    impl_->timeCodeHandler_ = Impl::handlerFrom(start);
 }
 
 SystemItemGenerator::SystemItemGenerator(Templates::Rational<int> const& editRate,
@@ -258,7 +252,7 @@ SystemItemGenerator::SystemItemGenerator(Templates::Rational<int> const& editRat
                                          Templates::SharedPtr<PackageMetadataSetProvider> provider)
     : impl_(new Impl(editRate, label, provider))
 {
-    impl_->timeCodeHandler_ = handlerFrom(timeCodes);
+    impl_->timeCodeHandler_ = Impl::handlerFrom(timeCodes);
 }
 
 SystemItemGenerator::~SystemItemGenerator() {}

@@ -92,9 +92,8 @@ public:
     void setPreChargeDuration(Templates::Rational<int> const& duration) override;
     Templates::Rational<int> getPreChargeDuration() const override;
 
-    class Impl;
-
 private:
+    class Impl;
     Templates::Pimpl<Impl> impl_;
 };
 
