@@ -756,6 +756,13 @@ IndexEntry const& IndexTableSegment::indexEntry(unsigned int i) const
     return array.at(i);
 }
 
+IndexEntry& IndexTableSegment::indexEntry(unsigned int i)
+{
+    if (i >= indexEntryCount())
+        KAVREL_THROW(Exceptions::IndexOutOfBounds, "IndexTableSegment::indexEntry IndexOutOfBounds");
+    return impl_->indexEntryArray_->at(i);
+}
+
 void IndexTableSegment::addDeltaEntry(unsigned int position, DeltaEntry const& entry)
 {
     if (impl_->deltaEntryArray_)

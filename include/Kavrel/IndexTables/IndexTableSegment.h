@@ -128,6 +128,9 @@ public:
     /// Exceptions::IndexOutOfBounds for i not below the count.
     DeltaEntry const& deltaEntry(unsigned int i) const;
     IndexEntry const& indexEntry(unsigned int i) const;
+    /// The entry itself, to be changed in place; a change of its slice or
+    /// pos-table count makes serialize refuse the segment.
+    IndexEntry& indexEntry(unsigned int i);
 
     /// Inserts a copy of entry at position, creating the array on first use.
     void addDeltaEntry(unsigned int position, DeltaEntry const& entry);

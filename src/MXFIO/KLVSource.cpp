@@ -1,0 +1,11 @@
+#include <Kavrel/MXFIO/KLVSource.h>
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+KLVSource::~KLVSource() = default;
+
+} // namespace MXFIO
+} // namespace Kavrel
