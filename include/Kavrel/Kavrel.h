@@ -130,6 +130,10 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/Reader.h>
+#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/SequentialReader.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttributeVisitor.h>
 #include <Kavrel/MetaMetadata/AttributeRequiredStatus.h>
