@@ -160,6 +160,10 @@ public:
                 source_.seek(first);
                 state_ = STATE_INDEX;
                 position = source_.absoluteOffset();
+                // A source that ends before the index table (a file cut
+                // short, or still growing) holds no segment yet.
+                if (position < first && source_.endOfStream())
+                    return std::unique_ptr<KLV::Packet>();
             }
             KAVREL_ASSERT(position >= first, "source_.absoluteOffset () >= this -> indexTableAbsoluteOffset ()");
             if (position >= last)
@@ -198,7 +202,16 @@ public:
             return std::unique_ptr<KLV::Packet>();
         checkOffsets();
         if (source_.absoluteOffset() < bodyStart_)
+        {
             source_.seek(bodyStart_);
+            // A source that ends before the body (a file cut short, or still
+            // growing) is at its end.
+            if (source_.absoluteOffset() < bodyStart_ && source_.endOfStream())
+            {
+                state_ = STATE_ENDED;
+                return std::unique_ptr<KLV::Packet>();
+            }
+        }
         state_ = STATE_BODY;
         KAVREL_ASSERT(source_.absoluteOffset() >= bodyStart_,
                       "source_.absoluteOffset () >= this -> bodyAbsoluteOffset ()");

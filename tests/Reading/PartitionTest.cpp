@@ -300,3 +300,22 @@ TEST(Partition, ConstructionChecks)
         MXFIO::Partition(reader, std::unique_ptr<Packs::PartitionPack>(new Packs::PartitionPack(pack)), 108, 108, 0),
         Exceptions::Assertion, "fileOffsetAfterPartitionPack > thisPartitionPosition_");
 }
+
+TEST(Partition, AFileCutBeforeTheIndexOrBodyHoldsNoneOfThem)
+{
+    std::vector<PartitionSpec> parts = fourPartitions();
+    parts[0].indexSID = 2;
+    parts[0].index = indexSegment();
+    parts[0].bodySID = 1;
+    Layout layout = build(parts, false);
+    // Cut inside the header metadata: index and body starts lie past the end.
+    layout.bytes.resize(PACK_SIZE + 60);
+    CountingSource source(layout.bytes);
+    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    Partition* header = reader.headerPartition();
+    ASSERT_NE(nullptr, header);
+    EXPECT_EQ(nullptr, header->nextIndexTableSegmentsKLV().get());
+    EXPECT_EQ(nullptr, header->nextBodyKLV(0).get());
+    EXPECT_TRUE(header->partitionEnded());
+    EXPECT_THROW(header->metadata(), Exceptions::InvalidFormat);
+}
