@@ -33,6 +33,29 @@ bool isFooter(Partition const* partition)
            partition->partitionPack().partitionKind() == Packs::PartitionPack::FOOTER_PARTITION;
 }
 
+/// The footer the header names, else the RIP's last partition, else what
+/// search finds; a header naming no footer counts as no answer. A footer
+/// found is kept.
+template <class Search>
+Partition* lastPartitionOf(Reader2& reader, Reader::Impl& d, Search search)
+{
+    Partition* found = nullptr;
+    try
+    {
+        found = reader.lastPartitionFromHeaderFooterOffset();
+    }
+    catch (Exceptions::InvalidFormat const&)
+    {
+    }
+    if (found == nullptr)
+        found = reader.lastPartitionFromRIP();
+    if (found == nullptr)
+        found = search();
+    if (isFooter(found))
+        d.footer_ = found;
+    return found;
+}
+
 [[noreturn]] void noPartition()
 {
     Templates::enforcementFailed<Exceptions::InvalidFormat>("partition != 0", "No partition found", __FILE__,
@@ -234,41 +257,12 @@ Partition* Reader2::lastPartition()
     Impl& d = impl();
     if (d.footer_ != nullptr)
         return d.footer_;
-    Partition* found = nullptr;
-    try
-    {
-        found = lastPartitionFromHeaderFooterOffset();
-    }
-    catch (Exceptions::InvalidFormat const&)
-    {
-    }
-    if (found == nullptr)
-        found = lastPartitionFromRIP();
-    if (found == nullptr)
-        found = searchLastPartition(false);
-    if (isFooter(found))
-        d.footer_ = found;
-    return found;
+    return lastPartitionOf(*this, d, [this] { return searchLastPartition(false); });
 }
 
 Partition* Reader2::lastPartition(unsigned long long range)
 {
-    Impl& d = impl();
-    Partition* found = nullptr;
-    try
-    {
-        found = lastPartitionFromHeaderFooterOffset();
-    }
-    catch (Exceptions::InvalidFormat const&)
-    {
-    }
-    if (found == nullptr)
-        found = lastPartitionFromRIP();
-    if (found == nullptr)
-        found = searchLastPartition(range);
-    if (isFooter(found))
-        d.footer_ = found;
-    return found;
+    return lastPartitionOf(*this, impl(), [this, range] { return searchLastPartition(range); });
 }
 
 bool Reader2::loadRipFromFooter()

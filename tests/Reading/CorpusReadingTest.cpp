@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -319,6 +320,19 @@ unsigned long long metadataKLVs(std::string const& path)
     return inside;
 }
 
+/// Calls check with every manifest entry and its file's path, in manifest
+/// order, the file named in the trace.
+void forEachFile(CorpusWalk::Corpus const& corpus,
+                 std::function<void(MiniJson::Value const&, std::string const&)> const& check)
+{
+    for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
+    {
+        MiniJson::Value const& entry = corpus.manifest()[f];
+        SCOPED_TRACE(entry["file"].asString());
+        check(entry, corpus.path(entry));
+    }
+}
+
 } // namespace
 
 TEST(CorpusReading, EveryFileOpensWalksAndLoadsAsTheManifestSays)
@@ -326,16 +340,12 @@ TEST(CorpusReading, EveryFileOpensWalksAndLoadsAsTheManifestSays)
     CorpusWalk::Corpus corpus;
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
-    for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
-    {
-        MiniJson::Value const& entry = corpus.manifest()[f];
-        SCOPED_TRACE(entry["file"].asString());
-        std::string const path = corpus.path(entry);
+    forEachFile(corpus, [&](MiniJson::Value const& entry, std::string const& path) {
         std::wstring const widePath(path.begin(), path.end());
         DataIO::File::FileDataSource source(widePath.c_str(), 64 * 1024);
         MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
         readAndCheck(reader, entry, entry["runIn"].asUInt());
-    }
+    });
 }
 
 TEST(CorpusReading, EveryFileBehindARunInOf1000Bytes)
@@ -343,14 +353,11 @@ TEST(CorpusReading, EveryFileBehindARunInOf1000Bytes)
     CorpusWalk::Corpus corpus;
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
-    for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
-    {
-        MiniJson::Value const& entry = corpus.manifest()[f];
-        SCOPED_TRACE(entry["file"].asString());
+    forEachFile(corpus, [&](MiniJson::Value const& entry, std::string const& path) {
         CorpusWalk::Bytes bytes(1000);
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<unsigned char>(i * 7);
-        CorpusWalk::Bytes const file = CorpusWalk::fileBytes(corpus.path(entry));
+        CorpusWalk::Bytes const file = CorpusWalk::fileBytes(path);
         bytes.insert(bytes.end(), file.begin(), file.end());
         DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
         MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
@@ -360,7 +367,7 @@ TEST(CorpusReading, EveryFileBehindARunInOf1000Bytes)
         Counting parser(again, StructuralDictionary::shared());
         EXPECT_TRUE(parser.next(1000));
         EXPECT_EQ(manifestPerKey(entry["headerSets"]), parser.headerSets);
-    }
+    });
 }
 
 TEST(CorpusReading, ThePushParserHandsOutEveryItemOfEveryFile)
@@ -368,11 +375,7 @@ TEST(CorpusReading, ThePushParserHandsOutEveryItemOfEveryFile)
     CorpusWalk::Corpus corpus;
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
-    for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
-    {
-        MiniJson::Value const& entry = corpus.manifest()[f];
-        SCOPED_TRACE(entry["file"].asString());
-        std::string const path = corpus.path(entry);
+    forEachFile(corpus, [&](MiniJson::Value const& entry, std::string const& path) {
         std::wstring const widePath(path.begin(), path.end());
         DataIO::File::FileDataSource source(widePath.c_str(), 64 * 1024);
         Counting parser(source, StructuralDictionary::shared());
@@ -395,7 +398,7 @@ TEST(CorpusReading, ThePushParserHandsOutEveryItemOfEveryFile)
         // Essence elements and the system items beside them; private
         // essence is no generic-container element and goes to handleUnknown.
         EXPECT_GE(parser.essence + parser.unknown, elements);
-    }
+    });
 }
 
 TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
@@ -403,10 +406,8 @@ TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
     CorpusWalk::Corpus corpus;
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
-    for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
-    {
-        MiniJson::Value const& entry = corpus.manifest()[f];
-        CorpusWalk::Bytes const file = CorpusWalk::fileBytes(corpus.path(entry));
+    forEachFile(corpus, [&](MiniJson::Value const& entry, std::string const& path) {
+        CorpusWalk::Bytes const file = CorpusWalk::fileBytes(path);
         MiniJson::Value const& partitions = entry["partitions"];
         unsigned long long const size = file.size();
         unsigned long long const footer = partitions[partitions.size() - 1]["offset"].asUInt();
@@ -420,7 +421,7 @@ TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
             partitions[1]["offset"].asUInt() + 60, footer + 50, size - 10, size - 1};
         for (unsigned long long cut : cuts)
         {
-            SCOPED_TRACE(entry["file"].asString() + " cut at " + std::to_string(cut));
+            SCOPED_TRACE("cut at " + std::to_string(cut));
             if (cut == 0 || cut >= size)
                 continue;
             DataIO::Memory::MemoryDataSource source(file.data(), cut);
@@ -481,5 +482,5 @@ TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
             });
             EXPECT_LT(items, 10000u);
         }
-    }
+    });
 }

@@ -24,16 +24,7 @@ using MXFIO::Partition;
 namespace
 {
 
-struct Opened
-{
-    explicit Opened(Layout const& l, unsigned long long maximumRunIn = 65536)
-        : layout(l), source(l.bytes), reader(source, StructuralDictionary::shared(), maximumRunIn)
-    {
-    }
-    Layout layout;
-    CountingSource source;
-    MXFIO::Reader2 reader;
-};
+typedef OpenedWith<MXFIO::Reader2> Opened;
 
 bool isFooter(Partition const* p)
 {

@@ -27,16 +27,7 @@ using MXFIO::Partition;
 namespace
 {
 
-struct Opened
-{
-    explicit Opened(Layout const& l, unsigned long long maximumRunIn = 65536)
-        : layout(l), source(l.bytes), reader(source, StructuralDictionary::shared(), maximumRunIn)
-    {
-    }
-    Layout layout;
-    CountingSource source;
-    MXFIO::Reader reader;
-};
+typedef OpenedWith<MXFIO::Reader> Opened;
 
 std::vector<unsigned long long> forward(MXFIO::Reader& reader)
 {

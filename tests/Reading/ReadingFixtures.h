@@ -10,6 +10,7 @@
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
 
 #include "ByteFixtures.h"
+#include "StructuralDictionary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -323,6 +324,20 @@ public:
 private:
     Bytes bytes_;
     unsigned long long position_ = 0;
+};
+
+/// A built file, a counting source over it and a reader of class R over
+/// that (nothing read yet).
+template <class R>
+struct OpenedWith
+{
+    explicit OpenedWith(Layout const& l, unsigned long long maximumRunIn = 65536)
+        : layout(l), source(l.bytes), reader(source, StructuralDictionary::shared(), maximumRunIn)
+    {
+    }
+    Layout layout;
+    CountingSource source;
+    R reader;
 };
 
 } // namespace ReadingFixtures

@@ -14,6 +14,7 @@
 
 #include "ReadingFixtures.h"
 #include "StructuralDictionary.h"
+#include "TypesTestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,33 +30,18 @@ using namespace ReadingFixtures;
 namespace
 {
 
-/// A forward-only source: no seeking, like a pipe.
-class PipeSource : public DataIO::DataSource
+/// A forward-only source, like a pipe, that counts the bytes read from it.
+class PipeSource : public TypesTest::ByteSource
 {
 public:
-    explicit PipeSource(Bytes bytes) : bytes_(std::move(bytes)) {}
-    unsigned long long absoluteOffset() const override { return position_; }
-    bool endOfStream() const override { return position_ >= bytes_.size(); }
+    using TypesTest::ByteSource::ByteSource;
     unsigned long long read(unsigned char* buffer, unsigned long long size) override
     {
-        unsigned long long const n = std::min<unsigned long long>(size, bytes_.size() - position_);
-        if (n != 0)
-            std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
+        unsigned long long const n = TypesTest::ByteSource::read(buffer, size);
         bytesRead += n;
         return n;
     }
-    unsigned long long skip(unsigned long long size) override
-    {
-        unsigned long long const n = std::min<unsigned long long>(size, bytes_.size() - position_);
-        position_ += n;
-        return n;
-    }
     unsigned long long bytesRead = 0;
-
-private:
-    Bytes bytes_;
-    unsigned long long position_ = 0;
 };
 
 /// Records every call in order; a partition with the number of its sets,

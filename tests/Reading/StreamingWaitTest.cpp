@@ -11,6 +11,7 @@
 
 #include "ReadingFixtures.h"
 #include "StructuralDictionary.h"
+#include "TypesTestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,32 +31,17 @@ namespace
 /// Bytes so far of a stream that is never closed. The hook gives up after
 /// giveUpAfter milliseconds of waiting, or when cancelled; a final size may
 /// be known.
-class Growing : public DataIO::DataSource, public DataIO::StreamingDataSource
+class Growing : public TypesTest::ByteSource, public DataIO::StreamingDataSource
 {
 public:
-    explicit Growing(Bytes bytes) : bytes_(std::move(bytes)) {}
+    explicit Growing(Bytes bytes) : TypesTest::ByteSource(bytes), size_(bytes.size()) {}
 
-    unsigned long long absoluteOffset() const override { return position_; }
     bool endOfStream() const override { return false; }
-    unsigned long long read(unsigned char* buffer, unsigned long long size) override
-    {
-        unsigned long long const n = std::min<unsigned long long>(size, bytes_.size() - position_);
-        if (n != 0)
-            std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-    unsigned long long skip(unsigned long long size) override
-    {
-        unsigned long long const n = std::min<unsigned long long>(size, bytes_.size() - position_);
-        position_ += n;
-        return n;
-    }
     bool finalSize(unsigned long long& size) override
     {
         if (!knowsFinalSize)
             return false;
-        size = bytes_.size();
+        size = size_;
         return true;
     }
     bool keepWaiting(unsigned long long waited) override
@@ -70,8 +56,7 @@ public:
     unsigned int asked = 0;
 
 private:
-    Bytes bytes_;
-    unsigned long long position_ = 0;
+    unsigned long long size_;
 };
 
 double millisecondsOf(std::function<void()> const& f)
