@@ -134,11 +134,12 @@ TEST(Reader2, AHeaderNamingSomethingElseThanAFooter)
     Layout plain = build(parts, false);
     parts[0].footerPartition = plain.offsets[1];
     Opened o(build(parts, true));
+    ASSERT_TRUE(o.reader.loadRIP());
     READING_EXPECT_THROW_MESSAGE(o.reader.lastPartitionFromHeaderFooterOffset(), Exceptions::InvalidFormat,
                                  "Footer not found where indicated in header partition");
+    // footerPartition answers none at once, without going on to the RIP...
     EXPECT_EQ(nullptr, o.reader.footerPartition());
-    // lastPartition goes on with the RIP.
-    ASSERT_TRUE(o.reader.loadRIP());
+    // ... lastPartition goes on with it.
     Partition* last = o.reader.lastPartition();
     ASSERT_TRUE(isFooter(last));
     EXPECT_EQ(last, o.reader.footerPartition());
