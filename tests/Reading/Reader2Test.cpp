@@ -282,3 +282,15 @@ TEST(Reader2, BackwardFirstPartitionWithFinalMetadata)
     Opened open(build(parts, false));
     EXPECT_EQ(open.reader.headerPartition(), open.reader.backwardFirstPartitionWithFinalMetadata());
 }
+
+TEST(Reader2, AFooterFollowedByPaddingIsFoundWhereTheHeaderNamesIt)
+{
+    // Bytes after a pack that start no key are no reason to refuse the pack:
+    // its metadata simply starts right after it.
+    Layout layout = build(fourPartitions(), false);
+    layout.bytes = join(layout.bytes, Bytes(100, 0));
+    Opened o(layout);
+    Partition* footer = o.reader.footerPartition();
+    ASSERT_TRUE(isFooter(footer));
+    EXPECT_EQ(layout.offsets[3] + PACK_SIZE, footer->metadataAbsoluteOffset());
+}
