@@ -252,3 +252,18 @@ TEST(SequentialReader, TheEndOfTheDataInsideAnItemOrAHandlerAnswersFalse)
     Throwing throwing(essenceOnly, StructuralDictionary::shared());
     EXPECT_FALSE(throwing.next(0));
 }
+
+TEST(SequentialReader, AHeaderByteCountSmallerThanThePrimerHoldsNoSet)
+{
+    // The count left after the primer must not wrap round: the sets that
+    // follow are met at top level.
+    std::vector<PartitionSpec> parts(2);
+    parts[0].kind = HEADER;
+    parts[0].metadata = join(join(primer(), darkSet(1)), darkSet(2));
+    parts[0].headerByteCount = 10;
+    parts[1].kind = FOOTER;
+    PipeSource source(build(parts, false).bytes);
+    Recorder parser(source);
+    EXPECT_EQ(4u, parser.drain());
+    EXPECT_EQ((Calls{"partition 2 0", "unknown 83", "unknown 83", "partition 4 -"}), parser.calls);
+}
