@@ -105,13 +105,14 @@ public:
     Templates::SharedPtr<Metadata::PartitionMetadata> metadata() const override;
 
     /// The next index table segment KLV, or null once the index table ends
-    /// (at the body start or at a KLV that is neither segment nor fill).
-    /// Null at once for IndexSID 0 or IndexByteCount 0. Exceptions::
-    /// InvalidFormat "Index table segment overlaps body offset".
+    /// (at the body start or at a KLV that is neither segment nor fill, or
+    /// where the source ends before the index start). Null at once for
+    /// IndexSID 0 or IndexByteCount 0. Exceptions::InvalidFormat "Index
+    /// table segment overlaps body offset".
     std::unique_ptr<KLV::Packet> nextIndexTableSegmentsKLV() const;
     /// The next body KLV, or null at the next partition pack (which a
-    /// Reader2 then reads and caches), at the end of the source, or for
-    /// BodySID 0. maximumToSkip: stray bytes allowed before this key. KLV
+    /// Reader2 then reads and caches), at the end of the source (also one
+    /// that ends before the body start), or for BodySID 0. maximumToSkip: stray bytes allowed before this key. KLV
     /// errors (Exceptions::KeyNotFound, NotEnoughData) pass.
     std::unique_ptr<KLV::Packet> nextBodyKLV(unsigned long long maximumToSkip) const;
     /// Back to the index start: the index walk starts again and a body walk
