@@ -140,23 +140,25 @@ Partition* Reader2::searchLastPartition(bool footerOnly)
             return nullptr; // essence after the last pack: the file ends in a body
     } while (found == nullptr && start > lowest);
 
-    if (found == nullptr)
+    // Nothing in the tail: the walk forward starts at the furthest partition
+    // known (the header, at the least) and passes over whole KLVs by their
+    // length instead of looking one window ahead. Like the steps from a pack
+    // found in the tail, it does not judge the chain: the last partition of
+    // a long file is the one a short file of the same partitions gives.
+    bool const overKLVs = found == nullptr;
+    if (overKLVs)
     {
         if (lowest == 0)
             noPartition();
-        // Nothing in the tail: walk forward from the furthest partition known
-        // (the header, at the least), passing over whole KLVs by their length.
         found = lastLoadedPartition();
         if (found == nullptr)
             found = headerPartition();
         if (found == nullptr)
             noPartition();
-        for (Partition* next = nextPartition(found); next != nullptr; next = nextPartition(next))
-            found = next;
     }
 
-    // Forward one window at a time from the pack found; each step lands
-    // further into the file, so the walk ends.
+    // Forward from the pack found; each step lands further into the file, so
+    // the walk ends.
     while (!isFooter(found))
     {
         unsigned long long body = 0;
@@ -173,7 +175,8 @@ Partition* Reader2::searchLastPartition(bool footerOnly)
         positionSource(found);
         unsigned long long skipped = 0;
         bool essence = false;
-        Partition* next = readPartition(std::min(d.source_.remaining(), WINDOW), false, skipped, essence);
+        Partition* next = overKLVs ? readPartition(d.maximumRunIn_, true, skipped, essence)
+                                   : readPartition(std::min(d.source_.remaining(), WINDOW), false, skipped, essence);
         if (next == nullptr || next->partitionAbsoluteOffset() <= found->partitionAbsoluteOffset())
             break;
         found = next;

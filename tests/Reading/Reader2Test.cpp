@@ -250,7 +250,7 @@ TEST(Reader2, TheBackwardSearchReadsOnlyTheTailOfALongFile)
         EXPECT_LT(o.source.bytesRead, (1u << 20) + 65536);
     }
 
-    // A footer followed by 2 MiB of index segments, named by nothing.
+    // A footer followed by a fill item of 2 MiB, named by nothing.
     std::vector<PartitionSpec> parts = fourPartitions();
     parts[3].body = fill(2u << 20);
     Opened o(build(parts, false, Bytes(), false));
@@ -258,6 +258,27 @@ TEST(Reader2, TheBackwardSearchReadsOnlyTheTailOfALongFile)
     ASSERT_TRUE(isFooter(footer));
     EXPECT_EQ(o.layout.offsets[3], footer->partitionAbsoluteOffset());
     EXPECT_LT(o.source.bytesRead, (1u << 20) + 65536);
+}
+
+TEST(Reader2, ALongFileEndsInTheSamePartitionAsAShortOneOfTheSameChain)
+{
+    // The last body names a PreviousPartition beyond the body before it. A
+    // short file is searched from the end and never judges that chain; a
+    // long one, whose tail holds no pack, must not fail on it either.
+    for (std::size_t lastEssence : {std::size_t(200), std::size_t(2u << 20)})
+    {
+        SCOPED_TRACE(lastEssence);
+        std::vector<PartitionSpec> parts = fourPartitions();
+        parts.resize(3);
+        parts[2].bodySID = 1;
+        parts[2].body = essence(lastEssence);
+        parts[2].previousPartition = 999999;
+        Opened o(build(parts, false, Bytes(), false));
+        Partition* last = o.reader.lastPartition();
+        ASSERT_NE(nullptr, last);
+        EXPECT_EQ(o.layout.offsets[2], last->partitionAbsoluteOffset());
+        EXPECT_EQ(nullptr, o.reader.footerPartition());
+    }
 }
 
 TEST(Reader2, BackwardFirstPartitionWithFinalMetadata)
