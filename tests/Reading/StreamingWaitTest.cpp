@@ -141,16 +141,51 @@ TEST(StreamingWait, ThePushParserOnAGrowingSourceEndsWhenTheWaitEnds)
 
 TEST(StreamingWait, ASourceThatDoesNotGrowIsNeverWaitedOn)
 {
+    // A short read or skip is taken as it comes: one call each, no retry.
     class Plain : public DataIO::DataSource
     {
     public:
-        unsigned long long absoluteOffset() const override { return 0; }
+        explicit Plain(Bytes bytes) : bytes_(std::move(bytes)) {}
+        unsigned long long absoluteOffset() const override { return position_; }
         bool endOfStream() const override { return false; }
-        unsigned long long read(unsigned char*, unsigned long long) override { return 0; }
-        unsigned long long skip(unsigned long long) override { return 0; }
-    } plain;
-    KLV::Reader reader(plain);
+        unsigned long long read(unsigned char* buffer, unsigned long long size) override
+        {
+            ++reads;
+            unsigned long long const n = std::min<unsigned long long>(size, bytes_.size() - position_);
+            if (n != 0)
+                std::memcpy(buffer, bytes_.data() + position_, n);
+            position_ += n;
+            return n;
+        }
+        unsigned long long skip(unsigned long long size) override
+        {
+            ++skips;
+            unsigned long long const n = std::min<unsigned long long>(size, bytes_.size() - position_);
+            position_ += n;
+            return n;
+        }
+        unsigned int reads = 0;
+        unsigned int skips = 0;
+
+    private:
+        Bytes bytes_;
+        unsigned long long position_ = 0;
+    };
+
+    Plain empty{Bytes()};
+    KLV::Reader reader(empty);
     unsigned long long skipped = 0;
-    double const ms = millisecondsOf([&] { EXPECT_THROW(reader.nextKLV(skipped, 0), Exceptions::NotEnoughData); });
-    EXPECT_LT(ms, 5.0);
+    EXPECT_THROW(reader.nextKLV(skipped, 0), Exceptions::NotEnoughData);
+    EXPECT_EQ(1u, empty.reads);
+
+    Bytes cutValue = essence(100);
+    cutValue.resize(60);
+    Plain value(cutValue);
+    KLV::Reader valueReader(value);
+    std::unique_ptr<KLV::Packet> packet = valueReader.nextKLV(skipped, 0);
+    unsigned int const reads = value.reads;
+    packet.reset();
+    EXPECT_EQ(60u, value.absoluteOffset());
+    EXPECT_EQ(1u, value.skips);
+    EXPECT_EQ(reads, value.reads);
 }
