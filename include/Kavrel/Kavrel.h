@@ -148,6 +148,10 @@
 #include <Kavrel/MXFIO/IndexTableGeneration.h>
 #include <Kavrel/MXFIO/IndexTableGenerator.h>
 #include <Kavrel/MXFIO/KLVSource.h>
+#include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/Reader.h>
+#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/SequentialReader.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttributeVisitor.h>
 #include <Kavrel/MetaMetadata/AttributeRequiredStatus.h>

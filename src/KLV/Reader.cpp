@@ -1,11 +1,10 @@
 #include <Kavrel/KLV/Reader.h>
 
 #include <Kavrel/ByteCoders/ByteCoders.h>
-#include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/Platform/Synchronization/Mutex.h>
-#include <Kavrel/Platform/Time.h>
 #include <Kavrel/Templates/SharedPtr.h>
 
+#include "DataIO/StreamingWait.h"
 #include "Exceptions/Raise.h"
 
 #include <atomic>
@@ -95,20 +94,15 @@ public:
         return state.hasKey_ && state.currentKeyEndOffset_ == source_.absoluteOffset();
     }
 
-    // Reads up to count bytes. A growing source is waited on, in 10 ms steps,
-    // until the bytes or the end of the stream arrive; any other source gets
-    // one read. The type test is needed only when a read comes back short.
+    // Reads up to count bytes. A growing source is waited on (see
+    // DataIO::waitForRest); any other source gets one read. The type test is
+    // needed only when a read comes back short.
     unsigned long long readWaiting(unsigned char* buffer, unsigned long long count)
     {
-        unsigned long long got = source_.read(buffer, count);
-        if (got == count || dynamic_cast<DataIO::StreamingDataSource*>(&source_) == nullptr)
-            return got;
-        while (got < count && !source_.endOfStream())
-        {
-            Platform::sleep(10);
-            got += source_.read(buffer + got, count - got);
-        }
-        return got;
+        unsigned long long const got = source_.read(buffer, count);
+        return DataIO::waitForRest(source_, got, count, [this, buffer, count](unsigned long long rest) {
+            return source_.read(buffer + (count - rest), rest);
+        });
     }
 
     // Reads exactly count bytes or throws Exceptions::NotEnoughData.

@@ -1,8 +1,6 @@
 #include <Kavrel/KLV/Value.h>
 
-#include <Kavrel/DataIO/StreamingDataSource.h>
-#include <Kavrel/Platform/Time.h>
-
+#include "DataIO/StreamingWait.h"
 #include "Exceptions/Raise.h"
 
 #include <algorithm>
@@ -44,20 +42,11 @@ public:
         if (wanted == 0)
             return 0;
         DataIO::DataSource& source = *source_;
-        unsigned long long skipped = source.skip(wanted);
+        unsigned long long const skipped = source.skip(wanted);
         // Only a short skip needs to know whether the source may still grow:
         // the type test is not paid on every packet.
-        if (skipped == wanted || dynamic_cast<DataIO::StreamingDataSource*>(&source) == nullptr)
-            return skipped;
-
-        // A growing source: wait for the rest, in 10 ms steps, until it has
-        // been passed over or the stream has ended.
-        while (skipped < wanted && !source.endOfStream())
-        {
-            Platform::sleep(10);
-            skipped += source.skip(wanted - skipped);
-        }
-        return skipped;
+        return DataIO::waitForRest(source, skipped, wanted,
+                                   [&source](unsigned long long rest) { return source.skip(rest); });
     }
 
     DataIO::DataSource* source_;

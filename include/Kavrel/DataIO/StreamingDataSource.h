@@ -10,22 +10,31 @@ namespace DataIO
 
 /// Marker of a data source that may still grow while it is read. Readers
 /// that find it on a source wait for data instead of taking a short read as
-/// the end of the stream.
-///
-/// A client's growing source may also tell the final size of its stream
-/// once it knows it; the library only asks and never implements it.
+/// the end of the stream: in 10 ms steps, until the bytes arrive, the stream
+/// ends, the final size (when known) is reached, or keepWaiting declines.
+/// A wait that ends short leaves the read short, which the reader reports
+/// as it reports the end of any other source.
 class KAVREL_API StreamingDataSource
 {
 public:
     virtual ~StreamingDataSource() {}
 
-    /// True, with size written, when the source knows the final size of its
-    /// stream. Without an override the size is not known: false, and size
-    /// is left as it is.
+    /// True, with size written, when the source knows how long its stream
+    /// will be in the end; nobody waits for bytes beyond that. The library
+    /// never implements it; false by default.
     virtual bool finalSize(unsigned long long& size)
     {
         (void)size;
         return false;
+    }
+
+    /// Asked before every 10 ms wait of one read, with the milliseconds that
+    /// read has already waited: false gives up the wait (a time-out, or a
+    /// client cancelling). True by default: wait as long as it takes.
+    virtual bool keepWaiting(unsigned long long waitedMilliseconds)
+    {
+        (void)waitedMilliseconds;
+        return true;
     }
 };
 

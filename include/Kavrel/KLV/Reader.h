@@ -21,7 +21,8 @@ namespace KLV
 /// The source is borrowed and must outlive the reader. Destroy each packet
 /// (or read its value to the end) before asking for the next one. A source
 /// that also derives from DataIO::StreamingDataSource is waited on, in 10 ms
-/// steps, until the bytes or the end of the stream arrive.
+/// steps, until the bytes or the end of the stream arrive, its final size is
+/// reached or its keepWaiting hook gives up; nothing else is waited on.
 ///
 /// One thread at a time: all callers share one peeked key and one source
 /// position.

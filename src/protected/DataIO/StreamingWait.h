@@ -1,0 +1,49 @@
+#ifndef KAVREL_PROTECTED_DATAIO_STREAMINGWAIT_H
+#define KAVREL_PROTECTED_DATAIO_STREAMINGWAIT_H
+
+// The one wait for bytes that a growing source has not delivered yet, shared
+// by the KLV reader's reads and the value's skips.
+
+#include <Kavrel/DataIO/DataSource.h>
+#include <Kavrel/DataIO/StreamingDataSource.h>
+#include <Kavrel/Platform/Time.h>
+
+namespace Kavrel
+{
+namespace DataIO
+{
+
+/// Repeats transfer (a read or a skip of up to n bytes, returning the count)
+/// until count bytes have come, given the got already come. Only a growing
+/// source is waited on, in 10 ms steps, and only while its stream has not
+/// ended, its final size (when it knows one) lies ahead and its keepWaiting
+/// hook agrees; any other source has had its one transfer. Returns the bytes
+/// that came in all.
+template <class Transfer>
+unsigned long long waitForRest(DataSource& source, unsigned long long got, unsigned long long count,
+                               Transfer transfer)
+{
+    if (got >= count)
+        return got;
+    StreamingDataSource* streaming = dynamic_cast<StreamingDataSource*>(&source);
+    if (streaming == nullptr)
+        return got;
+    unsigned long long waited = 0;
+    while (got < count && !source.endOfStream())
+    {
+        unsigned long long size = 0;
+        if (streaming->finalSize(size) && source.absoluteOffset() >= size)
+            break;
+        if (!streaming->keepWaiting(waited))
+            break;
+        Platform::sleep(10);
+        waited += 10;
+        got += transfer(count - got);
+    }
+    return got;
+}
+
+} // namespace DataIO
+} // namespace Kavrel
+
+#endif

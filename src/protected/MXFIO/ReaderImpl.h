@@ -1,0 +1,81 @@
+#ifndef KAVREL_PROTECTED_MXFIO_READERIMPL_H
+#define KAVREL_PROTECTED_MXFIO_READERIMPL_H
+
+// The state of a Reader, shared with Reader2 (the footer it found) and with
+// the partitions (the run-in length that turns pack offsets into file
+// offsets).
+
+#include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/KLV/Reader.h>
+#include <Kavrel/KLV/Value.h>
+#include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/Reader.h>
+#include <Kavrel/MetaMetadata/Dictionary.h>
+#include <Kavrel/Packs/RandomIndexPack.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+class Reader::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    typedef std::map<unsigned long long, std::unique_ptr<Partition>> PartitionMap;
+
+    Impl(DataIO::RandomAccessDataSource& source, Templates::SharedPtr<MetaMetadata::Dictionary> dictionary,
+         unsigned long long maximumRunIn)
+        : source_(source), klvReader_(new KLV::Reader(source)), dictionary_(dictionary), maximumRunIn_(maximumRunIn),
+          runInLength_(0), footer_(nullptr)
+    {
+    }
+
+    /// Position plus remaining: the current size of the source.
+    unsigned long long fileSize() const
+    {
+        unsigned long long const position = source_.absoluteOffset();
+        unsigned long long const rest = source_.remaining();
+        return rest > ULLONG_MAX - position ? ULLONG_MAX : position + rest;
+    }
+
+    /// A pack offset as a file offset; false when that passes 2^64.
+    bool fileOffset(unsigned long long packOffset, unsigned long long& result) const
+    {
+        if (packOffset > ULLONG_MAX - runInLength_)
+            return false;
+        result = packOffset + runInLength_;
+        return true;
+    }
+
+    /// The partition cached at exactly fileOffset, or null.
+    Partition* cachedAt(unsigned long long fileOffset) const
+    {
+        PartitionMap::const_iterator const it = partitions_.find(fileOffset);
+        return it == partitions_.end() ? nullptr : it->second.get();
+    }
+
+    DataIO::RandomAccessDataSource& source_;
+    std::unique_ptr<KLV::Reader> klvReader_;
+    Templates::SharedPtr<MetaMetadata::Dictionary> dictionary_;
+    unsigned long long maximumRunIn_;
+    unsigned long long runInLength_;
+    std::vector<unsigned char> runInBytes_;
+    std::unique_ptr<DataIO::Memory::MemoryDataSource> runInSource_;
+    std::unique_ptr<KLV::Value> runInValue_;
+    PartitionMap partitions_;
+    Templates::SharedPtr<Packs::RandomIndexPack> rip_;
+    /// Reader2's footer once found: a partition of kind 4, never cleared.
+    Partition* footer_;
+};
+
+} // namespace MXFIO
+} // namespace Kavrel
+
+#endif
