@@ -207,6 +207,19 @@ TEST(PackageHelpers, TheTrackGoesBeforeItsSequenceAndARefusedRemovalKeepsTheFirs
     };
     EXPECT_EQ(expected, messageOf<K::Exceptions::Assertion>(attempt));
     EXPECT_EQ(2u, md->size());
+
+    // A track that has to stay keeps its sequence: no reference is left
+    // naming a set that is gone.
+    listener->onRemoved = [](Md::MetadataSet* set) {
+        if (set->key() == StructuralMetadataKeys::timelineTrack())
+            throw K::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+    };
+    EXPECT_EQ(expected, messageOf<K::Exceptions::Assertion>(attempt));
+    EXPECT_EQ(4u, md->size());
+    std::vector<Md::MetadataSet*> const tracks = md->find(StructuralMetadataKeys::timelineTrack());
+    ASSERT_EQ(2u, tracks.size());
+    for (Md::MetadataSet* set : tracks)
+        EXPECT_NE(nullptr, dynamic_cast<St::TimelineTrack*>(set)->sequence());
 }
 
 TEST(PackageHelpers, ASourceClipIsAppendedWithNoSource)

@@ -54,13 +54,13 @@ namespace
 
 typedef Templates::Rational<long long> Seconds;
 
-/// Removes a set this module created and that must not stay behind; a
-/// removal a listener refuses leaves it, so that the caller hears of what
-/// went wrong first rather than of the clean-up.
-void discard(PartitionMetadata& metadata, MetadataSet const* set, char const* condition)
+/// Removes a set this module created and that must not stay behind; false
+/// when a listener refuses the removal, which leaves the set, so that the
+/// caller hears of what went wrong first rather than of the clean-up.
+bool discard(PartitionMetadata& metadata, MetadataSet const* set, char const* condition)
 {
     if (set == nullptr)
-        return;
+        return true;
     Types::UUID const* uid = set->instanceUID();
     KAVREL_ASSERT(uid != nullptr, condition);
     Types::UUID const copy(*uid); // the set, and its value, go with the removal
@@ -70,7 +70,9 @@ void discard(PartitionMetadata& metadata, MetadataSet const* set, char const* co
     }
     catch (Exceptions::BaseException const&)
     {
+        return false;
     }
+    return true;
 }
 
 /// The edit rate of track in lowest terms with a positive denominator, when
@@ -171,9 +173,11 @@ TimelineTrack* createTimelineTrack(PartitionMetadata& metadata, GenericPackage& 
     }
     catch (...)
     {
-        // Track first, so that nothing refers to the sequence when it goes.
-        discard(metadata, track, "timelineTrack -> instanceUID () != 0");
-        discard(metadata, sequence, "sequence -> instanceUID () != 0");
+        // Track first, so that nothing refers to the sequence when it goes;
+        // a track that has to stay keeps its sequence, rather than a
+        // reference to a set that is gone.
+        if (discard(metadata, track, "timelineTrack -> instanceUID () != 0"))
+            discard(metadata, sequence, "sequence -> instanceUID () != 0");
         throw;
     }
     return track;

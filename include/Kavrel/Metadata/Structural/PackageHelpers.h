@@ -44,10 +44,11 @@ class Track;
 /// through unchanged (Exceptions::InvalidChange when the package's tracks
 /// refuse another item, Exceptions::Assertion with the same-owner message for
 /// a package of another metadata, ...): the metadata is left as it was,
-/// unless a listener refuses one of those removals (the set then stays and
-/// the first exception is still the one thrown). Exceptions::Assertion
-/// "timelineTrack -> instanceUID () != 0" or "sequence -> instanceUID () !=
-/// 0" when a new set to remove has lost its InstanceUID.
+/// unless a listener refuses one of those removals (the set then stays, a
+/// track that stays keeps its sequence, and the first exception is still the
+/// one thrown). Exceptions::Assertion "timelineTrack -> instanceUID () !=
+/// 0" or "sequence -> instanceUID () != 0" when a new set to remove has lost
+/// its InstanceUID.
 KAVREL_API TimelineTrack* createTimelineTrack(PartitionMetadata& metadata, GenericPackage& package,
                                               Types::UniversalLabel const& dataDefinition, unsigned int trackID,
                                               unsigned int trackNumber, Types::Position origin,
