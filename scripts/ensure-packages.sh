@@ -32,7 +32,7 @@ ensure_packages() {
       sudo=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    if ! "${sudo[@]}" apt-get update -q || ! "${sudo[@]}" apt-get install -y -q "${need[@]}"; then
+    if ! "${sudo[@]}" apt-get update -q || ! "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"; then
       say "apt-get could not install: ${need[*]}"
       exit 1
     fi
