@@ -176,6 +176,7 @@
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
 #include <Kavrel/Metadata/ReferenceElement.h>

@@ -463,6 +463,50 @@ unsigned int PartitionMetadata::parentSets(MetadataSet const* set, std::vector<M
     return collectParents<MetadataSet const>(impl_->metadataSets_, set, result);
 }
 
+namespace
+{
+
+typedef void (MetadataSet::*CompletenessQuery)(std::vector<Element*>&) const;
+
+template <class Map>
+void askEverySet(Map const& sets, CompletenessQuery query, std::vector<Element*>& elements)
+{
+    for (auto const& entry : sets)
+        (entry.second->*query)(elements);
+}
+
+} // namespace
+
+void PartitionMetadata::openElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::openElements, elements);
+}
+
+void PartitionMetadata::incompleteElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::incompleteElements, elements);
+}
+
+void PartitionMetadata::possiblyOpenElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::possiblyOpenElements, elements);
+}
+
+void PartitionMetadata::possiblyIncompleteElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::possiblyIncompleteElements, elements);
+}
+
+void PartitionMetadata::possiblyForbiddenElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::possiblyForbiddenElements, elements);
+}
+
+void PartitionMetadata::getSemanticsValidationElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::getSemanticsValidationElements, elements);
+}
+
 unsigned int PartitionMetadata::size() const
 {
     return static_cast<unsigned int>(impl_->metadataSets_.size());

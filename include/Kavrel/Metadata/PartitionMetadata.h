@@ -126,6 +126,16 @@ public:
     unsigned int parentSets(MetadataSet const* set, std::vector<MetadataSet*>& result);
     unsigned int parentSets(MetadataSet const* set, std::vector<MetadataSet const*>& result) const;
 
+    /// The completeness queries of every filed set in key order (see
+    /// MetadataSet::openElements and the others), appended to elements; raw
+    /// dark sets are not asked. The sets' failures pass through.
+    void openElements(std::vector<Element*>& elements) const;
+    void incompleteElements(std::vector<Element*>& elements) const;
+    void possiblyOpenElements(std::vector<Element*>& elements) const;
+    void possiblyIncompleteElements(std::vector<Element*>& elements) const;
+    void possiblyForbiddenElements(std::vector<Element*>& elements) const;
+    void getSemanticsValidationElements(std::vector<Element*>& elements) const;
+
     /// The filed sets; dark sets not counted.
     unsigned int size() const;
     iterator begin();
