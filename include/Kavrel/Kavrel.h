@@ -167,8 +167,13 @@
 #include <Kavrel/Metadata/GenericMetadataSet.h>
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/CommitableListener.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/GenerationUIDWriterListener.h>
+#include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/NullCommitableListener.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/MetadataSetFactory.h>

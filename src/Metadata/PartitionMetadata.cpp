@@ -28,6 +28,7 @@
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/PartitionMetadataInternals.h"
 
 #include <algorithm>
 #include <map>
@@ -288,6 +289,11 @@ public:
     std::unique_ptr<PartitionMetadataListenerHandler> listenerHandler_;
     DarkMetadataSetList darkMetadataSets_;
 };
+
+bool PartitionMetadataInternals::isFiled(PartitionMetadata const& metadata, MetadataSet const* set)
+{
+    return metadata.impl_->positions_.count(set) != 0;
+}
 
 PartitionMetadata::PartitionMetadata(std::unique_ptr<PartitionDictionary> partitionDictionary)
 {

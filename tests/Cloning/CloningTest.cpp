@@ -143,7 +143,8 @@ TEST(Cloning, WeakReferencesAreEmptyInEveryCopy)
 TEST(Cloning, DeepCopyLeavesOutReferencesToNoSet)
 {
     Tree tree;
-    S::MaterialPackage* second = EditableMetadata::create<S::MaterialPackage>(*tree.metadata, SetClass::materialPackage);
+    S::MaterialPackage* second =
+        EditableMetadata::create<S::MaterialPackage>(*tree.metadata, SetClass::materialPackage);
     tree.storage->appendPackage(second);
     // The middle reference names a set the partition does not have.
     K::Metadata::BatchReferenceElement* packages =
@@ -188,8 +189,8 @@ TEST(Cloning, CyclicStrongReferencesAreRefusedBeforeAnythingIsCopied)
     sequence->setUnverifiedReference(
         std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*tree.package->instanceUID())));
     unsigned int const before = tree.metadata->size();
-    std::wstring const message = ByteFixtures::messageOf<K::Exceptions::InvalidFormat>(
-        [&] { tree.storage->clone(true, nullptr); });
+    std::wstring const message =
+        ByteFixtures::messageOf<K::Exceptions::InvalidFormat>([&] { tree.storage->clone(true, nullptr); });
     EXPECT_EQ(message, L"Circular reference in the strong references of the sets to clone");
     EXPECT_EQ(tree.metadata->size(), before);
     // A set naming itself.
@@ -242,16 +243,18 @@ TEST(Cloning, InvalidElementsAreCopied)
 {
     Tree tree;
     K::Templates::SharedPtr<K::MetaMetadata::MetaAttribute> attribute =
-        StructuralDictionary::shared()->find(StructuralDictionary::key(SetClass::preface))
+        StructuralDictionary::shared()
+            ->find(StructuralDictionary::key(SetClass::preface))
             ->findMetaAttribute(StructuralDictionary::label(Property::lastModifiedDate));
     // A misplaced item kept on the sequence: a plain copy of it goes along.
     K::Metadata::Element* invalid = tree.sequence->createInvalidElement(attribute);
     dynamic_cast<K::Metadata::SimpleElement*>(invalid)->set(
-        std::unique_ptr<K::Types::SimpleDataType>(new K::Types::Timestamp(2020, 1, 2, 3, 4, 5, static_cast<unsigned short>(8))), false);
+        std::unique_ptr<K::Types::SimpleDataType>(
+            new K::Types::Timestamp(2020, 1, 2, 3, 4, 5, static_cast<unsigned short>(8))),
+        false);
     K::Metadata::MetadataSet* copy = tree.sequence->clone(false, nullptr);
     ASSERT_EQ(copy->invalidSize(), 1u);
-    K::Metadata::SimpleElement const* copied =
-        dynamic_cast<K::Metadata::SimpleElement const*>(*copy->invalidBegin());
+    K::Metadata::SimpleElement const* copied = dynamic_cast<K::Metadata::SimpleElement const*>(*copy->invalidBegin());
     ASSERT_NE(copied, nullptr);
     ASSERT_NE(copied->value(), nullptr);
     EXPECT_TRUE(copied->value()->serializedSize() == 8);

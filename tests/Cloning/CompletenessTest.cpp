@@ -33,7 +33,7 @@ typedef MM::AttributeRequiredStatus Status;
 struct Facts
 {
     Status::Status status;
-    wchar_t const* validation; // null: no "RequiresSemanticsValidation" at all
+    wchar_t const* validation;    // null: no "RequiresSemanticsValidation" at all
     wchar_t const* distinguished; // null: none
 };
 
@@ -104,15 +104,23 @@ struct QueryRow
 
 std::vector<QueryRow> const queries = {
     {"openElements", &K::Metadata::MetadataSet::openElements, {Property::companyName}, {}},
-    {"incompleteElements", &K::Metadata::MetadataSet::incompleteElements, {Property::productName},
+    {"incompleteElements",
+     &K::Metadata::MetadataSet::incompleteElements,
+     {Property::productName},
      {Property::productName}},
-    {"possiblyOpenElements", &K::Metadata::MetadataSet::possiblyOpenElements,
-     {Property::productUID, Property::platform}, {}},
+    {"possiblyOpenElements",
+     &K::Metadata::MetadataSet::possiblyOpenElements,
+     {Property::productUID, Property::platform},
+     {}},
     {"possiblyIncompleteElements", &K::Metadata::MetadataSet::possiblyIncompleteElements, {}, {Property::platform}},
-    {"possiblyForbiddenElements", &K::Metadata::MetadataSet::possiblyForbiddenElements, {},
+    {"possiblyForbiddenElements",
+     &K::Metadata::MetadataSet::possiblyForbiddenElements,
+     {},
      {Property::productUID, Property::platform}},
-    {"getSemanticsValidationElements", &K::Metadata::MetadataSet::getSemanticsValidationElements,
-     {Property::productUID, Property::platform}, {Property::platform}},
+    {"getSemanticsValidationElements",
+     &K::Metadata::MetadataSet::getSemanticsValidationElements,
+     {Property::productUID, Property::platform},
+     {Property::platform}},
 };
 
 struct Fixture
@@ -194,7 +202,9 @@ TEST(Completeness, InvalidElementsAreNeverReported)
 {
     Fixture fixture;
     K::Templates::SharedPtr<MM::MetaAttribute> required =
-        fixture.metadata->partitionDictionary().dictionary()->find(StructuralDictionary::key(SetClass::identification))
+        fixture.metadata->partitionDictionary()
+            .dictionary()
+            ->find(StructuralDictionary::key(SetClass::identification))
             ->findMetaAttribute(StructuralDictionary::label(Property::companyName));
     fixture.identification->createInvalidElement(required);
     std::vector<K::Metadata::Element*> found;
@@ -206,7 +216,8 @@ TEST(Completeness, AnAttributeWithoutTheValidationPropertyFailsEveryQuery)
 {
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata =
         EditableMetadata::metadata(dictionaryWith(chosen, false));
-    S::Identification* identification = EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+    S::Identification* identification =
+        EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
     for (QueryRow const& row : queries)
     {
         std::vector<K::Metadata::Element*> found;

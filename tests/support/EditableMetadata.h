@@ -22,8 +22,9 @@ namespace EditableMetadata
 inline std::unique_ptr<Kavrel::Metadata::PartitionMetadata>
 metadata(Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> dictionary = StructuralDictionary::shared())
 {
-    std::unique_ptr<Kavrel::Metadata::PartitionDictionary> partitionDictionary(new Kavrel::Metadata::PartitionDictionary(
-        dictionary, std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())));
+    std::unique_ptr<Kavrel::Metadata::PartitionDictionary> partitionDictionary(
+        new Kavrel::Metadata::PartitionDictionary(
+            dictionary, std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())));
     return std::unique_ptr<Kavrel::Metadata::PartitionMetadata>(
         new Kavrel::Metadata::PartitionMetadata(std::move(partitionDictionary)));
 }

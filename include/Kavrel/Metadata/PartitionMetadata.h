@@ -28,6 +28,7 @@ namespace Metadata
 class DarkMetadataSet;
 class MetadataSet;
 class PartitionDictionary;
+class PartitionMetadataInternals;
 class PartitionMetadataListener;
 namespace Listeners
 {
@@ -177,6 +178,7 @@ public:
     class Impl;
 
 private:
+    friend class PartitionMetadataInternals;
     Templates::Pimpl<Impl> impl_;
 };
 
