@@ -20,6 +20,7 @@
 #include <cstring>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Kavrel
@@ -103,11 +104,17 @@ public:
     void build();
     /// The filed sets that hold a strong reference to set's InstanceUID.
     void parentsOf(MetadataSet const& set, std::vector<MetadataSet*>& parents);
+    /// True when holder is filed and holds a strong reference to uid. What a
+    /// holder holds is gathered once per commit: a content storage is asked
+    /// about each of its packages.
+    bool holds(MetadataSet* holder, UIDBytes const& uid);
     static void stamp(MetadataSet& set, Types::Timestamp const& date);
 
     /// InstanceUID to the sets that may hold a strong reference to it.
     std::unordered_map<UIDBytes, std::vector<MetadataSet*>, UIDHash> parents_;
     bool built_ = false;
+    /// During a commit: the strong references of each holder asked about.
+    std::unordered_map<MetadataSet*, std::unordered_set<UIDBytes, UIDHash>> held_;
 };
 
 void LastModifiedDateUpdaterListener::Impl::learn(MetadataSet& set, Types::BaseType const* value)
@@ -144,6 +151,22 @@ void LastModifiedDateUpdaterListener::Impl::build()
     built_ = true;
 }
 
+bool LastModifiedDateUpdaterListener::Impl::holds(MetadataSet* holder, UIDBytes const& uid)
+{
+    auto known = held_.find(holder);
+    if (known == held_.end())
+    {
+        // The filed check comes first: a set destroyed since it was learnt is
+        // never looked at.
+        std::unordered_set<UIDBytes, UIDHash> uids;
+        if (PartitionMetadataInternals::isFiled(*metadata_, holder))
+            forEachStrongReference(*holder,
+                                   [&](Types::StrongReference const& reference) { uids.insert(bytesOf(reference)); });
+        known = held_.emplace(holder, std::move(uids)).first;
+    }
+    return known->second.count(uid) != 0;
+}
+
 void LastModifiedDateUpdaterListener::Impl::parentsOf(MetadataSet const& set, std::vector<MetadataSet*>& parents)
 {
     Types::UUID const* uid = set.instanceUID();
@@ -157,14 +180,7 @@ void LastModifiedDateUpdaterListener::Impl::parentsOf(MetadataSet const& set, st
     std::size_t kept = 0;
     for (MetadataSet* holder : holders)
     {
-        // The filed check comes first: a set destroyed since it was learnt is
-        // never looked at.
-        bool holds = false;
-        if (PartitionMetadataInternals::isFiled(*metadata_, holder))
-            forEachStrongReference(*holder, [&](Types::StrongReference const& reference) {
-                holds = holds || bytesOf(reference) == key;
-            });
-        if (!holds)
+        if (!holds(holder, key))
             continue;
         holders[kept++] = holder;
         parents.push_back(holder);
@@ -191,6 +207,11 @@ void LastModifiedDateUpdaterListener::Impl::performCommit()
     if (!built_)
         build();
     Types::Timestamp const date = Types::Factories::TimeStamp::getCurrentDate();
+    struct Forget
+    {
+        std::unordered_map<MetadataSet*, std::unordered_set<UIDBytes, UIDHash>>& held;
+        ~Forget() { held.clear(); }
+    } forget{held_};
 
     // Each modified set and everything above it, depth first, every set once:
     // the strong references of a damaged file need not form a tree.
