@@ -5,15 +5,19 @@
 // owner's index, so the time per resolution must grow no faster than log n.
 // Runs at 2,000, 20,000 and 200,000 sets; at the end the time per
 // resolution at each size over that at the size below is printed (1 for no
-// growth, about 1.3 for log n, 10 for linear). The step from 2,000 to 20,000
-// also leaves the processor's caches (the sets of 20,000 no longer fit), so
-// every node of the index a lookup passes costs a memory access; the step
-// from 20,000 to 200,000 shows the growth of the lookups alone.
+// growth, about 1.3 for log n, 10 for linear). For Walk and IndexFind the
+// step from 2,000 to 20,000 also leaves the processor's caches (the sets of
+// 20,000 no longer fit), so every node a lookup passes costs a memory
+// access; Hot shows the growth without that step.
 //
 //   Walk/n:      every package, track, sequence, component and source
 //                package of the header, through the typed accessors
-//   IndexFind/n: the same number of InstanceUID lookups told straight to
-//                PartitionMetadata::find, the index alone, for comparison
+//   Hot/n:       the same walk over the first 181 packages only (the whole
+//                of the 2,000-set header), so that the sets walked stay in
+//                the caches at every size and only the index grows: the
+//                growth of reference resolution itself
+//   IndexFind/n: as many InstanceUID lookups as Walk/n makes resolutions,
+//                told straight to PartitionMetadata::find: the index alone
 //
 // Layout: per package 2 timeline tracks, each with a sequence of 3 source
 // clips, so 11 sets a package, and one content storage. Each clip names the
@@ -38,6 +42,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iterator>
@@ -119,11 +124,12 @@ Header& header(std::size_t n)
     return h;
 }
 
-/// One walk; the number of sets resolved.
-std::size_t walk(St::ContentStorage const& storage)
+/// One walk over the first packages of the content storage (all of them
+/// when it has fewer); the number of sets resolved.
+std::size_t walk(St::ContentStorage const& storage, std::size_t limit)
 {
     std::size_t resolved = 0;
-    unsigned int const packages = storage.packagesCount();
+    unsigned int const packages = static_cast<unsigned int>(std::min<std::size_t>(storage.packagesCount(), limit));
     for (unsigned int p = 0; p < packages; ++p)
     {
         St::GenericPackage const* package = storage.package(p);
@@ -151,11 +157,14 @@ std::size_t walk(St::ContentStorage const& storage)
     return resolved;
 }
 
-std::size_t expectedResolutions(std::size_t n)
+std::size_t expectedResolutions(std::size_t packages)
 {
-    std::size_t const packages = n / SETS_PER_PACKAGE;
     return packages * (1 + TRACKS * (2 + 2 * CLIPS));
 }
+
+/// The packages of the smallest header: the walk that Hot runs in every
+/// header.
+std::size_t const HOT_PACKAGES = 2000 / SETS_PER_PACKAGE;
 
 // Seconds per resolution, by benchmark and size, for the closing ratio.
 std::map<std::string, std::map<std::size_t, double>>& perResolution()
@@ -164,32 +173,42 @@ std::map<std::string, std::map<std::size_t, double>>& perResolution()
     return seconds;
 }
 
-void Walk(benchmark::State& state)
+void walkPackages(benchmark::State& state, char const* name, std::size_t limit)
 {
     std::size_t const n = static_cast<std::size_t>(state.range(0));
     Header& h = header(n);
-    std::size_t const expected = expectedResolutions(n);
-    if (walk(*h.storage) != expected)
+    std::size_t const expected = expectedResolutions(std::min<std::size_t>(limit, n / SETS_PER_PACKAGE));
+    if (walk(*h.storage, limit) != expected)
         throw std::runtime_error("a reference did not resolve");
     double total = 0;
     for (auto _ : state)
     {
         Clock::time_point const start = Clock::now();
-        benchmark::DoNotOptimize(walk(*h.storage));
+        benchmark::DoNotOptimize(walk(*h.storage, limit));
         double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
     }
     state.SetItemsProcessed(state.iterations() * expected);
     state.counters["sets"] = static_cast<double>(h.metadata->size());
-    perResolution()["Walk"][n] = total / (static_cast<double>(state.iterations()) * expected);
+    perResolution()[name][n] = total / (static_cast<double>(state.iterations()) * expected);
+}
+
+void Walk(benchmark::State& state)
+{
+    walkPackages(state, "Walk", ~std::size_t(0));
+}
+
+void Hot(benchmark::State& state)
+{
+    walkPackages(state, "Hot", HOT_PACKAGES);
 }
 
 void IndexFind(benchmark::State& state)
 {
     std::size_t const n = static_cast<std::size_t>(state.range(0));
     Header& h = header(n);
-    std::size_t const expected = expectedResolutions(n);
+    std::size_t const expected = expectedResolutions(n / SETS_PER_PACKAGE);
     Types::UniversalLabel const& label = Metadata::MetadataULs::instanceUID();
     double total = 0;
     for (auto _ : state)
@@ -210,6 +229,7 @@ void IndexFind(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Walk)->Arg(2000)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Hot)->Arg(2000)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexFind)->Arg(2000)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -168,9 +168,14 @@ TEST(PackageHelpersCorpus, EveryFilesPackagesAndTracksReadAsTheirItemsSay)
         std::unique_ptr<T::Batch> const containers = S::essenceContainers(metadata);
         // A batch on the wire: 4-byte count, 4-byte item size, the items.
         unsigned int const count = containers->size();
-        unsigned char const counts[8] = {static_cast<unsigned char>(count >> 24), static_cast<unsigned char>(count >> 16),
-                                         static_cast<unsigned char>(count >> 8), static_cast<unsigned char>(count), 0, 0,
-                                         0, 16};
+        unsigned char const counts[8] = {static_cast<unsigned char>(count >> 24),
+                                         static_cast<unsigned char>(count >> 16),
+                                         static_cast<unsigned char>(count >> 8),
+                                         static_cast<unsigned char>(count),
+                                         0,
+                                         0,
+                                         0,
+                                         16};
         std::string copied = hexOf(counts, 8);
         for (unsigned int i = 0; i < containers->size(); ++i)
             copied += hexOf(dynamic_cast<T::UniversalLabel const*>(&containers->at(i)));

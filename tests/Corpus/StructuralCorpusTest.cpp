@@ -243,7 +243,7 @@ template <> struct Canonical<T::UMID32> : RawCanonical<T::UMID32>
 class Reading
 {
   public:
-    explicit Reading(MiniJson::Value const& file) : file_(file)
+    explicit Reading(MiniJson::Value const& file)
     {
         MiniJson::Value const& sets = file["sets"];
         for (std::size_t i = 0; i < sets.size(); ++i)
@@ -353,7 +353,6 @@ class Reading
     std::vector<Md::MetadataSet const*> walked;
 
   private:
-    MiniJson::Value const& file_;
     std::map<std::string, MiniJson::Value const*> byInstanceUID_;
 };
 

@@ -7,6 +7,7 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/UUID.h>
 
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace CoreFixtures
 {
@@ -55,6 +57,61 @@ template <class E, class F> std::string messageOf(F&& call)
 {
     std::wstring const wide = ByteFixtures::messageOf<E>(std::forward<F>(call));
     return std::string(wide.begin(), wide.end());
+}
+
+/// Writes down every event it hears: "created 2f" and "removed 2f" for sets
+/// (byte 14 of the key), "added", "updated", "item" and "emptied" for
+/// element values.
+class Events : public K::Metadata::PartitionMetadataListener
+{
+public:
+    std::vector<std::string> heard;
+
+    void metadataSetKey(K::KLV::Key&) override {}
+    void createdMetadataSet(K::Metadata::MetadataSet* set) override { heard.push_back("created " + byte14(*set)); }
+    void removedMetadataSet(K::Metadata::MetadataSet* set) override { heard.push_back("removed " + byte14(*set)); }
+    void addedElement(K::Metadata::MetadataSet&, K::MetaMetadata::MetaElement const*, K::Metadata::Element&,
+                      K::Types::BaseType const&) override
+    {
+        heard.push_back("added");
+    }
+    void updatedElement(K::Metadata::MetadataSet&, K::MetaMetadata::MetaElement const*, K::Metadata::Element&,
+                        K::Types::SimpleDataType const&, K::Types::SimpleDataType const&) override
+    {
+        heard.push_back("updated");
+    }
+    void updatedElement(K::Metadata::MetadataSet&, K::MetaMetadata::MetaElement const*, K::Metadata::Element&,
+                        K::Types::Collection const&, K::Types::Collection const&) override
+    {
+        heard.push_back("updated");
+    }
+    void updatedElementCollection(K::Metadata::MetadataSet&, K::MetaMetadata::MetaElement const*,
+                                  K::Metadata::Element&, K::Types::Collection const&, unsigned int,
+                                  K::Types::BaseType const*) override
+    {
+        heard.push_back("item");
+    }
+    void removedElement(K::Metadata::MetadataSet&, K::MetaMetadata::MetaElement const*, K::Metadata::Element&,
+                        K::Types::BaseType const&) override
+    {
+        heard.push_back("emptied");
+    }
+
+private:
+    static std::string byte14(K::Metadata::MetadataSet const& set)
+    {
+        static char const digits[] = "0123456789abcdef";
+        unsigned char const b = set.key().rawBuffer()[14];
+        return std::string{digits[b >> 4], digits[b & 15]};
+    }
+};
+
+/// Events registered with metadata (no replay).
+inline K::Templates::SharedPtr<Events> listen(K::Metadata::PartitionMetadata& metadata)
+{
+    K::Templates::SharedPtr<Events> events(new Events());
+    metadata.addMetadataListener(events, false);
+    return events;
 }
 
 } // namespace CoreFixtures

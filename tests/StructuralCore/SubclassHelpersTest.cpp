@@ -1,7 +1,6 @@
 // Creating a set as a structural class, and finding the preface.
 
 #include <Kavrel/Metadata/MetadataSetFactory.h>
-#include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SourceClip.h>
@@ -23,44 +22,6 @@ using Keys = S::StructuralMetadataKeys;
 
 namespace
 {
-
-/// Writes down the sets it hears created and removed, by key.
-class SetEvents : public Md::PartitionMetadataListener
-{
-  public:
-    std::vector<std::string> events;
-
-    void metadataSetKey(Kavrel::KLV::Key&) override {}
-    void createdMetadataSet(Md::MetadataSet* set) override { events.push_back("created " + name(set)); }
-    void removedMetadataSet(Md::MetadataSet* set) override { events.push_back("removed " + name(set)); }
-    void addedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
-                      Kavrel::Types::BaseType const&) override
-    {
-    }
-    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
-                        Kavrel::Types::SimpleDataType const&, Kavrel::Types::SimpleDataType const&) override
-    {
-    }
-    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
-                        Kavrel::Types::Collection const&, Kavrel::Types::Collection const&) override
-    {
-    }
-    void updatedElementCollection(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
-                                  Kavrel::Types::Collection const&, unsigned int,
-                                  Kavrel::Types::BaseType const*) override
-    {
-    }
-    void removedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
-                        Kavrel::Types::BaseType const&) override
-    {
-    }
-
-  private:
-    static std::string name(Md::MetadataSet* set)
-    {
-        return set->key() == Keys::preface() ? "preface" : set->key() == Keys::sourceClip() ? "source clip" : "other";
-    }
-};
 
 /// A client's creator for the Preface key that makes a plain set.
 Md::MetadataSet* plainSet(Kavrel::KLV::Key const& key, Kavrel::MetaMetadata::MetaMetadataSet const* metaMetadataSet,
@@ -93,14 +54,14 @@ TEST(CreateMetadataSet, GivesTheSetAsItsClassFiledWithAnInstanceUID)
 TEST(CreateMetadataSet, ASetOfAnotherClassLeavesNothingBehind)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    Kavrel::Templates::SharedPtr<SetEvents> events(new SetEvents());
-    m->addMetadataListener(events, false);
+    Kavrel::Templates::SharedPtr<Events> events = listen(*m);
 
     EXPECT_EQ("ms != 0", messageOf<Kavrel::Exceptions::Assertion>(
                              [&] { S::createMetadataSet<S::SourceClip>(*m, Keys::preface()); }));
     EXPECT_EQ(0u, m->size());
     EXPECT_TRUE(m->find(Keys::preface()).empty());
-    EXPECT_EQ((std::vector<std::string>{"created preface", "removed preface"}), events->events);
+    // The InstanceUID was told to the index, and is taken out with the set.
+    EXPECT_EQ((std::vector<std::string>{"added", "created 2f", "removed 2f", "emptied"}), events->heard);
     // Identification derives from no trackable set.
     EXPECT_EQ("ms != 0", messageOf<Kavrel::Exceptions::Assertion>(
                              [&] { S::createMetadataSet<S::TrackableMetadataSet>(*m, Keys::identification()); }));

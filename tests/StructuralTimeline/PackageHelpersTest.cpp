@@ -156,8 +156,9 @@ TEST(PackageHelpers, ATimelineTrackComesWithItsSequenceAsTheLastTrack)
 
 TEST(PackageHelpers, ARefusedTimelineTrackLeavesNothingBehind)
 {
-    std::unique_ptr<Md::PartitionMetadata> md(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(twoTracksAtMost(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
+    std::unique_ptr<K::Packs::PrimerPack> primer(new K::Packs::PrimerPack());
+    std::unique_ptr<Md::PartitionMetadata> md(new Md::PartitionMetadata(
+        std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(twoTracksAtMost(), std::move(primer)))));
     St::MaterialPackage* package = create<St::MaterialPackage>(*md, StructuralMetadataKeys::materialPackage());
     St::createTimelineTrack(*md, *package, DataDefinitionULs::picture(), 1, 1, 0, Rate(25, 1), 10);
     St::createTimelineTrack(*md, *package, DataDefinitionULs::picture(), 2, 2, 0, Rate(25, 1), 10);
@@ -180,6 +181,32 @@ TEST(PackageHelpers, ATimelineTrackForAPackageOfAnotherMetadataLeavesNothingBehi
               }));
     EXPECT_EQ(0u, md->size());
     EXPECT_EQ(0u, foreign->tracksCount());
+}
+
+TEST(PackageHelpers, TheTrackGoesBeforeItsSequenceAndARefusedRemovalKeepsTheFirstError)
+{
+    std::unique_ptr<Md::PartitionMetadata> md = metadata();
+    std::unique_ptr<Md::PartitionMetadata> elsewhere = metadata();
+    St::SourcePackage* foreign = create<St::SourcePackage>(*elsewhere, StructuralMetadataKeys::sourcePackage());
+    K::Templates::SharedPtr<PMF::RecordingListener> listener = PMF::listenTo(*md);
+    std::vector<K::KLV::Key> removed;
+    listener->onRemoved = [&](Md::MetadataSet* set) { removed.push_back(set->key()); };
+    auto attempt = [&] {
+        St::createTimelineTrack(*md, *foreign, DataDefinitionULs::picture(), 1, 1, 0, Rate(25, 1), 10);
+    };
+    std::string const expected = sameOwner("parent -> owner () == metadataSet -> owner ()");
+    EXPECT_EQ(expected, messageOf<K::Exceptions::Assertion>(attempt));
+    EXPECT_EQ((std::vector<K::KLV::Key>{StructuralMetadataKeys::timelineTrack(), StructuralMetadataKeys::sequence()}),
+              removed);
+    EXPECT_EQ(0u, md->size());
+
+    // A listener that refuses removals keeps the sets, and the caller still
+    // hears of what went wrong first.
+    listener->onRemoved = [](Md::MetadataSet*) {
+        throw K::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+    };
+    EXPECT_EQ(expected, messageOf<K::Exceptions::Assertion>(attempt));
+    EXPECT_EQ(2u, md->size());
 }
 
 TEST(PackageHelpers, ASourceClipIsAppendedWithNoSource)
@@ -610,7 +637,8 @@ TEST(PackageHelpers, DropFrameIsThatOfTheFirstTimecodeComponent)
     ASSERT_TRUE(md->removeMetadataSet(*filler->instanceUID()));
     EXPECT_EQ("component != 0: Timecode track has no timecode components", failure());
     sequence->removeStructuralComponent(0);
-    sequence->addStructuralComponent(0, create<St::TimecodeComponent>(*md, StructuralMetadataKeys::timecodeComponent()));
+    sequence->addStructuralComponent(0,
+                                     create<St::TimecodeComponent>(*md, StructuralMetadataKeys::timecodeComponent()));
     EXPECT_EQ("b != 0: Timecode component does not have the 'dropFrame' element", failure());
 }
 
@@ -636,7 +664,10 @@ struct Located
         storage->appendPackage(package);
     }
 
-    void locate() { descriptor->addLocator(0, create<St::NetworkLocator>(*md, StructuralMetadataKeys::networkLocator())); }
+    void locate()
+    {
+        descriptor->addLocator(0, create<St::NetworkLocator>(*md, StructuralMetadataKeys::networkLocator()));
+    }
 
     St::EssenceContainerData* containerData(unsigned int bodySID)
     {

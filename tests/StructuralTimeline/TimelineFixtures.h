@@ -19,6 +19,7 @@
 #include <Kavrel/Metadata/Structural/StaticTrack.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/Metadata/Structural/TimecodeComponent.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
 #include <Kavrel/Types/Boolean.h>
@@ -63,10 +64,7 @@ inline std::unique_ptr<Md::PartitionMetadata> metadata()
 template <class T>
 T* create(Md::PartitionMetadata& metadata, K::KLV::Key const& key)
 {
-    T* set = dynamic_cast<T*>(metadata.createMetadataSet(key));
-    if (set == nullptr)
-        throw std::logic_error("set of another class");
-    return set;
+    return St::createMetadataSet<T>(metadata, key);
 }
 
 /// A recognisable UMID: 0x06 then n.
@@ -89,25 +87,13 @@ inline St::TimelineTrack* addTrack(Md::PartitionMetadata& metadata, St::GenericP
     return track;
 }
 
-/// The message of the E that call throws, narrowed to ASCII; "no exception"
-/// when it returns, "other exception" when something else is thrown.
+/// The message of the E that call throws, narrowed to ASCII (the test
+/// fails when it throws nothing or something else).
 template <class E, class F>
 std::string messageOf(F&& call)
 {
-    try
-    {
-        call();
-    }
-    catch (E const& e)
-    {
-        std::wstring const wide = e.message();
-        return std::string(wide.begin(), wide.end());
-    }
-    catch (...)
-    {
-        return "other exception";
-    }
-    return "no exception";
+    std::wstring const wide = ByteFixtures::messageOf<E>(std::forward<F>(call));
+    return std::string(wide.begin(), wide.end());
 }
 
 /// One item of a hand-written local set: the property's static tag, a 2-byte

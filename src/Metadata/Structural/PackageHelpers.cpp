@@ -428,7 +428,8 @@ bool isExternalEssence(PartitionMetadata const& metadata, SourcePackage const& p
     KAVREL_ENFORCE(contentStorage != nullptr, Exceptions::InvalidFormat, "contentStorage != 0",
                    "Preface has no ContentStorage");
     Types::UMID32 const* uid = package.packageUID();
-    KAVREL_ENFORCE(uid != nullptr, Exceptions::InvalidFormat, "package.packageUID () != 0", "Package has no packageUID");
+    KAVREL_ENFORCE(uid != nullptr, Exceptions::InvalidFormat, "package.packageUID () != 0",
+                   "Package has no packageUID");
     EssenceContainerData const* data = contentStorage->essenceContainerData(*uid);
     if (data == nullptr)
         return true;

@@ -43,10 +43,11 @@ class Track;
 /// removed from metadata again, track first, and the exception passes
 /// through unchanged (Exceptions::InvalidChange when the package's tracks
 /// refuse another item, Exceptions::Assertion with the same-owner message for
-/// a package of another metadata, ...): the metadata is left as it was.
-/// Exceptions::Assertion "timelineTrack -> instanceUID () != 0" or
-/// "sequence -> instanceUID () != 0" when a new set to remove has lost its
-/// InstanceUID.
+/// a package of another metadata, ...): the metadata is left as it was,
+/// unless a listener refuses one of those removals (the set then stays and
+/// the first exception is still the one thrown). Exceptions::Assertion
+/// "timelineTrack -> instanceUID () != 0" or "sequence -> instanceUID () !=
+/// 0" when a new set to remove has lost its InstanceUID.
 KAVREL_API TimelineTrack* createTimelineTrack(PartitionMetadata& metadata, GenericPackage& package,
                                               Types::UniversalLabel const& dataDefinition, unsigned int trackID,
                                               unsigned int trackNumber, Types::Position origin,
@@ -58,8 +59,9 @@ KAVREL_API TimelineTrack* createTimelineTrack(PartitionMetadata& metadata, Gener
 /// and Exceptions::InvalidValue "startPosition <= LLONG_MAX: Start position
 /// does not fit a Position", both before anything is created. When anything
 /// later fails (Exceptions::Assertion with the same-owner message for a
-/// sequence of another metadata, ...) the new clip is removed again and the
-/// exception passes through: the metadata is left as it was.
+/// sequence of another metadata, ...) the new clip is removed again (unless
+/// a listener refuses that) and the exception passes through: the metadata
+/// is left as it was.
 KAVREL_API SourceClip* addSourceClip(PartitionMetadata& metadata, Sequence* sequence,
                                      Types::UniversalLabel const& dataDefinition, unsigned long long startPosition,
                                      long long duration);
