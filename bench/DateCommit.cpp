@@ -131,73 +131,62 @@ std::map<std::string, std::map<std::pair<std::size_t, std::size_t>, double>>& pe
     return seconds;
 }
 
-void Commit(benchmark::State& state)
+/// Runs one benchmark over a header of range(0) sets with range(1) tracks
+/// renamed per round: edit(h, k, round) untimed, then timed(h, k, round).
+template <class Edit, class Timed>
+void measure(benchmark::State& state, char const* name, Header& h, Edit edit, Timed timed)
 {
     std::size_t const n = static_cast<std::size_t>(state.range(0));
     std::size_t const k = static_cast<std::size_t>(state.range(1));
-    std::unique_ptr<Header> h = build(n);
+    double total = 0;
+    unsigned int round = 1;
+    for (auto _ : state)
+    {
+        edit(h, k, round);
+        Clock::time_point const start = Clock::now();
+        timed(h, k, round);
+        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        ++round;
+    }
+    state.SetItemsProcessed(state.iterations() * k);
+    state.counters["sets"] = static_cast<double>(h.metadata->size());
+    perTrack()[name][std::make_pair(n, k)] = total / (static_cast<double>(state.iterations()) * k);
+}
+
+std::unique_ptr<Header> headerFor(benchmark::State const& state)
+{
+    return build(static_cast<std::size_t>(state.range(0)));
+}
+
+void Commit(benchmark::State& state)
+{
+    std::unique_ptr<Header> h = headerFor(state);
     Templates::SharedPtr<Metadata::Listeners::LastModifiedDateUpdaterListener> listener(
         new Metadata::Listeners::LastModifiedDateUpdaterListener());
     h->metadata->addMetadataListener(listener, false);
     // The first commit learns the tree once; it is not what is measured.
-    rename(*h, k, 0);
+    rename(*h, static_cast<std::size_t>(state.range(1)), 0);
     listener->commit();
-    double total = 0;
-    unsigned int round = 1;
-    for (auto _ : state)
-    {
-        rename(*h, k, round++);
-        Clock::time_point const start = Clock::now();
-        listener->commit();
-        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    state.SetItemsProcessed(state.iterations() * k);
-    state.counters["sets"] = static_cast<double>(h->metadata->size());
-    perTrack()["Commit"][std::make_pair(n, k)] = total / (static_cast<double>(state.iterations()) * k);
+    measure(state, "Commit", *h, rename, [&](Header&, std::size_t, unsigned int) { listener->commit(); });
 }
 
 void Rename(benchmark::State& state)
 {
-    std::size_t const n = static_cast<std::size_t>(state.range(0));
-    std::size_t const k = static_cast<std::size_t>(state.range(1));
-    std::unique_ptr<Header> h = build(n);
-    double total = 0;
-    unsigned int round = 1;
-    for (auto _ : state)
-    {
-        Clock::time_point const start = Clock::now();
-        rename(*h, k, round++);
-        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    state.SetItemsProcessed(state.iterations() * k);
-    perTrack()["Rename"][std::make_pair(n, k)] = total / (static_cast<double>(state.iterations()) * k);
+    std::unique_ptr<Header> h = headerFor(state);
+    measure(
+        state, "Rename", *h, [](Header&, std::size_t, unsigned int) {}, rename);
 }
 
 void ParentSets(benchmark::State& state)
 {
-    std::size_t const n = static_cast<std::size_t>(state.range(0));
-    std::size_t const k = static_cast<std::size_t>(state.range(1));
-    std::unique_ptr<Header> h = build(n);
-    double total = 0;
-    unsigned int round = 1;
-    for (auto _ : state)
-    {
-        rename(*h, k, round++);
-        Clock::time_point const start = Clock::now();
+    std::unique_ptr<Header> h = headerFor(state);
+    measure(state, "ParentSets", *h, rename, [](Header& header, std::size_t k, unsigned int) {
         Types::Timestamp const date = Types::Factories::TimeStamp::getCurrentDate();
         for (std::size_t i = 0; i < k; ++i)
-            stampUp(*h->metadata, h->tracks[i], date);
-        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    state.SetItemsProcessed(state.iterations() * k);
-    state.counters["sets"] = static_cast<double>(h->metadata->size());
-    perTrack()["ParentSets"][std::make_pair(n, k)] = total / (static_cast<double>(state.iterations()) * k);
+            stampUp(*header.metadata, header.tracks[i], date);
+    });
 }
 
 } // namespace
