@@ -5,7 +5,9 @@
 
 #include <Kavrel/Metadata/Listeners/GenerationUIDWriterListener.h>
 #include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
+#include <Kavrel/MetaMetadata/MetaCollection.h>
 #include <Kavrel/Metadata/SimpleElement.h>
+#include <Kavrel/Types/Length.h>
 
 #include <ByteFixtures.h>
 
@@ -32,8 +34,27 @@ bool stampedWith(K::Metadata::MetadataSet const& set, S::Identification const* i
 {
     K::Types::SimpleDataType const* value = generationOf(set);
     return value != nullptr && identification != nullptr && identification->thisGenerationUID() != nullptr &&
-           value->serializedSize() == 16 &&
-           K::Types::UUID(value->rawBuffer()) == *identification->thisGenerationUID();
+           value->serializedSize() == 16 && K::Types::UUID(value->rawBuffer()) == *identification->thisGenerationUID();
+}
+
+/// The structural dictionary with an Identification class without
+/// GenerationUID, or with generationUID as its GenerationUID property.
+K::Templates::SharedPtr<K::MetaMetadata::Dictionary>
+identificationWithout(K::MetaMetadata::MetaElement const* generationUID = nullptr)
+{
+    namespace MM = K::MetaMetadata;
+    K::Templates::SharedPtr<MM::Dictionary> dictionary = StructuralDictionary::build();
+    K::KLV::Key const key = StructuralDictionary::key(SetClass::identification);
+    MM::MetaMetadataSet const* full = dictionary->find(key);
+    MM::MetaMetadataSet changed(key);
+    for (auto it = full->metaAttributesBegin(); it != full->metaAttributesEnd(); ++it)
+        if (!(it->first == StructuralDictionary::label(Property::generationUID)))
+            changed.addMetaAttribute(it->second);
+    if (generationUID != nullptr)
+        changed.addMetaAttribute(K::Templates::SharedPtr<MM::MetaAttribute>(
+            new MM::MetaAttribute(*generationUID, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr)));
+    dictionary->add(key, changed);
+    return dictionary;
 }
 
 TEST(GenerationUIDWriterListener, ACommitWithoutChangesDoesNothing)
@@ -136,29 +157,58 @@ TEST(GenerationUIDWriterListener, ReplayMakesTheFirstCommitStampEverySet)
     listener->commit();
     ASSERT_EQ(header.preface->identificationsCount(), 2u);
     S::Identification* generation = header.preface->identification(1);
-    for (K::Metadata::MetadataSet* set :
-         std::vector<K::Metadata::MetadataSet*>{header.preface, header.storage, header.material, header.source,
-                                                header.materialTrack, header.sourceTrack, header.materialSequence,
-                                                header.sourceSequence})
+    for (K::Metadata::MetadataSet* set : std::vector<K::Metadata::MetadataSet*>{
+             header.preface, header.storage, header.material, header.source, header.materialTrack, header.sourceTrack,
+             header.materialSequence, header.sourceSequence})
         EXPECT_TRUE(stampedWith(*set, generation));
 }
 
 TEST(GenerationUIDWriterListener, SetsWithoutAGenerationUIDArePassedOver)
 {
-    // An edited identification has no GenerationUID: the commit stamps the
-    // rest and the next commit works as well.
-    Header header;
-    K::Templates::SharedPtr<GenerationUIDWriterListener> listener = listen<GenerationUIDWriterListener>(header, false);
+    // Identifications of this dictionary have no GenerationUID, as SMPTE
+    // 377M has it: an edited one is passed over, the rest is stamped, and
+    // the next commit works as well.
+    std::unique_ptr<K::Metadata::PartitionMetadata> metadata = EditableMetadata::metadata(identificationWithout());
+    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, SetClass::preface);
+    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*metadata, SetClass::sequence);
+    S::Identification* edited = EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+    preface->addIdentification(0, edited);
+    K::Templates::SharedPtr<GenerationUIDWriterListener> listener(new GenerationUIDWriterListener());
+    metadata->addMetadataListener(listener, false);
     K::Types::UTF16String const company(L"acme");
-    header.identification->companyName(&company);
-    Header::rename(header.materialTrack, L"edited");
+    edited->companyName(&company);
+    K::Types::Length const duration(3);
+    sequence->duration(&duration);
     ASSERT_NO_THROW(listener->commit());
-    S::Identification* generation = header.preface->identification(1);
-    EXPECT_TRUE(stampedWith(*header.materialTrack, generation));
-    header.identification->companyName(&company);
-    Header::rename(header.sourceTrack, L"edited");
+    ASSERT_EQ(preface->identificationsCount(), 2u);
+    S::Identification* generation = preface->identification(1);
+    EXPECT_TRUE(stampedWith(*sequence, generation));
+    EXPECT_TRUE(stampedWith(*preface, generation));
+    K::Types::UTF16String const other(L"other");
+    edited->companyName(&other);
+    K::Types::Length const longer(4);
+    sequence->duration(&longer);
     ASSERT_NO_THROW(listener->commit());
-    EXPECT_TRUE(stampedWith(*header.sourceTrack, generation));
+    EXPECT_EQ(preface->identificationsCount(), 2u);
+}
+
+TEST(GenerationUIDWriterListener, AGenerationUIDThatIsNoSimpleValueIsRefusedBeforeAnyStamp)
+{
+    // The Identification's GenerationUID is a batch of UUIDs here.
+    namespace MM = K::MetaMetadata;
+    MM::MetaCollection const batch(StructuralDictionary::label(Property::generationUID),
+                                   MM::MetaCollectionElement::CollectionSizeLimits(), K::Types::Identifiers::BATCH,
+                                   K::Types::Identifiers::UUID);
+    std::unique_ptr<K::Metadata::PartitionMetadata> metadata =
+        EditableMetadata::metadata(identificationWithout(&batch));
+    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, SetClass::preface);
+    K::Templates::SharedPtr<GenerationUIDWriterListener> listener(new GenerationUIDWriterListener());
+    metadata->addMetadataListener(listener, true);
+    EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+    std::wstring const message = ByteFixtures::messageOf<K::Exceptions::Assertion>([&] { listener->commit(); });
+    EXPECT_EQ(message, L"generationUIDSimpleElement != 0");
+    EXPECT_EQ(generationOf(*preface), nullptr);
+    EXPECT_EQ(preface->identificationsCount(), 0u);
 }
 
 TEST(GenerationUIDWriterListener, ARefusedStampTakesBackTheCommitsStamps)
@@ -193,8 +243,7 @@ TEST(GenerationUIDWriterListener, AnIdentificationOfAnotherMetadataIsRefusedBefo
     listener->setIdentification(other.identification);
     Header::rename(header.materialTrack, L"one");
     Header::rename(header.sourceTrack, L"two");
-    std::wstring const message =
-        ByteFixtures::messageOf<K::Exceptions::Assertion>([&] { listener->commit(); });
+    std::wstring const message = ByteFixtures::messageOf<K::Exceptions::Assertion>([&] { listener->commit(); });
     EXPECT_EQ(message, L"this -> owner () == toSet -> owner (): \"Both metadata sets must have the same owner\"");
     EXPECT_EQ(generationOf(*header.materialTrack), nullptr);
     EXPECT_EQ(generationOf(*header.sourceTrack), nullptr);
@@ -221,8 +270,8 @@ TEST(GenerationUIDWriterListener, EventsOfASecondMetadataAreRefused)
     K::Templates::SharedPtr<GenerationUIDWriterListener> listener = listen<GenerationUIDWriterListener>(header, false);
     other.metadata->addMetadataListener(listener, false);
     Header::rename(header.materialTrack, L"bound");
-    std::wstring const message = ByteFixtures::messageOf<K::Exceptions::Assertion>(
-        [&] { Header::rename(other.materialTrack, L"other"); });
+    std::wstring const message =
+        ByteFixtures::messageOf<K::Exceptions::Assertion>([&] { Header::rename(other.materialTrack, L"other"); });
     EXPECT_EQ(message, L"metadata_ == setMetadata");
     EXPECT_EQ(other.materialTrack->trackName(), nullptr);
     other.metadata->removeMetadataListener(listener);
