@@ -189,8 +189,13 @@
 #include <Kavrel/Metadata/GenericMetadataSet.h>
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/CommitableListener.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/GenerationUIDWriterListener.h>
+#include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/NullCommitableListener.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/MetadataSetFactory.h>
@@ -198,6 +203,7 @@
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
 #include <Kavrel/Metadata/ReferenceElement.h>

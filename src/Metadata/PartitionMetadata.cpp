@@ -28,6 +28,7 @@
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/PartitionMetadataInternals.h"
 
 #include <algorithm>
 #include <map>
@@ -289,6 +290,11 @@ public:
     DarkMetadataSetList darkMetadataSets_;
 };
 
+bool PartitionMetadataInternals::isFiled(PartitionMetadata const& metadata, MetadataSet const* set)
+{
+    return metadata.impl_->positions_.count(set) != 0;
+}
+
 PartitionMetadata::PartitionMetadata(std::unique_ptr<PartitionDictionary> partitionDictionary)
 {
     KAVREL_ASSERT(partitionDictionary.get() != nullptr, "partitionDictionary_.get () != 0");
@@ -461,6 +467,50 @@ unsigned int PartitionMetadata::parentSets(MetadataSet const* set, std::vector<M
 unsigned int PartitionMetadata::parentSets(MetadataSet const* set, std::vector<MetadataSet const*>& result) const
 {
     return collectParents<MetadataSet const>(impl_->metadataSets_, set, result);
+}
+
+namespace
+{
+
+typedef void (MetadataSet::*CompletenessQuery)(std::vector<Element*>&) const;
+
+template <class Map>
+void askEverySet(Map const& sets, CompletenessQuery query, std::vector<Element*>& elements)
+{
+    for (auto const& entry : sets)
+        (entry.second->*query)(elements);
+}
+
+} // namespace
+
+void PartitionMetadata::openElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::openElements, elements);
+}
+
+void PartitionMetadata::incompleteElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::incompleteElements, elements);
+}
+
+void PartitionMetadata::possiblyOpenElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::possiblyOpenElements, elements);
+}
+
+void PartitionMetadata::possiblyIncompleteElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::possiblyIncompleteElements, elements);
+}
+
+void PartitionMetadata::possiblyForbiddenElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::possiblyForbiddenElements, elements);
+}
+
+void PartitionMetadata::getSemanticsValidationElements(std::vector<Element*>& elements) const
+{
+    askEverySet(impl_->metadataSets_, &MetadataSet::getSemanticsValidationElements, elements);
 }
 
 unsigned int PartitionMetadata::size() const

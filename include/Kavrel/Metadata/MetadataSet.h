@@ -169,6 +169,46 @@ public:
     virtual void accept(Visitors::MetadataSetVisitor& visitor) const;
     virtual void accept(Visitors::NonConstMetadataSetVisitor& visitor);
 
+    /// A copy of this set with a new InstanceUID, made by the set factory for
+    /// owner (this set's own owner when null) with the class that owner's
+    /// meta-dictionary holds for the key, filed and announced by owner
+    /// (metadataSetCloned) before its elements are copied. Simple values and
+    /// collections of values are copied as they are, invalid elements too;
+    /// weak references never. A shallow copy has no references at all; a
+    /// deep one (deep true) copies every set this one names by a strong
+    /// reference, and so on down the tree, each copy named by its parent's
+    /// copy; a reference that names no set of this set's owner is left out.
+    /// Exceptions::InvalidFormat "Circular reference in the strong
+    /// references of the sets to clone" for a deep clone whose strong
+    /// references lead back to a set on the way down (nothing is copied
+    /// then); Exceptions::Assertion "cloneIt != cloneSetImpl -> elements_.end
+    /// ()" when the copy's class lacks a property of this set's class. A
+    /// clone that fails part way stays in its owner with what was copied.
+    MetadataSet* clone(bool deep, MetadataSetOwner* owner) const;
+
+    /// The completeness queries: each appends to elements the valid elements
+    /// (label order) that still lack what the meta-dictionary asks for,
+    /// without clearing it. With S the required status of an element's
+    /// attribute, V its "RequiresSemanticsValidation" text and D its
+    /// distinguished value (an element holds D when its serialized value
+    /// begins with D's serialized bytes):
+    /// open: S "Req" or "E/req", V empty, the element empty;
+    void openElements(std::vector<Element*>& elements) const;
+    /// incomplete: S "B.Effort", V empty, the element empty or holding D;
+    void incompleteElements(std::vector<Element*>& elements) const;
+    /// possibly open: V not empty, the element empty;
+    void possiblyOpenElements(std::vector<Element*>& elements) const;
+    /// possibly incomplete: V not empty, the element holding D;
+    void possiblyIncompleteElements(std::vector<Element*>& elements) const;
+    /// possibly forbidden: V not empty, the element not empty;
+    void possiblyForbiddenElements(std::vector<Element*>& elements) const;
+    /// to validate: V not empty, the element empty or holding D.
+    /// Each throws Exceptions::Assertion "0" for a valid element whose
+    /// attribute is not a MetaAttribute, and the property map's
+    /// Exceptions::NotFound for an attribute without the
+    /// "RequiresSemanticsValidation" property.
+    void getSemanticsValidationElements(std::vector<Element*>& elements) const;
+
     /// May be null.
     MetadataSetOwner* owner() const;
     /// The width in bytes of the BER length written after the key.

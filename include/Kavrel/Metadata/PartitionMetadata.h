@@ -28,6 +28,7 @@ namespace Metadata
 class DarkMetadataSet;
 class MetadataSet;
 class PartitionDictionary;
+class PartitionMetadataInternals;
 class PartitionMetadataListener;
 namespace Listeners
 {
@@ -126,6 +127,16 @@ public:
     unsigned int parentSets(MetadataSet const* set, std::vector<MetadataSet*>& result);
     unsigned int parentSets(MetadataSet const* set, std::vector<MetadataSet const*>& result) const;
 
+    /// The completeness queries of every filed set in key order (see
+    /// MetadataSet::openElements and the others), appended to elements; raw
+    /// dark sets are not asked. The sets' failures pass through.
+    void openElements(std::vector<Element*>& elements) const;
+    void incompleteElements(std::vector<Element*>& elements) const;
+    void possiblyOpenElements(std::vector<Element*>& elements) const;
+    void possiblyIncompleteElements(std::vector<Element*>& elements) const;
+    void possiblyForbiddenElements(std::vector<Element*>& elements) const;
+    void getSemanticsValidationElements(std::vector<Element*>& elements) const;
+
     /// The filed sets; dark sets not counted.
     unsigned int size() const;
     iterator begin();
@@ -167,6 +178,7 @@ public:
     class Impl;
 
 private:
+    friend class PartitionMetadataInternals;
     Templates::Pimpl<Impl> impl_;
 };
 

@@ -9,14 +9,26 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Platform/Allocation.h>
 
+#include <memory>
+
 namespace Kavrel
 {
 namespace KLV
 {
 class Value;
 }
+namespace MetaMetadata
+{
+class MetaAttribute;
+}
+namespace Types
+{
+class Reference;
+}
 namespace Metadata
 {
+
+class CollectionReferenceElement;
 
 class MetadataSet::Impl
 {
@@ -53,6 +65,29 @@ public:
     /// takes berLength and loads the items.
     void load(KLV::Value& value, unsigned char berLength, PartitionDictionary const& dictionary,
               unsigned int lengthWidth, bool strict);
+
+    /// Cloning (MetadataSet::clone). The strong-reference target of
+    /// reference among the sets of this set's owner: the first one found,
+    /// null when there is no owner or no such set.
+    MetadataSet* strongTarget(Types::Reference const& reference) const;
+    /// Refuses, before anything is copied, a deep clone whose strong
+    /// references lead back to a set on the way down from this one.
+    void checkAcyclic() const;
+    /// clone without the cycle check.
+    MetadataSet* cloneTree(bool deep, MetadataSetOwner* owner) const;
+    void cloneValidElements(MetadataSet& copy, bool deep, MetadataSetOwner* owner) const;
+    /// The copy of element for copy, or null when it is not copied.
+    std::unique_ptr<Element> cloneElement(MetadataSet& copy, Element const& element, bool deep,
+                                          MetadataSetOwner* owner) const;
+    std::unique_ptr<Element> cloneStrongReferenceCollectionElement(MetadataSet& copy,
+                                                                   CollectionReferenceElement const& element,
+                                                                   bool deep, MetadataSetOwner* owner) const;
+
+    /// Completeness queries: true when element (valid, not empty) holds its
+    /// attribute's distinguished value.
+    static bool holdsDistinguishedValue(Element const& element, MetaMetadata::MetaAttribute const& attribute);
+    /// incompleteElements' test of one best-effort element.
+    static bool analyzeIncompleteElement(Element const& element, MetaMetadata::MetaAttribute const& attribute);
 
     MetadataSet* self_;
     KLV::Key key_;
