@@ -130,6 +130,9 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/MXFIO/IndexTableCompleteCache.h>
+#include <Kavrel/MXFIO/IndexTableProvider.h>
+#include <Kavrel/MXFIO/IndexTableProviderBase.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
