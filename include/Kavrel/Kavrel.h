@@ -131,6 +131,9 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
+#include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
+#include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
+#include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
 #include <Kavrel/MXFIO/IndexTableProvider.h>
 #include <Kavrel/MXFIO/IndexTableProviderBase.h>
 #include <Kavrel/MXFIO/Partition.h>
