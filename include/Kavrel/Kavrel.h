@@ -130,6 +130,7 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
 #include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
