@@ -130,6 +130,9 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
+#include <Kavrel/MXFIO/CustomElementReaderFactory.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
@@ -141,6 +144,7 @@
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttributeVisitor.h>
 #include <Kavrel/MetaMetadata/AttributeRequiredStatus.h>
