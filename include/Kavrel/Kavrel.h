@@ -141,6 +141,7 @@
 #include <Kavrel/MXFIO/IndexTableProvider.h>
 #include <Kavrel/MXFIO/IndexTableProviderBase.h>
 #include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/PartitionProvider.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SequentialReader.h>
