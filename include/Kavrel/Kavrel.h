@@ -144,6 +144,7 @@
 #include <Kavrel/MXFIO/PartitionProvider.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Seeker.h>
 #include <Kavrel/MXFIO/SequentialReader.h>
 #include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>

@@ -163,6 +163,71 @@ inline Bytes segments(std::vector<Segment> const& list)
     return out;
 }
 
+/// A file of one container (BodySID 1, IndexSID 2): a header, one body
+/// partition per body (BodyOffsets running on), the index segments in the
+/// footer or, with indexInOwnPartition, in an index partition before it.
+struct ContainerFile
+{
+    std::vector<Bytes> bodies;
+    std::vector<Segment> footerIndex;
+    std::vector<Segment> headerIndex;
+    bool indexInOwnPartition = false;
+    bool withRIP = true;
+
+    std::vector<ReadingFixtures::PartitionSpec> parts() const
+    {
+        using namespace ReadingFixtures;
+        std::vector<PartitionSpec> result(1);
+        result[0].kind = HEADER;
+        if (!headerIndex.empty())
+        {
+            result[0].indexSID = 2;
+            result[0].index = segments(headerIndex);
+        }
+        unsigned long long bodyOffset = 0;
+        for (Bytes const& b : bodies)
+        {
+            PartitionSpec p;
+            p.bodySID = 1;
+            p.bodyOffset = bodyOffset;
+            p.body = b;
+            bodyOffset += b.size();
+            result.push_back(p);
+        }
+        PartitionSpec footer;
+        footer.kind = FOOTER;
+        if (!footerIndex.empty())
+        {
+            if (indexInOwnPartition)
+            {
+                PartitionSpec index;
+                index.indexSID = 2;
+                index.index = segments(footerIndex);
+                result.push_back(index);
+            }
+            else
+            {
+                footer.indexSID = 2;
+                footer.index = segments(footerIndex);
+            }
+        }
+        result.push_back(footer);
+        return result;
+    }
+
+    ReadingFixtures::Layout layout() const { return ReadingFixtures::build(parts(), withRIP); }
+};
+
+/// Frame-wrapped edit units: elements of the given sizes for tracks 1, 2, ...
+inline Bytes editUnits(std::size_t count, std::vector<std::size_t> const& elementSizes)
+{
+    Bytes out;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t e = 0; e < elementSizes.size(); ++e)
+            out = ReadingFixtures::join(out, ReadingFixtures::essence(elementSizes[e], static_cast<unsigned char>(e + 1)));
+    return out;
+}
+
 } // namespace SeekingFixtures
 
 #endif
