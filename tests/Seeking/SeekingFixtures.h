@@ -38,6 +38,7 @@ struct Entry
     signed char keyFrameOffset = 0;
     unsigned char flags = 0x80;
     std::vector<unsigned int> sliceOffsets;
+    std::vector<std::pair<int, int>> posTable;
 };
 
 struct Segment
@@ -50,6 +51,7 @@ struct Segment
     std::vector<Delta> deltas;
     std::optional<std::vector<Entry>> entries;
     unsigned char sliceCount = 0;
+    unsigned char posTableCount = 0;
     unsigned char instance = 0x11;
 
     /// A VBE segment whose entries lie at the given stream offsets.
@@ -94,6 +96,8 @@ struct Segment
         itemNumber(v, 0x3f07, bodySID, 4);
         if (sliceCount != 0)
             itemNumber(v, 0x3f08, sliceCount, 1);
+        if (posTableCount != 0)
+            itemNumber(v, 0x3f0e, posTableCount, 1);
         if (!deltas.empty())
         {
             Bytes a;
@@ -111,7 +115,7 @@ struct Segment
         {
             Bytes a;
             putBE(a, entries->size(), 4);
-            putBE(a, 11 + 4 * sliceCount, 4);
+            putBE(a, 11 + 4 * sliceCount + 8 * posTableCount, 4);
             for (Entry const& e : *entries)
             {
                 a.push_back(static_cast<unsigned char>(e.temporalOffset));
@@ -120,6 +124,12 @@ struct Segment
                 putBE(a, e.streamOffset, 8);
                 for (unsigned char i = 0; i < sliceCount; ++i)
                     putBE(a, i < e.sliceOffsets.size() ? e.sliceOffsets[i] : 0, 4);
+                for (unsigned char i = 0; i < posTableCount; ++i)
+                {
+                    std::pair<int, int> const value = i < e.posTable.size() ? e.posTable[i] : std::make_pair(0, 1);
+                    putBE(a, static_cast<unsigned int>(value.first), 4);
+                    putBE(a, static_cast<unsigned int>(value.second), 4);
+                }
             }
             item(v, 0x3f0a, a);
         }
