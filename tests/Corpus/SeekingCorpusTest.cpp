@@ -200,15 +200,6 @@ TEST(SeekingCorpus, EveryEditUnitStartsAtItsFirstElement)
                 editUnits[0].streamOffset + editUnits[0].klvLength - editUnits[0].valueLength;
             bool const constant = segments[0]["editUnitByteCount"].asUInt() != 0;
             EXPECT_EQ(constant ? editUnits[0].streamOffset : valueStart, offset);
-            if (constant)
-            {
-                // The constant-size edit units fill the value exactly.
-                unsigned long long const size = segments[0]["editUnitByteCount"].asUInt();
-                long long const count = static_cast<long long>(editUnits[0].valueLength / size);
-                EXPECT_EQ(0u, editUnits[0].valueLength % size);
-                ASSERT_TRUE(seeker.byteOffsetForEditUnit(count - 1, offset));
-                EXPECT_EQ(editUnits[0].valueLength, offset - editUnits[0].streamOffset + size);
-            }
             unsigned long long previous = offset;
             long long const last = duration > 0 ? duration : 1;
             for (long long i = 1; i < last; ++i)
@@ -217,6 +208,15 @@ TEST(SeekingCorpus, EveryEditUnitStartsAtItsFirstElement)
                 EXPECT_GT(offset, previous) << i;
                 EXPECT_LT(offset, editUnits[0].streamOffset + editUnits[0].klvLength) << i;
                 previous = offset;
+            }
+            if (constant)
+            {
+                // The constant-size edit units fill the value exactly.
+                unsigned long long const size = segments[0]["editUnitByteCount"].asUInt();
+                long long const count = static_cast<long long>(editUnits[0].valueLength / size);
+                EXPECT_EQ(0u, editUnits[0].valueLength % size);
+                ASSERT_TRUE(seeker.byteOffsetForEditUnit(count - 1, offset));
+                EXPECT_EQ(editUnits[0].valueLength, offset - editUnits[0].streamOffset + size);
             }
         }
         for (HandWorked const& h : HAND_WORKED)
