@@ -117,11 +117,11 @@ struct HandWorked
 };
 
 HandWorked const HAND_WORKED[] = {
-    // Body partition at 6144: pack 6144..6267, fill to 6656; the system item
-    // of each content package comes first.
+    // Body partition at 6144: a pack of 156 bytes and a fill item of 356 to
+    // 6656; the system item of each content package comes first.
     {"ffmpeg_op1a_2997_intra_pcm.mxf", 6656, {0, 12288, 26624, 42496}},
-    // Body partition at 16384: pack and a fill item to 16524 (16 KiB KAG);
-    // one JPEG 2000 picture element per edit unit (1964 + 20, 1296 + 20, ...).
+    // Body partition at 16384: a pack of 140 bytes, no fill; one JPEG 2000
+    // picture element per edit unit (1964 + 20, 1296 + 20, ...).
     {"asdcp_rgba_j2k_frame_vbe_24eu.mxf", 16524, {0, 1984, 3300, 5285}},
 };
 
