@@ -10,6 +10,7 @@
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include "Exceptions/Raise.h"
+#include "MXFIO/BodySize.h"
 #include "MXFIO/HexText.h"
 
 #include <climits>
@@ -219,19 +220,9 @@ unsigned long long containerSize(Reader2& reader, unsigned int bodySID, bool ope
     Partition* next = reader.nextPartition(lastBody);
     KAVREL_ENFORCE(next != nullptr, Exceptions::InvalidFormat, "nextPartition != 0",
                    "No partition follows the last body partition.");
-    unsigned long long const body = lastBody->bodyAbsoluteOffset();
-    unsigned long long const essenceEnd = next->partitionAbsoluteOffset();
-    if (body > essenceEnd)
-    {
-        std::wstring message(L"Expected body absolute offset of last body partition 0x");
-        message += hexText(lastBody->partitionPack().thisPartition());
-        message += L"is higher than begin of footer/next partition (0x";
-        message += hexText(next->partitionPack().thisPartition());
-        message += L").";
-        throw Exceptions::InvalidFormat(message.c_str(), __FILE__, __LINE__);
-    }
-    KAVREL_ASSERT(essenceEnd != 0, "essenceEndOffset != 0");
-    return lastBody->partitionPack().bodyOffset() + (essenceEnd - body);
+    unsigned long long const bodyBytes = bodyBytesBefore(*lastBody, *next);
+    KAVREL_ASSERT(next->partitionAbsoluteOffset() != 0, "essenceEndOffset != 0");
+    return lastBody->partitionPack().bodyOffset() + bodyBytes;
 }
 
 unsigned long long containerSize(Reader& reader, unsigned int bodySID)

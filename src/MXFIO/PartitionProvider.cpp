@@ -7,6 +7,7 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 
 #include "Exceptions/Raise.h"
+#include "MXFIO/BodySize.h"
 #include "MXFIO/HexText.h"
 
 #include <algorithm>
@@ -47,18 +48,7 @@ unsigned long long BaseRandomPartitionProvider::partitionBodySize(Partition* par
     Partition* after = reader_.nextPartition(partition);
     KAVREL_ENFORCE(after != nullptr, Exceptions::InvalidFormat, "partitionAfter != 0",
                    "File has no footer. No partition found after the last body partition for this bodySID.");
-    unsigned long long const body = partition->bodyAbsoluteOffset();
-    unsigned long long const next = after->partitionAbsoluteOffset();
-    if (body > next)
-    {
-        std::wstring message(L"Expected body absolute offset of last body partition 0x");
-        message += hexText(partition->partitionPack().thisPartition());
-        message += L"is higher than begin of footer/next partition (0x";
-        message += hexText(after->partitionPack().thisPartition());
-        message += L").";
-        throw Exceptions::InvalidFormat(message.c_str(), __FILE__, __LINE__);
-    }
-    return next - body;
+    return bodyBytesBefore(*partition, *after);
 }
 
 Partition* BaseRandomPartitionProvider::converge(unsigned long long streamOffset, unsigned long long editUnit,

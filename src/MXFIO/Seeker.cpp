@@ -718,6 +718,10 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
     {
         while (packet)
         {
+            // A KLV whose length overran the body lands inside a partition
+            // that follows: what is read there is no element of this body.
+            if (reader_.find(packet->keyAbsoluteOffset()) != partition)
+                break;
             if (!KLV::isFillItem(packet->key()) &&
                 !enterElement(key2TrackNumber(packet->key()), slice, sliceToElementDelta))
                 break;

@@ -166,3 +166,23 @@ TEST(ElementTable, ABodyEndingEarlyKeepsWhatItFound)
 }
 
 } // namespace
+
+namespace
+{
+
+// The last element claims 60 bytes more than the body holds: the walk would
+// go on inside the footer's pack, whose labels look like keys. Nothing read
+// there enters the table.
+TEST(ElementTable, NothingFromBeyondTheBody)
+{
+    Bytes overrun = essence(100, 3);
+    overrun[19] = static_cast<unsigned char>(overrun[19] + 60);
+    ContainerFile f;
+    f.bodies = {join(join(essence(100, 1), essence(100, 2)), overrun)};
+    OpenedWith<MXFIO::Reader2> file(f.layout());
+    MXFIO::Seeker seeker(file.reader, true, 1, 2, false, ProfilePtr());
+    seeker.fillTrackNumbers(file.reader.nextPartition(file.reader.headerPartition()), 4096, false, false);
+    EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK, A2 & MASK}), seeker.elements());
+}
+
+} // namespace
