@@ -6,9 +6,20 @@ namespace Kavrel
 namespace MXFIO
 {
 
+class IndexTableParseOnRequestProvider::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    explicit Impl(Reader& reader) : reader_(reader), currentPartition_(nullptr), exhausted_(false) {}
+
+    Reader& reader_;
+    Partition* currentPartition_;
+    bool exhausted_;
+};
+
 IndexTableParseOnRequestProvider::IndexTableParseOnRequestProvider(Templates::SharedPtr<IndexTableCache> cache,
                                                                    Reader& reader, unsigned int indexSID)
-    : IndexTableProviderBase(cache, indexSID), reader_(reader), currentPartition_(nullptr), exhausted_(false)
+    : IndexTableProviderBase(cache, indexSID), impl_(new Impl(reader))
 {
 }
 
@@ -16,22 +27,24 @@ IndexTableParseOnRequestProvider::~IndexTableParseOnRequestProvider() {}
 
 void IndexTableParseOnRequestProvider::advance()
 {
-    if (exhausted_)
+    Impl& d = *impl_;
+    if (d.exhausted_)
         return;
-    currentPartition_ = currentPartition_ == nullptr ? reader_.headerPartition()
-                                                     : reader_.nextIndexPartition(currentPartition_, indexSID());
-    if (currentPartition_ == nullptr)
-        exhausted_ = true;
+    d.currentPartition_ = d.currentPartition_ == nullptr ? d.reader_.headerPartition()
+                                                     : d.reader_.nextIndexPartition(d.currentPartition_, indexSID());
+    if (d.currentPartition_ == nullptr)
+        d.exhausted_ = true;
 }
 
 SharedIndexSegment IndexTableParseOnRequestProvider::lookForSegment(long long editUnit)
 {
+    Impl& d = *impl_;
     // Every search starts after the partition the last one stopped at: the
     // segments of partitions read before are in the cache already.
     advance();
-    while (!exhausted_)
+    while (!d.exhausted_)
     {
-        SharedIndexSegment found = loadPartitionSegments(currentPartition_, editUnit);
+        SharedIndexSegment found = loadPartitionSegments(d.currentPartition_, editUnit);
         if (found.get() != nullptr)
             return found;
         advance();

@@ -18,25 +18,52 @@ namespace Kavrel
 namespace MXFIO
 {
 
+class IndexTablePositionEstimateProvider::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    Impl(Reader2& reader, unsigned int bodySID)
+        : reader_(reader), bodySID_(bodySID), averageIndexDuration_(0), runInLength_(0), wholeIndexInFooter_(false)
+    {
+    }
+
+    Reader2& reader_;
+    unsigned int bodySID_;
+    unsigned long long averageIndexDuration_;
+    unsigned long long runInLength_;
+    bool wholeIndexInFooter_;
+    std::vector<std::unique_ptr<PartitionInfo>> partitionVector_;
+};
+
 IndexTablePositionEstimateProvider::IndexTablePositionEstimateProvider(
     Templates::SharedPtr<IndexTableCache> cache, Reader2& reader, unsigned int indexSID, unsigned int bodySID,
     unsigned long long footerIndexStart, unsigned long long footerIndexDuration, Partition* footerPartition)
-    : IndexTableProviderBase(cache, indexSID), reader_(reader), bodySID_(bodySID), averageIndexDuration_(0),
-      runInLength_(0), wholeIndexInFooter_(false)
+    : IndexTableProviderBase(cache, indexSID), impl_(new Impl(reader, bodySID))
 {
     if (reader.runIn() != nullptr)
-        runInLength_ = reader.runIn()->totalLength();
+        impl_->runInLength_ = reader.runIn()->totalLength();
     loadRIPInfo(footerPartition, footerIndexStart, footerIndexDuration);
     calculateAverage();
-    KAVREL_ASSERT(averageIndexDuration_ > 0, "averageIndexDuration_ > 0");
+    KAVREL_ASSERT(impl_->averageIndexDuration_ > 0, "averageIndexDuration_ > 0");
 }
 
 IndexTablePositionEstimateProvider::~IndexTablePositionEstimateProvider() {}
 
+unsigned long long IndexTablePositionEstimateProvider::averageIndexDuration() const
+{
+    return impl_->averageIndexDuration_;
+}
+
+std::vector<std::unique_ptr<IndexTablePositionEstimateProvider::PartitionInfo>> const&
+IndexTablePositionEstimateProvider::partitionInfos() const
+{
+    return impl_->partitionVector_;
+}
+
 void IndexTablePositionEstimateProvider::loadRIPInfo(Partition* footer, unsigned long long footerIndexStart,
                                                      unsigned long long footerIndexDuration)
 {
-    Templates::SharedPtr<Packs::RandomIndexPack> rip = reader_.rip();
+    Templates::SharedPtr<Packs::RandomIndexPack> rip = impl_->reader_.rip();
     KAVREL_ASSERT(rip.get() != nullptr, "px_ != 0");
     long long const start = static_cast<long long>(footerIndexStart);
     long long const duration = static_cast<long long>(footerIndexDuration);
@@ -44,30 +71,30 @@ void IndexTablePositionEstimateProvider::loadRIPInfo(Partition* footer, unsigned
          it != rip->offsetIndexedEnd(); ++it)
     {
         std::unique_ptr<PartitionInfo> info(new PartitionInfo{nullptr, it->first, -1, -1});
-        if (footer != nullptr && it->first <= ULLONG_MAX - runInLength_ &&
-            it->first + runInLength_ == footer->partitionAbsoluteOffset())
+        if (footer != nullptr && it->first <= ULLONG_MAX - impl_->runInLength_ &&
+            it->first + impl_->runInLength_ == footer->partitionAbsoluteOffset())
             *info = PartitionInfo{footer, it->first, start, duration};
-        partitionVector_.push_back(std::move(info));
+        impl_->partitionVector_.push_back(std::move(info));
     }
     unsigned long long const footerOffset = footer != nullptr ? footer->partitionAbsoluteOffset() : 0;
-    partitionVector_.push_back(
+    impl_->partitionVector_.push_back(
         std::unique_ptr<PartitionInfo>(new PartitionInfo{footer, footerOffset, start, duration}));
 }
 
 void IndexTablePositionEstimateProvider::calculateAverage()
 {
-    PartitionInfo const* footerInfo = partitionVector_.empty() ? nullptr : partitionVector_.back().get();
+    PartitionInfo const* footerInfo = impl_->partitionVector_.empty() ? nullptr : impl_->partitionVector_.back().get();
     KAVREL_ASSERT(footerInfo != nullptr && footerInfo->partition != nullptr,
                   "footerInfo != 0 && footerInfo -> partition != 0");
     if (footerInfo->indexStartPosition == 0)
     {
-        averageIndexDuration_ = static_cast<unsigned long long>(footerInfo->indexDuration);
-        wholeIndexInFooter_ = true;
+        impl_->averageIndexDuration_ = static_cast<unsigned long long>(footerInfo->indexDuration);
+        impl_->wholeIndexInFooter_ = true;
         return;
     }
-    KAVREL_ASSERT(partitionVector_.size() >= 3, "partitionVector_.size () >= 3");
-    averageIndexDuration_ = static_cast<unsigned long long>(footerInfo->indexStartPosition) /
-                            static_cast<unsigned long long>(partitionVector_.size() - 2);
+    KAVREL_ASSERT(impl_->partitionVector_.size() >= 3, "partitionVector_.size () >= 3");
+    impl_->averageIndexDuration_ = static_cast<unsigned long long>(footerInfo->indexStartPosition) /
+                            static_cast<unsigned long long>(impl_->partitionVector_.size() - 2);
 }
 
 SharedIndexSegment IndexTablePositionEstimateProvider::loadPartition(PartitionInfo* info, long long position)
@@ -75,7 +102,7 @@ SharedIndexSegment IndexTablePositionEstimateProvider::loadPartition(PartitionIn
     KAVREL_ASSERT(info != nullptr, "info != 0");
     KAVREL_ASSERT(info->partition == nullptr, "info -> partition == 0");
     KAVREL_ASSERT(sharedCache().get() != nullptr, "cache_.get () != 0");
-    info->partition = reader_.partitionAtOffset(info->offset);
+    info->partition = impl_->reader_.partitionAtOffset(info->offset);
     if (info->partition == nullptr)
         return SharedIndexSegment();
     std::vector<SharedIndexSegment> const segments = MXFIO::loadPartitionSegments(info->partition, indexSID(), cache());
@@ -100,12 +127,12 @@ SharedIndexSegment IndexTablePositionEstimateProvider::converge(long long positi
     // Each round either narrows [low, high] or steps one record towards an
     // end of it, so the search ends within as many rounds as there are
     // records (a recursion per narrowing, a loop per step).
-    std::size_t index = static_cast<std::size_t>(static_cast<unsigned long long>(position) / averageIndexDuration_ + 1);
+    std::size_t index = static_cast<std::size_t>(static_cast<unsigned long long>(position) / impl_->averageIndexDuration_ + 1);
     index = std::min(std::max(index, low), high);
-    KAVREL_ASSERT(index < partitionVector_.size(), "index < partitionVector_.size ()");
+    KAVREL_ASSERT(index < impl_->partitionVector_.size(), "index < partitionVector_.size ()");
     for (;;)
     {
-        PartitionInfo* tryInfo = partitionVector_[index].get();
+        PartitionInfo* tryInfo = impl_->partitionVector_[index].get();
         if (tryInfo->partition == nullptr)
         {
             SharedIndexSegment found = loadPartition(tryInfo, position);
@@ -123,7 +150,7 @@ SharedIndexSegment IndexTablePositionEstimateProvider::converge(long long positi
             }
             KAVREL_ASSERT(position >= segmentEnd(tryInfo->indexStartPosition, tryInfo->indexDuration),
                           "position >= tryInfo -> indexStartPosition + tryInfo -> indexDuration");
-            if (index + 1 == partitionVector_.size() || index == high)
+            if (index + 1 == impl_->partitionVector_.size() || index == high)
                 return SharedIndexSegment();
             return converge(position, index + 1, high);
         }
@@ -146,9 +173,9 @@ SharedIndexSegment IndexTablePositionEstimateProvider::converge(long long positi
 
 SharedIndexSegment IndexTablePositionEstimateProvider::lookForSegment(long long editUnit)
 {
-    if (wholeIndexInFooter_ || editUnit < 0)
+    if (impl_->wholeIndexInFooter_ || editUnit < 0)
         return SharedIndexSegment();
-    return converge(editUnit, 0, partitionVector_.size() - 1);
+    return converge(editUnit, 0, impl_->partitionVector_.size() - 1);
 }
 
 } // namespace MXFIO

@@ -57,8 +57,18 @@ std::vector<SharedIndexSegment> loadPartitionSegments(Partition const* partition
     return result;
 }
 
+class IndexTableProviderBase::Impl
+{
+    KAVREL_ALLOCATION_OPERATORS
+public:
+    Impl(Templates::SharedPtr<IndexTableCache> cache, unsigned int indexSID) : cache_(cache), indexSID_(indexSID) {}
+
+    Templates::SharedPtr<IndexTableCache> cache_;
+    unsigned int indexSID_;
+};
+
 IndexTableProviderBase::IndexTableProviderBase(Templates::SharedPtr<IndexTableCache> cache, unsigned int indexSID)
-    : cache_(cache), indexSID_(indexSID)
+    : impl_(new Impl(cache, indexSID))
 {
 }
 
@@ -66,8 +76,18 @@ IndexTableProviderBase::~IndexTableProviderBase() {}
 
 IndexTableCache& IndexTableProviderBase::cache() const
 {
-    KAVREL_ASSERT(cache_.get() != nullptr, "cache_.get () != 0");
-    return *cache_;
+    KAVREL_ASSERT(impl_->cache_.get() != nullptr, "cache_.get () != 0");
+    return *impl_->cache_;
+}
+
+Templates::SharedPtr<IndexTableCache> const& IndexTableProviderBase::sharedCache() const
+{
+    return impl_->cache_;
+}
+
+unsigned int IndexTableProviderBase::indexSID() const
+{
+    return impl_->indexSID_;
 }
 
 SharedIndexSegment IndexTableProviderBase::indexSegment(long long editUnit)
@@ -85,7 +105,7 @@ SharedIndexSegment IndexTableProviderBase::lastAvailableSegment()
 
 SharedIndexSegment IndexTableProviderBase::loadPartitionSegments(Partition const* partition, long long editUnit)
 {
-    std::vector<SharedIndexSegment> const segments = MXFIO::loadPartitionSegments(partition, indexSID_, cache());
+    std::vector<SharedIndexSegment> const segments = MXFIO::loadPartitionSegments(partition, impl_->indexSID_, cache());
     if (editUnit < 0)
         return SharedIndexSegment();
     for (SharedIndexSegment const& s : segments)

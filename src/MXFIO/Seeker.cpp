@@ -28,6 +28,7 @@
 #include "MXFIO/SegmentRange.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -145,6 +146,33 @@ public:
                               Segment::GOPIndex2SizeMap const** gopIndex2SizeMap) const;
     void loadMissingGOPInfoFromOtherSegments(unsigned int entry, SharedIndexSegment const& segment,
                                              Templates::SharedPtr<IndexTables::GOPInfo const>* gopInfo) const;
+
+    /// Where the partition's body ends: at the next partition, else at the
+    /// end of the source; never past a footer that follows it.
+    unsigned long long partitionEnd(Partition* partition) const
+    {
+        DataIO::RandomAccessDataSource& s = source();
+        unsigned long long const position = s.absoluteOffset();
+        unsigned long long const rest = s.remaining();
+        unsigned long long end = rest > ULLONG_MAX - position ? ULLONG_MAX : position + rest;
+        try
+        {
+            Partition* next = reader_.nextPartition(partition);
+            if (next != nullptr)
+                end = next->partitionAbsoluteOffset();
+        }
+        catch (Exceptions::BaseException const&)
+        {
+            // A broken chain after the partition: its body runs on to the
+            // end of what the source holds, or to the footer.
+        }
+        // A body KLV whose length covers the next pack hides it from the
+        // walk; the footer the file names is not hidden so.
+        Partition* footer = reader2_ != nullptr ? reader2_->footerPartition() : nullptr;
+        if (footer != nullptr && footer->partitionAbsoluteOffset() > partition->partitionAbsoluteOffset())
+            end = std::min(end, footer->partitionAbsoluteOffset());
+        return end;
+    }
 
     /// false: the edit unit is complete (the track repeats).
     bool enterElement(unsigned int trackNumber, unsigned int& slice, unsigned long long& delta);
@@ -713,14 +741,17 @@ bool Seeker::Impl::enterElement(unsigned int trackNumber, unsigned int& slice, u
 void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned int maxSkip, unsigned int& slice,
                                                unsigned long long& sliceToElementDelta, bool skipByteCountCheck)
 {
+    unsigned long long const bodyEnd = partitionEnd(partition);
+    partition->rewind();
     std::unique_ptr<KLV::Packet> packet = partition->nextBodyKLV(maxSkip);
     try
     {
         while (packet)
         {
-            // A KLV whose length overran the body lands inside a partition
-            // that follows: what is read there is no element of this body.
-            if (reader_.find(packet->keyAbsoluteOffset()) != partition)
+            // A KLV that runs past the body, or one read after it, is no
+            // element of this body: what follows is another partition.
+            unsigned long long const start = packet->keyAbsoluteOffset();
+            if (start > bodyEnd || packet->klvLength() > bodyEnd - start)
                 break;
             if (!KLV::isFillItem(packet->key()) &&
                 !enterElement(key2TrackNumber(packet->key()), slice, sliceToElementDelta))
@@ -750,13 +781,13 @@ void Seeker::fillTrackNumbers(Partition* partition, unsigned int maxSkip, bool c
     PositionGuard guard(d.source());
     if (partition == nullptr)
         return;
-    partition->rewind();
     unsigned int slice = 0;
     unsigned long long delta = 0;
     if (!clipWrapped)
         d.fillTrackNumbersFromKLVKeys(partition, maxSkip, slice, delta, skipByteCountCheck);
     else
     {
+        partition->rewind();
         d.source().seek(partition->bodyAbsoluteOffset());
         unsigned long long skipped = 0;
         KLV::Key const key = d.reader_.klvReader().peekNextKey(skipped, maxSkip);

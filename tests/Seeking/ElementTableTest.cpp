@@ -171,8 +171,8 @@ namespace
 {
 
 // The last element claims 60 bytes more than the body holds: the walk would
-// go on inside the footer's pack, whose labels look like keys. Nothing read
-// there enters the table.
+// go on inside the footer's pack, whose labels look like keys. Neither that
+// element nor anything read after it enters the table.
 TEST(ElementTable, NothingFromBeyondTheBody)
 {
     Bytes overrun = essence(100, 3);
@@ -182,7 +182,9 @@ TEST(ElementTable, NothingFromBeyondTheBody)
     OpenedWith<MXFIO::Reader2> file(f.layout());
     MXFIO::Seeker seeker(file.reader, true, 1, 2, false, ProfilePtr());
     seeker.fillTrackNumbers(file.reader.nextPartition(file.reader.headerPartition()), 4096, false, false);
-    EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK, A2 & MASK}), seeker.elements());
+    EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK}), seeker.elements());
+    EXPECT_EQ(77u, (file.source.seek(77), seeker.elementIndexForTrack(MXFIO::trackNumber2Key(Types::UInt32(A1)), false) + 76));
+    EXPECT_EQ(77u, file.source.absoluteOffset());
 }
 
 } // namespace

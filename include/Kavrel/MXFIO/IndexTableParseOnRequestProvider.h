@@ -30,12 +30,13 @@ protected:
     /// loadPartitionSegments).
     SharedIndexSegment lookForSegment(long long editUnit) override;
 
+public:
+    class Impl;
+
 private:
     void advance();
 
-    Reader& reader_;
-    Partition* currentPartition_;
-    bool exhausted_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 } // namespace MXFIO

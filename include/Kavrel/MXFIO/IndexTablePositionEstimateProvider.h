@@ -2,6 +2,7 @@
 #define KAVREL_MXFIO_INDEXTABLEPOSITIONESTIMATEPROVIDER_H
 
 #include <Kavrel/MXFIO/IndexTableProviderBase.h>
+#include <Kavrel/Templates/Pimpl.h>
 
 #include <cstddef>
 #include <memory>
@@ -46,9 +47,11 @@ public:
     ~IndexTablePositionEstimateProvider() override;
 
     /// Estimated edit units indexed per partition.
-    unsigned long long averageIndexDuration() const { return averageIndexDuration_; }
+    unsigned long long averageIndexDuration() const;
     /// The records, in RIP order, the footer last.
-    std::vector<std::unique_ptr<PartitionInfo>> const& partitionInfos() const { return partitionVector_; }
+    std::vector<std::unique_ptr<PartitionInfo>> const& partitionInfos() const;
+
+    class Impl;
 
 protected:
     /// Null for a negative edit unit. Exceptions::Assertion "tryInfo ->
@@ -63,12 +66,7 @@ private:
     SharedIndexSegment loadPartition(PartitionInfo* info, long long position);
     SharedIndexSegment converge(long long position, std::size_t low, std::size_t high);
 
-    Reader2& reader_;
-    unsigned int bodySID_;
-    unsigned long long averageIndexDuration_;
-    unsigned long long runInLength_;
-    bool wholeIndexInFooter_;
-    std::vector<std::unique_ptr<PartitionInfo>> partitionVector_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 } // namespace MXFIO

@@ -2,6 +2,7 @@
 #define KAVREL_MXFIO_INDEXTABLEPROVIDERBASE_H
 
 #include <Kavrel/MXFIO/IndexTableProvider.h>
+#include <Kavrel/Templates/Pimpl.h>
 
 #include <vector>
 
@@ -55,12 +56,14 @@ protected:
     SharedIndexSegment loadPartitionSegments(Partition const* partition, long long editUnit);
 
     IndexTableCache& cache() const;
-    Templates::SharedPtr<IndexTableCache> const& sharedCache() const { return cache_; }
-    unsigned int indexSID() const { return indexSID_; }
+    Templates::SharedPtr<IndexTableCache> const& sharedCache() const;
+    unsigned int indexSID() const;
+
+public:
+    class Impl;
 
 private:
-    Templates::SharedPtr<IndexTableCache> cache_;
-    unsigned int indexSID_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 } // namespace MXFIO

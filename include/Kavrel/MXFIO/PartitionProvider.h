@@ -3,10 +3,10 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Templates/Pimpl.h>
 #include <Kavrel/Templates/SharedPtr.h>
 
 #include <cstddef>
-#include <set>
 #include <vector>
 
 namespace Kavrel
@@ -45,13 +45,13 @@ class KAVREL_API BasicPartitionProvider : public PartitionProvider
     KAVREL_ALLOCATION_OPERATORS
 public:
     BasicPartitionProvider(Reader& reader, unsigned int bodySID, bool openEnded);
+    ~BasicPartitionProvider() override;
     Partition* partition(unsigned long long streamOffset, unsigned long long editUnit) override;
 
+    class Impl;
+
 private:
-    Reader& reader_;
-    Reader2* reader2_;
-    unsigned int bodySID_;
-    bool openEnded_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 /// Jumps to a partition the RIP lists for the container by predicting its
@@ -66,6 +66,7 @@ class KAVREL_API BaseRandomPartitionProvider : public PartitionProvider
 {
 public:
     BaseRandomPartitionProvider(Reader2& reader, Packs::RandomIndexPack const& rip, unsigned int bodySID);
+    ~BaseRandomPartitionProvider() override;
     Partition* partition(unsigned long long streamOffset, unsigned long long editUnit) override;
 
     /// The body bytes of partition up to the next partition; 0 for null or
@@ -75,7 +76,9 @@ public:
     /// partition 0x<this>is higher than begin of footer/next partition
     /// (0x<next>).".
     unsigned long long partitionBodySize(Partition* partition);
-    std::vector<unsigned long long> const& partitionOffsets() const { return partitionOffsets_; }
+    std::vector<unsigned long long> const& partitionOffsets() const;
+
+    class Impl;
 
 protected:
     /// A guess of the index into partitionOffsets() of the partition.
@@ -83,16 +86,14 @@ protected:
     /// Told every partition the search visits (also null).
     virtual void adjustPredictionIfRequired(Partition* partition) = 0;
 
-    Reader2& reader() const { return reader_; }
-    unsigned int bodySID() const { return bodySID_; }
+    Reader2& reader() const;
+    unsigned int bodySID() const;
 
 private:
     Partition* converge(unsigned long long streamOffset, unsigned long long editUnit, std::size_t low,
                         std::size_t high);
 
-    Reader2& reader_;
-    unsigned int bodySID_;
-    std::vector<unsigned long long> partitionOffsets_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 /// Predicts from the running average body size of the partitions visited.
@@ -104,7 +105,10 @@ class KAVREL_API EstimatePartitionProvider : public BaseRandomPartitionProvider
     KAVREL_ALLOCATION_OPERATORS
 public:
     EstimatePartitionProvider(Reader2& reader, Packs::RandomIndexPack const& rip, unsigned int bodySID);
-    unsigned long long averageBytesPerPartition() const { return averageBytesPerPartition_; }
+    ~EstimatePartitionProvider() override;
+    unsigned long long averageBytesPerPartition() const;
+
+    class Impl;
 
 protected:
     /// Exceptions::InvalidFormat "averageBytesPerPartition_ > 0: No average
@@ -115,8 +119,7 @@ protected:
 private:
     void loadAverageBytesPerPartition();
 
-    unsigned long long averageBytesPerPartition_;
-    std::set<Partition*> measured_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 /// Predicts from the profile's edit units per partition.
@@ -130,14 +133,18 @@ class KAVREL_API FixedEditUnitCountPartitionProvider : public BaseRandomPartitio
 public:
     FixedEditUnitCountPartitionProvider(Reader2& reader, Packs::RandomIndexPack const& rip, unsigned int bodySID,
                                         Templates::SharedPtr<ContentStorageProfile> profile);
-    unsigned long long editUnitsPerPartition() const { return editUnitsPerPartition_; }
+    ~FixedEditUnitCountPartitionProvider() override;
+    /// Read from the profile when built; the profile is not kept.
+    unsigned long long editUnitsPerPartition() const;
+
+    class Impl;
 
 protected:
     std::size_t predictedIndex(unsigned long long streamOffset, unsigned long long editUnit) override;
     void adjustPredictionIfRequired(Partition* partition) override;
 
 private:
-    unsigned long long editUnitsPerPartition_;
+    Templates::Pimpl<Impl> impl_;
 };
 
 } // namespace MXFIO
