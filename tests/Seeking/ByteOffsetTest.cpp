@@ -97,6 +97,10 @@ TEST(ByteOffset, AConstantSegmentBehindOneWithEntriesIsNotImplemented)
                                  "previousSegment -> indexEntryCount () == 0 && previousSegment -> editUnitByteCount "
                                  "() != 0 && previousSegment -> editUnitByteCount () -> value () != 0: Mixed mode of "
                                  "CBE and VBE IndexTableSegments is not supported.");
+    // The source is back where it stood, also after the error.
+    s.file.source.seek(77);
+    EXPECT_THROW(s.seeker.byteOffsetForEditUnit(150, offset), Exceptions::NotImplemented);
+    EXPECT_EQ(77u, s.file.source.absoluteOffset());
 }
 
 TEST(ByteOffset, AGapBeforeAConstantSegmentIsOutsideTheIndex)
