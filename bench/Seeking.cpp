@@ -1,0 +1,194 @@
+// The seeker turning edit units into stream offsets, over files built in
+// memory: a constant edit-unit byte count, a chain of constant-byte-count
+// segments (1,000 and 10,000 of them, so the cost per lookup in segments
+// shows in one run), and a variable index of one hour at 25 fps (90,000
+// entries in segments of 1,500). Lookups are warm (the index read and, for
+// the chain, the segment starts worked out once) and reported as time per
+// byteOffsetForEditUnit.
+//
+// Beside them, a cold partition lookup on files of 1,000 and 10,000 body
+// partitions with a RIP: a new reader and seeker each time, then the
+// partition holding a random edit unit. Reported: the partition packs read
+// by the lookup alone (partitionsRead), by the RIP-driven estimate provider
+// the seeker chooses and by the backward walk that bisects the RIP.
+
+#include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/EssenceUtils.h>
+#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Seeker.h>
+
+#include "SeekingFiles.h"
+#include "StructuralDictionary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace Kavrel;
+
+namespace
+{
+
+using namespace SeekingFiles;
+
+/// A memory source that notes which partition packs are read.
+class Source : public DataIO::RandomAccessDataSource
+{
+public:
+    explicit Source(File const& file) : file_(file), packs_(file.packOffsets.begin(), file.packOffsets.end()) {}
+    unsigned long long absoluteOffset() const override { return position_; }
+    bool endOfStream() const override { return position_ >= file_.bytes.size(); }
+    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    {
+        if (packs_.count(position_) != 0)
+            packsRead.insert(position_);
+        unsigned long long const n = std::min<unsigned long long>(size, remaining());
+        if (n != 0)
+            std::memcpy(buffer, file_.bytes.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+    unsigned long long skip(unsigned long long size) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(size, remaining());
+        position_ += n;
+        return n;
+    }
+    unsigned long long remaining() const override { return file_.bytes.size() - std::min<unsigned long long>(position_, file_.bytes.size()); }
+    unsigned long long discard() override { return skip(remaining()); }
+    unsigned long long seek(unsigned long long position) override
+    {
+        position_ = std::min<unsigned long long>(position, file_.bytes.size());
+        return position_;
+    }
+    std::set<unsigned long long> packsRead;
+
+private:
+    File const& file_;
+    std::set<unsigned long long> packs_;
+    unsigned long long position_ = 0;
+};
+
+typedef Templates::SharedPtr<MXFIO::ContentStorageProfile> ProfilePtr;
+
+void lookups(benchmark::State& state, File const& file, long long editUnits)
+{
+    Source source(file);
+    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Seeker seeker(reader, true, 1, 2, false, ProfilePtr());
+    std::mt19937_64 random(7);
+    std::vector<long long> wanted(4096);
+    for (long long& e : wanted)
+        e = static_cast<long long>(random() % static_cast<unsigned long long>(editUnits));
+    unsigned long long offset = 0;
+    for (long long e : wanted)
+        if (!seeker.byteOffsetForEditUnit(e, offset))
+            state.SkipWithError("edit unit not found");
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        seeker.byteOffsetForEditUnit(wanted[i++ & 4095], offset);
+        benchmark::DoNotOptimize(offset);
+    }
+}
+
+void BM_ConstantByteCount(benchmark::State& state)
+{
+    static File const file = build(1, segment(0, 0, 1000, {}, 1));
+    lookups(state, file, 90000);
+}
+BENCHMARK(BM_ConstantByteCount);
+
+void BM_ChainedConstantSegments(benchmark::State& state)
+{
+    unsigned int const segments = static_cast<unsigned int>(state.range(0));
+    Bytes index;
+    for (unsigned int i = 0; i < segments; ++i)
+        append(index, segment(90LL * i, 90, 1000 + i % 7, {}, i + 1));
+    File const file = build(1, index);
+    lookups(state, file, 90LL * segments);
+    state.counters["segments"] = segments;
+}
+BENCHMARK(BM_ChainedConstantSegments)->Arg(1000)->Arg(10000);
+
+void BM_VariableOneHourAt25(benchmark::State& state)
+{
+    Bytes index;
+    unsigned long long offset = 0;
+    for (unsigned int s = 0; s < 60; ++s)
+    {
+        std::vector<unsigned long long> entries;
+        for (unsigned int e = 0; e < 1500; ++e)
+        {
+            entries.push_back(offset);
+            offset += e % 12 == 0 ? 150000 : 40000;
+        }
+        append(index, segment(1500LL * s, 1500, 0, entries, s + 1));
+    }
+    File const file = build(1, index);
+    lookups(state, file, 90000);
+}
+BENCHMARK(BM_VariableOneHourAt25);
+
+/// Cold lookups of random edit units: each on a new reader and seeker.
+void coldLookups(benchmark::State& state, bool throughSeeker)
+{
+    unsigned int const partitions = static_cast<unsigned int>(state.range(0));
+    File const file = build(partitions, segment(0, 0, 1000, {}, 1));
+    std::mt19937_64 random(11);
+    double read = 0;
+    double worst = 0;
+    double lookupsDone = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // Made and destroyed outside the timing: only the lookup counts.
+        std::unique_ptr<Source> source(new Source(file));
+        std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(*source, StructuralDictionary::shared(), 65536));
+        std::unique_ptr<MXFIO::Seeker> seeker(new MXFIO::Seeker(*reader, true, 1, 2, false, ProfilePtr()));
+        long long const editUnit = static_cast<long long>(random() % partitions);
+        unsigned long long offset = 0;
+        seeker->byteOffsetForEditUnit(editUnit, offset);
+        source->packsRead.clear();
+        state.ResumeTiming();
+        MXFIO::Partition* found =
+            throughSeeker ? seeker->partitionContainingRelativeOffset(offset, static_cast<unsigned long long>(editUnit))
+                          : MXFIO::partitionContainingRelativeOffset(*reader, 1, offset, false);
+        benchmark::DoNotOptimize(found);
+        state.PauseTiming();
+        if (found == nullptr)
+            state.SkipWithError("no partition found");
+        read += static_cast<double>(source->packsRead.size());
+        worst = std::max(worst, static_cast<double>(source->packsRead.size()));
+        lookupsDone += 1;
+        seeker.reset();
+        reader.reset();
+        source.reset();
+        state.ResumeTiming();
+    }
+    state.counters["partitionsRead"] = read / std::max(1.0, lookupsDone);
+    state.counters["partitionsReadWorst"] = worst;
+    state.counters["partitions"] = partitions;
+}
+
+void BM_ColdPartitionLookupEstimate(benchmark::State& state)
+{
+    coldLookups(state, true);
+}
+BENCHMARK(BM_ColdPartitionLookupEstimate)->Arg(1000)->Arg(10000)->Iterations(200);
+
+void BM_ColdPartitionLookupBackwardWalk(benchmark::State& state)
+{
+    coldLookups(state, false);
+}
+BENCHMARK(BM_ColdPartitionLookupBackwardWalk)->Arg(1000)->Arg(10000)->Iterations(200);
+
+} // namespace
+
+BENCHMARK_MAIN();
