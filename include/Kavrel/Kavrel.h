@@ -169,6 +169,7 @@
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataSetRelationshipManager.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/MetadataSetFactory.h>
