@@ -160,6 +160,9 @@
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/CollectionElement.h>
 #include <Kavrel/Metadata/CollectionReferenceElement.h>
+#include <Kavrel/Metadata/DMS1/DMS1Helpers.h>
+#include <Kavrel/Metadata/DMS1/DMS1MetadataKeys.h>
+#include <Kavrel/Metadata/DMS1/DMS1MetadataULs.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/Element.h>
