@@ -106,8 +106,9 @@ TEST(DMS1Catalogues, ValuesAreDistinctButOne)
     std::set<K::Types::UniversalLabel> labelSet;
     for (LabelRow const& row : labels())
     {
-        if (std::string(row.name) != "astronomicalBodyName")
-            EXPECT_TRUE(labelSet.insert(row.get()).second) << row.name;
+        if (std::string(row.name) == "astronomicalBodyName")
+            continue;
+        EXPECT_TRUE(labelSet.insert(row.get()).second) << row.name;
     }
     // The one pair that shares its bytes, as two objects.
     EXPECT_EQ(DMS1MetadataULs::geographicalCoordinate(), DMS1MetadataULs::astronomicalBodyName());
