@@ -9,6 +9,8 @@
 #include <Kavrel/Metadata/DMS1/DMS1Helpers.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
 
+#include "AllocatedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,20 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DMS1_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DMS1_TEST_ASAN 1
-#endif
-#endif
-
-#if defined(DMS1_TEST_ASAN)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 using namespace DMS1Tables;
 namespace K = Kavrel;
@@ -146,21 +134,11 @@ TEST(DMS1Catalogues, ValuesAreObjectsReadyBeforeAnyCall)
     EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end()));
 }
 
-std::size_t allocatedBytes()
-{
-#if defined(DMS1_TEST_ASAN)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 const info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 TEST(DMS1Catalogues, CallsDoNotAllocate)
 {
     std::vector<KeyRow> const& keyRows = keys();
     std::vector<LabelRow> const& labelRows = labels();
-    std::size_t const before = allocatedBytes();
+    std::size_t const before = TestSupport::allocatedBytes();
     unsigned long checksum = 0;
     for (int round = 0; round < 1000; ++round)
     {
@@ -169,7 +147,7 @@ TEST(DMS1Catalogues, CallsDoNotAllocate)
         for (LabelRow const& row : labelRows)
             checksum += row.get().rawBuffer()[8];
     }
-    EXPECT_EQ(before, allocatedBytes());
+    EXPECT_EQ(before, TestSupport::allocatedBytes());
     EXPECT_NE(0u, checksum);
 }
 
