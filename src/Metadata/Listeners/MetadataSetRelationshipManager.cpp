@@ -192,12 +192,32 @@ public:
         for (unsigned int i = 0; i < collection.size(); ++i)
             addReference(static_cast<Types::Reference const&>(collection.at(i)), element);
     }
+    /// The whole collection leaves: one walk over the element's pairs, so
+    /// that a large collection goes in n log n whatever the order in which
+    /// its items came.
     void forgetItems(Types::Collection const& collection, Element* element)
     {
+        std::multiset<Types::UUID> leaving;
         for (unsigned int i = 0; i < collection.size(); ++i)
-            referenceOf(collection.at(i), collectionItemText);
+            leaving.insert(referenceOf(collection.at(i), collectionItemText).uuid());
+        std::pair<References2UUIDMap::iterator, References2UUIDMap::iterator> run =
+            references2UUIDMap_.equal_range(element);
+        for (References2UUIDMap::iterator it = run.first; it != run.second && !leaving.empty();)
+        {
+            std::multiset<Types::UUID>::iterator const match = leaving.find(it->second);
+            if (match == leaving.end())
+            {
+                ++it;
+                continue;
+            }
+            leaving.erase(match);
+            it = references2UUIDMap_.erase(it);
+        }
         for (unsigned int i = 0; i < collection.size(); ++i)
-            forgetReference(static_cast<Types::Reference const&>(collection.at(i)), element);
+        {
+            Types::Reference const& item = static_cast<Types::Reference const&>(collection.at(i));
+            removeItemFromUUID2ReferencesMap(item.uuid(), element, isStrong(item));
+        }
     }
 
     ReferenceEntry const* entryOf(MetadataSet const* set) const
