@@ -9,7 +9,9 @@
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Exceptions/InvalidFormat.h>
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
+#include <Kavrel/MetaMetadata/MetaElement.h>
 #include <Kavrel/Metadata/MetadataULs.h>
+#include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Types/Array.h>
 #include <Kavrel/Types/Batch.h>
 #include <Kavrel/Types/UInt32.h>
@@ -137,6 +139,60 @@ TEST(RelationshipManager, CascadeDeleteRemovesThePackageWithWhatItOwnsAndCutsRef
     EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(model.contentStorage)));
     EXPECT_EQ(before - 1, model.metadata->size());
     EXPECT_TRUE(holds(*model.metadata, uuidOf(model.sourcePackage)));
+}
+
+/// The InstanceUIDs of the sets destroyed, in order: a set's InstanceUID
+/// leaves (removedElement) as it is destroyed.
+class DestructionOrder : public Md::PartitionMetadataListener
+{
+public:
+    void metadataSetKey(Kavrel::KLV::Key&) override {}
+    void createdMetadataSet(Md::MetadataSet*) override {}
+    void removedMetadataSet(Md::MetadataSet*) override {}
+    void addedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                      T::BaseType const&) override
+    {
+    }
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::SimpleDataType const&, T::SimpleDataType const&) override
+    {
+    }
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::Collection const&, T::Collection const&) override
+    {
+    }
+    void updatedElementCollection(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                                  T::Collection const&, unsigned int, T::BaseType const*) override
+    {
+    }
+    void removedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const* metaElement, Md::Element&,
+                        T::BaseType const& value) override
+    {
+        if (metaElement != nullptr && metaElement->universalLabel() == Md::MetadataULs::instanceUID())
+            destroyed.push_back(dynamic_cast<T::UUID const&>(value));
+    }
+
+    std::vector<T::UUID> destroyed;
+};
+
+TEST(RelationshipManager, CascadeGoesDepthFirstInElementOrder)
+{
+    Model model(2, 2);
+    SharedPtr<DestructionOrder> order(new DestructionOrder());
+    model.metadata->addMetadataListener(order, false);
+    // Each set goes once everything it owns has gone: clips, sequence and
+    // track of the first track, then of the second, the package last.
+    std::vector<T::UUID> expected;
+    for (unsigned int t = 0; t < 2; ++t)
+    {
+        expected.push_back(uuidOf(model.components[2 * t]));
+        expected.push_back(uuidOf(model.components[2 * t + 1]));
+        expected.push_back(uuidOf(model.sequences[t]));
+        expected.push_back(uuidOf(model.tracks[t]));
+    }
+    expected.push_back(uuidOf(model.materialPackage));
+    EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
+    EXPECT_EQ(expected, order->destroyed);
 }
 
 TEST(RelationshipManager, CascadeDeleteOfNothing)
