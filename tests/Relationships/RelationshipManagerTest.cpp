@@ -7,6 +7,7 @@
 
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
+#include <Kavrel/Exceptions/InvalidChange.h>
 #include <Kavrel/Exceptions/InvalidFormat.h>
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/MetaElement.h>
@@ -442,6 +443,104 @@ TEST(RelationshipManager, ACascadeOverAnIncompleteGraphStillEnds)
     unsigned int const size = model.metadata->size();
     EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
     EXPECT_EQ(size - 1 - 2 - 2 - 6, model.metadata->size());
+}
+
+/// Refuses every reference that enters an element of the given label.
+class Refuser : public Md::PartitionMetadataListener
+{
+public:
+    explicit Refuser(T::UniversalLabel const& label) : label_(label) {}
+
+    void metadataSetKey(Kavrel::KLV::Key&) override {}
+    void createdMetadataSet(Md::MetadataSet*) override {}
+    void removedMetadataSet(Md::MetadataSet*) override {}
+    void addedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const* metaElement, Md::Element&,
+                      T::BaseType const&) override
+    {
+        refuse(metaElement);
+    }
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const* metaElement, Md::Element&,
+                        T::SimpleDataType const&, T::SimpleDataType const&) override
+    {
+        refuse(metaElement);
+    }
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const* metaElement, Md::Element&,
+                        T::Collection const&, T::Collection const&) override
+    {
+        refuse(metaElement);
+    }
+    void updatedElementCollection(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const* metaElement,
+                                  Md::Element&, T::Collection const&, unsigned int, T::BaseType const* item) override
+    {
+        if (item != nullptr)
+            refuse(metaElement);
+    }
+    void removedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::BaseType const&) override
+    {
+    }
+
+private:
+    void refuse(Kavrel::MetaMetadata::MetaElement const* metaElement)
+    {
+        if (metaElement != nullptr && metaElement->universalLabel() == label_)
+            throw Kavrel::Exceptions::InvalidChange("refused", __FILE__, __LINE__);
+    }
+
+    T::UniversalLabel label_;
+};
+
+/// A refuser that the handler tells after the manager (it goes by address),
+/// so that the manager has heard of every change it refuses.
+SharedPtr<Refuser> refuserAfter(Ls::MetadataSetRelationshipManager const* manager, T::UniversalLabel const& label)
+{
+    std::vector<SharedPtr<Refuser>> tried;
+    for (;;)
+    {
+        SharedPtr<Refuser> refuser(new Refuser(label));
+        if (static_cast<void const*>(refuser.get()) > static_cast<void const*>(manager))
+            return refuser;
+        tried.push_back(refuser);
+    }
+}
+
+TEST(RelationshipManager, AReferenceARefusedChangeNeverMadeIsNotCounted)
+{
+    Model model(1, 1);
+    Md::MetadataSet* other = create(*model.metadata, C::preface);
+    Md::MetadataSet* storage = create(*model.metadata, C::contentStorage);
+    SharedPtr<Refuser> refuser = refuserAfter(model.manager.get(), SD::label(P::primaryPackage));
+    model.metadata->addMetadataListener(refuser, false);
+    SharedPtr<Refuser> collections = refuserAfter(model.manager.get(), SD::label(P::packages));
+    model.metadata->addMetadataListener(collections, false);
+
+    // The manager heard of both references; neither was made.
+    EXPECT_THROW(reference(*other, P::primaryPackage).set(model.sourcePackage), Kavrel::Exceptions::InvalidChange);
+    EXPECT_THROW(references(*storage, P::packages).append(model.sourcePackage), Kavrel::Exceptions::InvalidChange);
+    EXPECT_EQ(nullptr, reference(*other, P::primaryPackage).value());
+    std::set<Md::Element*> weak;
+    EXPECT_EQ(0u, model.manager->metadataSetWeakRefs(model.sourcePackage, weak));
+    std::set<Md::Element*> strong;
+    EXPECT_EQ(1u, model.manager->metadataSetStrongRefs(model.sourcePackage, strong));
+    EXPECT_EQ(model.contentStorage, model.manager->parentSet(model.sourcePackage));
+
+    // The sets whose elements never took the references go, and with them
+    // every pointer to their elements; the graph again matches the sets.
+    EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(other)));
+    EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(storage)));
+    model.metadata->removeMetadataListener(refuser);
+    model.metadata->removeMetadataListener(collections);
+    expectGraphMatchesSets(*model.metadata, *model.manager);
+    EXPECT_EQ(model.contentStorage, model.manager->parentSet(model.sourcePackage));
+
+    // Only phantoms name a set that nothing holds: it may go.
+    Md::MetadataSet* lonely = create(*model.metadata, C::sourcePackage);
+    Md::MetadataSet* holder = create(*model.metadata, C::preface);
+    SharedPtr<Refuser> again = refuserAfter(model.manager.get(), SD::label(P::primaryPackage));
+    model.metadata->addMetadataListener(again, false);
+    EXPECT_THROW(reference(*holder, P::primaryPackage).set(lonely), Kavrel::Exceptions::InvalidChange);
+    EXPECT_TRUE(model.manager->canDeleteMetadataSet(lonely));
+    EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(lonely)));
 }
 
 /// The element checks, told to the manager directly.

@@ -88,6 +88,31 @@ Types::Reference const* firstStrongItem(Types::Collection const& collection)
     return nullptr;
 }
 
+/// Calls take with the InstanceUID of every reference element holds now,
+/// one per value or item.
+template <class Take>
+void forEachHeld(Element* element, Take take)
+{
+    if (ReferenceElement const* single = dynamic_cast<ReferenceElement const*>(element))
+    {
+        if (single->value() != nullptr)
+            take(single->value()->uuid());
+        return;
+    }
+    CollectionReferenceElement const* many = dynamic_cast<CollectionReferenceElement const*>(element);
+    Types::Collection const* items = many == nullptr ? nullptr : many->value();
+    for (unsigned int i = 0; items != nullptr && i < items->size(); ++i)
+        if (Types::Reference const* item = dynamic_cast<Types::Reference const*>(&items->at(i)))
+            take(item->uuid());
+}
+
+bool holds(Element* element, Types::UUID const& uuid)
+{
+    bool found = false;
+    forEachHeld(element, [&](Types::UUID const& held) { found = found || held == uuid; });
+    return found;
+}
+
 /// Restores integrity enforcement and ends the cascade, however
 /// cascadeDelete is left.
 class CascadeScope
@@ -229,12 +254,96 @@ public:
         return found == uuid2ReferencesMap_.end() ? nullptr : found->second.get();
     }
 
-    MetadataSet* parentOf(MetadataSet const* set) const
+    // Events come before a change, which a listener told later may refuse:
+    // the graph may then record a reference its element never took. So
+    // every answer asks the referring element whether it holds the
+    // reference now.
+
+    /// The referrers of set of one kind that hold a reference to it now, in
+    /// address order, each once.
+    template <class Take>
+    void forEachReferrer(MetadataSet const* set, bool strong, Take take) const
     {
         ReferenceEntry const* entry = entryOf(set);
-        if (entry == nullptr || entry->strongReferences_.empty())
-            return nullptr;
-        return &(*entry->strongReferences_.begin())->metadataSet();
+        if (entry == nullptr)
+            return;
+        Types::UUID const& uuid = *set->instanceUID();
+        std::multiset<Element*> const& holders = strong ? entry->strongReferences_ : entry->weakReferences_;
+        for (std::multiset<Element*>::const_iterator it = holders.begin(); it != holders.end();
+             it = holders.upper_bound(*it))
+            if (holds(*it, uuid) && !take(*it))
+                return;
+    }
+
+    bool referenced(MetadataSet const* set) const
+    {
+        bool found = false;
+        auto const stop = [&](Element*) {
+            found = true;
+            return false;
+        };
+        forEachReferrer(set, true, stop);
+        if (!found)
+            forEachReferrer(set, false, stop);
+        return found;
+    }
+
+    MetadataSet* parentOf(MetadataSet const* set) const
+    {
+        MetadataSet* parent = nullptr;
+        forEachReferrer(set, true, [&](Element* element) {
+            parent = &element->metadataSet();
+            return false;
+        });
+        return parent;
+    }
+
+    void referrersOf(MetadataSet const* set, bool strong, std::set<Element*>& out) const
+    {
+        forEachReferrer(set, strong, [&](Element* element) {
+            out.insert(element);
+            return true;
+        });
+    }
+
+    /// Forgets what the graph records of set's elements beyond what they
+    /// hold, before the set goes: its elements report only the values they
+    /// hold as they are destroyed, and the graph must keep no pointer to an
+    /// element that is gone. Should a listener refuse the removal, only
+    /// references the elements never held have been forgotten.
+    void dropUnheld(MetadataSet& set)
+    {
+        for (MetadataSet::ElementIterator it = set.begin(); it != set.end(); ++it)
+            dropUnheld(it->second);
+        for (MetadataSet::InvalidElementIterator it = set.invalidBegin(); it != set.invalidEnd(); ++it)
+            dropUnheld(*it);
+    }
+
+    void dropUnheld(Element* element)
+    {
+        std::pair<References2UUIDMap::iterator, References2UUIDMap::iterator> run =
+            references2UUIDMap_.equal_range(element);
+        if (run.first == run.second)
+            return;
+        std::multiset<Types::UUID> held;
+        forEachHeld(element, [&](Types::UUID const& uuid) { held.insert(uuid); });
+        for (References2UUIDMap::iterator it = run.first; it != run.second;)
+        {
+            std::multiset<Types::UUID>::iterator const match = held.find(it->second);
+            if (match != held.end())
+            {
+                held.erase(match);
+                ++it;
+                continue;
+            }
+            Types::UUID const uuid = it->second;
+            it = references2UUIDMap_.erase(it);
+            UUID2ReferencesMap::iterator const found = uuid2ReferencesMap_.find(uuid);
+            if (found == uuid2ReferencesMap_.end())
+                continue;
+            bool const strong = found->second->strongReferences_.count(element) != 0;
+            removeItemFromUUID2ReferencesMap(uuid, element, strong);
+        }
     }
 
     /// Cuts one reference of element to uuid: a reference element is
@@ -335,11 +444,14 @@ public:
         if (id == nullptr)
             return;
         Types::UUID const uuid = *id;
-        if (enforceReferentialIntegrity_ && uuid2ReferencesMap_.find(uuid) != uuid2ReferencesMap_.end())
+        if (enforceReferentialIntegrity_ && referenced(set))
             KAVREL_THROW(Exceptions::OperationNotAllowed,
                          "Cannot removed this MetadataSet because is referenced by other Metadata Set");
         if (!cascading_)
+        {
+            dropUnheld(*set);
             return;
+        }
         if (!visitedInstanceUIDs_.insert(uuid).second)
         {
             std::wstring const message = L"Circular reference in MXF file! InstanceUID: " +
@@ -351,6 +463,7 @@ public:
         for (MetadataSet::InvalidElementIterator it = set->invalidBegin(); it != set->invalidEnd(); ++it)
             deleteOwned(*it);
         cutReferencesTo(uuid);
+        dropUnheld(*set);
     }
 
     UUID2ReferencesMap uuid2ReferencesMap_;
@@ -375,22 +488,20 @@ void MetadataSetRelationshipManager::enforceReferentialIntegrity(bool enforce)
 
 bool MetadataSetRelationshipManager::canDeleteMetadataSet(MetadataSet const* set) const
 {
-    return impl_->entryOf(set) == nullptr;
+    return !impl_->referenced(set);
 }
 
 std::size_t MetadataSetRelationshipManager::metadataSetStrongRefs(MetadataSet const* set,
                                                                   std::set<Element*>& out) const
 {
-    if (ReferenceEntry const* entry = impl_->entryOf(set))
-        out.insert(entry->strongReferences_.begin(), entry->strongReferences_.end());
+    impl_->referrersOf(set, true, out);
     return out.size();
 }
 
 std::size_t MetadataSetRelationshipManager::metadataSetWeakRefs(MetadataSet const* set,
                                                                 std::set<Element*>& out) const
 {
-    if (ReferenceEntry const* entry = impl_->entryOf(set))
-        out.insert(entry->weakReferences_.begin(), entry->weakReferences_.end());
+    impl_->referrersOf(set, false, out);
     return out.size();
 }
 

@@ -60,6 +60,13 @@ public:
 /// and InstanceUID copies only; it owns no set and no element. Events cost a
 /// few logarithmic map operations per reference. One thread at a time.
 ///
+/// Events come before a change, which a listener told after the manager may
+/// still refuse, so the graph may record a reference that its element never
+/// took. The refusal of a removal and the queries therefore count only
+/// referrers that hold the reference when asked, and a set about to be
+/// removed has what its elements never held forgotten, so that the graph
+/// keeps no pointer to a destroyed element.
+///
 /// A set without an InstanceUID can be named by no reference: it counts as
 /// deletable, has no referrers and no parent, and cascadeDelete refuses it
 /// (false), as removeMetadataSet cannot find it.
