@@ -434,6 +434,24 @@ TEST(RelationshipManager, KnowsLoadedReferencesOnlyThroughReplay)
     expectGraphMatchesSets(*model.metadata, *replayed);
 }
 
+TEST(RelationshipManager, ASecondReplayCountsNoReferenceTwice)
+{
+    Model model(1, 1, false);
+    model.metadata->addMetadataListener(model.manager, true);
+    model.metadata->addMetadataListener(model.manager, true);
+    // The storage's item to the source package goes: nothing holds a
+    // reference to it any more, however often the graph heard of it.
+    Md::CollectionReferenceElement& packages = references(*model.contentStorage, P::packages);
+    packages.remove(1);
+    EXPECT_TRUE(model.manager->canDeleteMetadataSet(model.sourcePackage));
+    std::set<Md::Element*> out;
+    EXPECT_EQ(0u, model.manager->metadataSetStrongRefs(model.sourcePackage, out));
+    EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(model.sourcePackage)));
+    EXPECT_FALSE(model.manager->canDeleteMetadataSet(model.materialPackage));
+    EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
+    EXPECT_TRUE(targets(*model.contentStorage, P::packages).empty());
+}
+
 TEST(RelationshipManager, ACascadeOverAnIncompleteGraphStillEnds)
 {
     // References made before the manager joined are unknown to it; the
