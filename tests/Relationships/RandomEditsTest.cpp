@@ -6,6 +6,9 @@
 
 #include "RelationshipFixtures.h"
 
+#include <Kavrel/Metadata/PartitionMetadataListener.h>
+
+#include <Kavrel/Exceptions/InvalidChange.h>
 #include <Kavrel/Exceptions/InvalidFormat.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Types/Array.h>
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -52,13 +56,78 @@ std::vector<Md::MetadataSet*> liveSets(Md::PartitionMetadata& metadata)
     return sets;
 }
 
-TEST(RelationshipRandomEdits, TheGraphAlwaysMatchesTheSets)
+/// Refuses about one in eight references entering an element, when armed.
+class RandomRefuser : public Md::PartitionMetadataListener
+{
+public:
+    explicit RandomRefuser(std::mt19937& random) : random_(random) {}
+
+    void metadataSetKey(Kavrel::KLV::Key&) override {}
+    void createdMetadataSet(Md::MetadataSet*) override {}
+    void removedMetadataSet(Md::MetadataSet*) override {}
+    void addedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element& element,
+                      T::BaseType const&) override
+    {
+        maybeRefuse(element);
+    }
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::SimpleDataType const&, T::SimpleDataType const&) override
+    {
+    }
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::Collection const&, T::Collection const&) override
+    {
+    }
+    void updatedElementCollection(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element& element,
+                                  T::Collection const&, unsigned int, T::BaseType const* item) override
+    {
+        if (item != nullptr)
+            maybeRefuse(element);
+    }
+    void removedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::BaseType const&) override
+    {
+    }
+
+    bool armed = false;
+    unsigned int refusals = 0;
+
+private:
+    void maybeRefuse(Md::Element& element)
+    {
+        bool const reference = dynamic_cast<Md::ReferenceElement*>(&element) != nullptr ||
+                               dynamic_cast<Md::CollectionReferenceElement*>(&element) != nullptr;
+        if (armed && reference && std::uniform_int_distribution<int>(0, 7)(random_) == 0)
+        {
+            ++refusals;
+            throw Kavrel::Exceptions::InvalidChange("refused", __FILE__, __LINE__);
+        }
+    }
+
+    std::mt19937& random_;
+};
+
+/// The run; with refusals, a listener told after the manager refuses some
+/// references entering an element (a value where there was none, an item
+/// added), so that the graph may record references never made:
+/// the answers must still follow what the sets hold, and no pointer to a
+/// destroyed element may be left (which the sanitizers see).
+void randomEdits(bool refusals)
 {
     std::mt19937 random(20261229);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
     std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
     SharedPtr<Ls::MetadataSetRelationshipManager> manager(new Ls::MetadataSetRelationshipManager(metadata.get()));
     metadata->addMetadataListener(manager, false);
+    std::vector<SharedPtr<RandomRefuser>> tried;
+    SharedPtr<RandomRefuser> refuser(new RandomRefuser(random));
+    while (static_cast<void const*>(refuser.get()) < static_cast<void const*>(manager.get()))
+    {
+        tried.push_back(refuser);
+        refuser = SharedPtr<RandomRefuser>(new RandomRefuser(random));
+    }
+    if (refusals)
+        metadata->addMetadataListener(refuser, false);
     C const classes[] = {C::materialPackage, C::timelineTrack, C::sequence, C::sourceClip, C::preface};
     unsigned int refused = 0;
     unsigned int cycles = 0;
@@ -86,6 +155,9 @@ TEST(RelationshipRandomEdits, TheGraphAlwaysMatchesTheSets)
         Md::Element* primary = set->key() == SD::key(C::preface) ? set->find(SD::label(P::primaryPackage)) : nullptr;
         auto* collection = dynamic_cast<Md::CollectionReferenceElement*>(tracks != nullptr ? tracks : components);
         auto* single = dynamic_cast<Md::ReferenceElement*>(sequence != nullptr ? sequence : primary);
+        refuser->armed = action <= 4;
+        try
+        {
         switch (action)
         {
         case 1: // an item enters, to any set: strong edges may close cycles
@@ -152,14 +224,43 @@ TEST(RelationshipRandomEdits, TheGraphAlwaysMatchesTheSets)
             break;
         }
         }
+        }
+        catch (Kavrel::Exceptions::InvalidChange const&)
+        {
+            EXPECT_TRUE(refusals);
+        }
+        refuser->armed = false;
+        std::multiset<std::pair<Md::Element*, T::UUID>> const held = heldReferences(*metadata);
         std::multiset<std::pair<Md::Element*, T::UUID>> const graph(manager->references2UUIDMap().begin(),
                                                                      manager->references2UUIDMap().end());
-        ASSERT_EQ(heldReferences(*metadata), graph);
+        if (!refusals)
+        {
+            ASSERT_EQ(held, graph);
+        }
+        else
+        {
+            // Every reference held is known; what else is known, never made.
+            ASSERT_TRUE(std::includes(graph.begin(), graph.end(), held.begin(), held.end()));
+        }
     }
     // The run went through every path.
     EXPECT_NE(0u, refused);
     EXPECT_NE(0u, cycles);
     EXPECT_NE(0u, cascades);
+    if (refusals)
+    {
+        EXPECT_NE(0u, refuser->refusals);
+    }
+}
+
+TEST(RelationshipRandomEdits, TheGraphAlwaysMatchesTheSets)
+{
+    randomEdits(false);
+}
+
+TEST(RelationshipRandomEdits, RefusedChangesNeitherCountNorDangle)
+{
+    randomEdits(true);
 }
 
 } // namespace

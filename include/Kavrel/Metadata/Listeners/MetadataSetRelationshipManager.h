@@ -65,7 +65,9 @@ public:
 /// took. The refusal of a removal and the queries therefore count only
 /// referrers that hold the reference when asked, and a set about to be
 /// removed has what its elements never held forgotten, so that the graph
-/// keeps no pointer to a destroyed element.
+/// keeps no pointer to a destroyed element. (A refused re-pointing or
+/// emptying of a reference, by contrast, leaves the graph without the
+/// reference the element kept.)
 ///
 /// A set without an InstanceUID can be named by no reference: it counts as
 /// deletable, has no referrers and no parent, and cascadeDelete refuses it
