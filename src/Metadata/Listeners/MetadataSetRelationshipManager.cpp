@@ -440,9 +440,15 @@ public:
 
     void removed(MetadataSet* set)
     {
-        Types::UUID const* id = set == nullptr ? nullptr : set->instanceUID();
-        if (id == nullptr)
+        if (set == nullptr)
             return;
+        // Nothing can name a set without an InstanceUID.
+        Types::UUID const* id = set->instanceUID();
+        if (id == nullptr)
+        {
+            dropUnheld(*set);
+            return;
+        }
         Types::UUID const uuid = *id;
         if (enforceReferentialIntegrity_ && referenced(set))
             KAVREL_THROW(Exceptions::OperationNotAllowed,
