@@ -7,12 +7,8 @@
 #include "RelationshipFixtures.h"
 
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
-#include <Kavrel/KLV/Key.h>
-#include <Kavrel/KLV/Packet.h>
-#include <Kavrel/Packs/PartitionPack.h>
-#include <Kavrel/Packs/PrimerPack.h>
 
-#include "CorpusWalk.h"
+#include "CorpusHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -24,41 +20,6 @@ namespace K = Kavrel;
 
 namespace
 {
-
-/// The header partition's header metadata: every set from the primer pack
-/// up to HeaderByteCount, fill items passed over.
-std::unique_ptr<Md::PartitionMetadata> readHeader(std::string const& path)
-{
-    std::unique_ptr<Md::PartitionMetadata> metadata;
-    unsigned long long headerByteCount = 0;
-    unsigned long long end = 0;
-    bool done = false;
-    CorpusWalk::walk(path, CorpusWalk::MAXIMUM_RUN_IN, [&](CorpusWalk::Step& step) {
-        K::KLV::Packet& packet = step.packet;
-        if (done || K::KLV::isFillItem(packet.key()))
-            return;
-        if (step.index == 0)
-        {
-            headerByteCount = K::Packs::PartitionPack(packet).headerByteCount();
-            return;
-        }
-        if (!metadata)
-        {
-            EXPECT_TRUE(K::Packs::isPrimerPack(packet.key()));
-            end = packet.keyAbsoluteOffset() + headerByteCount;
-            metadata.reset(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(
-                SD::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack(packet))))));
-            return;
-        }
-        if (packet.keyAbsoluteOffset() >= end)
-        {
-            done = true;
-            return;
-        }
-        metadata->load(packet);
-    });
-    return metadata;
-}
 
 std::vector<Md::MetadataSet*> setsOf(Md::PartitionMetadata const& metadata, C setClass)
 {
@@ -103,7 +64,7 @@ TEST(CorpusRelationships, ListedPackagesAreProtectedAndAMaterialPackageCascades)
     {
         std::string const file = corpus.manifest()[i]["file"].asString();
         SCOPED_TRACE(file);
-        std::unique_ptr<Md::PartitionMetadata> metadata = readHeader(corpus.path(corpus.manifest()[i]));
+        std::unique_ptr<Md::PartitionMetadata> metadata = CorpusHeader::read(corpus.path(corpus.manifest()[i])).metadata;
         ASSERT_TRUE(metadata);
         SharedPtr<Ls::MetadataSetRelationshipManager> manager(new Ls::MetadataSetRelationshipManager(metadata.get()));
         metadata->addMetadataListener(manager, true);
