@@ -26,28 +26,6 @@ using namespace RelationshipFixtures;
 namespace
 {
 
-/// Every reference the live sets hold, as (element, InstanceUID), one per
-/// value or item.
-std::multiset<std::pair<Md::Element*, T::UUID>> heldReferences(Md::PartitionMetadata& metadata)
-{
-    std::multiset<std::pair<Md::Element*, T::UUID>> held;
-    for (auto& entry : metadata)
-        for (auto& element : *entry.second)
-        {
-            if (auto* single = dynamic_cast<Md::ReferenceElement*>(element.second))
-            {
-                if (single->value() != nullptr)
-                    held.emplace(single, single->value()->uuid());
-            }
-            else if (auto* many = dynamic_cast<Md::CollectionReferenceElement*>(element.second))
-            {
-                for (unsigned int i = 0; many->value() != nullptr && i < many->value()->size(); ++i)
-                    held.emplace(many, dynamic_cast<T::Reference const&>(many->value()->at(i)).uuid());
-            }
-        }
-    return held;
-}
-
 std::vector<Md::MetadataSet*> liveSets(Md::PartitionMetadata& metadata)
 {
     std::vector<Md::MetadataSet*> sets;

@@ -28,6 +28,8 @@
 #include "StructuralDictionary.h"
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace RelationshipFixtures
@@ -101,6 +103,28 @@ inline bool holds(Md::PartitionMetadata const& metadata, T::UUID const& uuid)
         if (entry.second->instanceUID() != nullptr && *entry.second->instanceUID() == uuid)
             return true;
     return false;
+}
+
+/// Every reference the live sets hold, as (element, InstanceUID), one per
+/// value or item.
+inline std::multiset<std::pair<Md::Element*, T::UUID>> heldReferences(Md::PartitionMetadata& metadata)
+{
+    std::multiset<std::pair<Md::Element*, T::UUID>> held;
+    for (auto& entry : metadata)
+        for (auto& element : *entry.second)
+        {
+            if (auto* single = dynamic_cast<Md::ReferenceElement*>(element.second))
+            {
+                if (single->value() != nullptr)
+                    held.emplace(single, single->value()->uuid());
+            }
+            else if (auto* many = dynamic_cast<Md::CollectionReferenceElement*>(element.second))
+            {
+                for (unsigned int i = 0; many->value() != nullptr && i < many->value()->size(); ++i)
+                    held.emplace(many, dynamic_cast<T::Reference const&>(many->value()->at(i)).uuid());
+            }
+        }
+    return held;
 }
 
 /// Preface -> content storage -> (material package, source package); the

@@ -35,21 +35,7 @@ std::wstring const REFUSAL = L"Cannot removed this MetadataSet because is refere
 /// must name no element of a removed set and miss no reference.
 void expectGraphMatchesSets(Md::PartitionMetadata& metadata, Ls::MetadataSetRelationshipManager const& manager)
 {
-    std::multiset<std::pair<Md::Element*, T::UUID>> held;
-    for (auto& entry : metadata)
-        for (auto& element : *entry.second)
-        {
-            if (auto* single = dynamic_cast<Md::ReferenceElement*>(element.second))
-            {
-                if (single->value() != nullptr)
-                    held.emplace(single, single->value()->uuid());
-            }
-            else if (auto* many = dynamic_cast<Md::CollectionReferenceElement*>(element.second))
-            {
-                for (unsigned int i = 0; many->value() != nullptr && i < many->value()->size(); ++i)
-                    held.emplace(many, dynamic_cast<T::Reference const&>(many->value()->at(i)).uuid());
-            }
-        }
+    std::multiset<std::pair<Md::Element*, T::UUID>> const held = heldReferences(metadata);
     std::multiset<std::pair<Md::Element*, T::UUID>> graph(manager.references2UUIDMap().begin(),
                                                            manager.references2UUIDMap().end());
     EXPECT_EQ(held, graph);
