@@ -195,6 +195,9 @@
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/CollectionElement.h>
 #include <Kavrel/Metadata/CollectionReferenceElement.h>
+#include <Kavrel/Metadata/DMS1/DMS1Helpers.h>
+#include <Kavrel/Metadata/DMS1/DMS1MetadataKeys.h>
+#include <Kavrel/Metadata/DMS1/DMS1MetadataULs.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/Element.h>
@@ -207,6 +210,7 @@
 #include <Kavrel/Metadata/Listeners/GenerationUIDWriterListener.h>
 #include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataSetRelationshipManager.h>
 #include <Kavrel/Metadata/Listeners/NullCommitableListener.h>
 #include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>

@@ -17,6 +17,7 @@
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Metadata/BatchElement.h>
 #include <Kavrel/Metadata/BatchReferenceElement.h>
+#include <Kavrel/Metadata/DMS1/DMS1MetadataULs.h>
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
@@ -49,15 +50,6 @@ namespace
 typedef Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> Attribute;
 
 char const* const invalidWidths = "Invalid Metadata Set local field length or length field length";
-
-/// The DMS-1 ExtendedClipID, which some writers fill with a basic UMID.
-Types::UniversalLabel const& extendedClipID()
-{
-    static unsigned char const bytes[16] = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x07,
-                                            0x01, 0x01, 0x15, 0x09, 0x00, 0x00, 0x00, 0x00};
-    static Types::UniversalLabel const label(bytes);
-    return label;
-}
 
 unsigned char const packagesTag[2] = {0x19, 0x01};
 
@@ -363,7 +355,7 @@ Resolution ItemLoader::getMetaElement(Types::LocalTag const& tag, bool strict) c
 
 void ItemLoader::loadValid(Element& element, Types::UniversalLabel const& label, size_t size, KLV::Value& item) const
 {
-    if (size == 32 && label == extendedClipID())
+    if (size == 32 && label == DMS1::DMS1MetadataULs::extendedClipID())
     {
         // A basic UMID where an extended one belongs: the extended form is the
         // basic one followed by 32 zero bytes.

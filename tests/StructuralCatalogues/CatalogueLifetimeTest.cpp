@@ -8,6 +8,8 @@
 #include <Kavrel/Types/UMID32.h>
 #include <Kavrel/Types/UMID64.h>
 
+#include "AllocatedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,21 +18,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CATALOGUE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CATALOGUE_TEST_ASAN 1
-#endif
-#endif
-
-#if defined(CATALOGUE_TEST_ASAN)
-// The sanitizer runtime's count; its header is not installed everywhere.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 using namespace Kavrel;
 using namespace Kavrel::Metadata::Structural;
@@ -127,17 +114,6 @@ TEST(StructuralCatalogueLifetime, EveryThreadGetsTheSameObjects)
         EXPECT_EQ(values, expected);
 }
 
-// Bytes the C library has handed out and not taken back.
-std::size_t allocatedBytes()
-{
-#if defined(CATALOGUE_TEST_ASAN)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 const info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 TEST(StructuralCatalogueLifetime, CallsDoNotAllocate)
 {
     // The function tables themselves are built before counting.
@@ -146,7 +122,7 @@ TEST(StructuralCatalogueLifetime, CallsDoNotAllocate)
     std::vector<Catalogues::LabelEntry> const& definitions = Catalogues::dataDefinitions();
     std::vector<Catalogues::LabelEntry> const& indexLabels = Catalogues::indexTableLabels();
 
-    std::size_t const before = allocatedBytes();
+    std::size_t const before = TestSupport::allocatedBytes();
     unsigned long checksum = 0;
     for (int round = 0; round < 1000; ++round)
     {
@@ -161,7 +137,7 @@ TEST(StructuralCatalogueLifetime, CallsDoNotAllocate)
         checksum += DistiguishedValue::nullUMID32().rawBuffer()[0] + NullValues::nullUMID64().rawBuffer()[63] +
                     Wrappings::multipleWrapping().rawBuffer()[13];
     }
-    std::size_t const after = allocatedBytes();
+    std::size_t const after = TestSupport::allocatedBytes();
     EXPECT_EQ(after, before);
     EXPECT_NE(checksum, 0u);
 }

@@ -106,7 +106,7 @@ private:
 
 /// Defines the functions of Class (each returning Value const&) from LIST,
 /// an X-macro of (name, dotted text of Size bytes). Use once per source file,
-/// inside namespace Kavrel::Metadata::Structural.
+/// inside the catalogue's namespace.
 #define KAVREL_CONSTANT_CATALOGUE(Class, Value, Size, LIST)                                                    \
     namespace                                                                                                  \
     {                                                                                                          \
