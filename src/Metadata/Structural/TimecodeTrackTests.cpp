@@ -1,0 +1,28 @@
+#include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/PackageHelpers.h>
+#include <Kavrel/Types/UniversalLabel.h>
+
+#include "Metadata/Structural/PackageHelpersImpl.h"
+
+namespace Kavrel
+{
+namespace Metadata
+{
+namespace Structural
+{
+
+bool isTimecodeDataDefinition(Types::UniversalLabel const& l)
+{
+    return l == DataDefinitionULs::timecode12MInactive() || l == DataDefinitionULs::timecode12MActive() ||
+           l == DataDefinitionULs::timecode309M();
+}
+
+bool isTimeCodeTrack(Track const* track)
+{
+    Types::UniversalLabel const* l = Detail::trackDataDefinition(track);
+    return l != nullptr && isTimecodeDataDefinition(*l);
+}
+
+} // namespace Structural
+} // namespace Metadata
+} // namespace Kavrel
