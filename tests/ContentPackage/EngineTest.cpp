@@ -579,3 +579,42 @@ TEST(Engine, ReferenceAnalyzersTimeCodeMakesTheTimecodeTrack)
     EXPECT_EQ(c->roundedTimecodeBase()->value(), 25);
     EXPECT_EQ(c->duration()->value(), 3);
 }
+
+TEST(Engine, AFailedPackageLeavesTheCallersChainAsItWas)
+{
+    GC::ContainerData d = data();
+    auto picture = make<Picture>(2, 10);
+    auto sound = make<Sound>(2, 10);
+    add(d, picture, pictureKey);
+    add(d, sound, soundKey).entryByteCount = 40; // a gap of 10: no room for a fill item
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    K::DataIO::Chain chain;
+    Essence before(3, 0x70);
+    chain.push_back(before.slice());
+    bool complete = false;
+    K::MXFIO::KLVSource::FutureUpdaterPtr updater;
+    RL duration(5);
+    EXPECT_THROW(worker.next(chain, complete, updater, duration), K::Exceptions::InvalidLength);
+    EXPECT_EQ(bytesOf(chain), before.bytes());
+    EXPECT_EQ(duration, RL(5));
+    EXPECT_EQ(worker.byteCount(), 0u);
+    EXPECT_EQ(worker.packageCount(), 0u);
+    // The edit units taken stay consumed.
+    EXPECT_EQ(picture->delivered, 1u);
+    EXPECT_EQ(sound->delivered, 1u);
+}
+
+TEST(Engine, AnElementThatStartsLaterWaitsForItsWindow)
+{
+    GC::ContainerData d = data();
+    auto picture = make<Picture>(3, 10);
+    auto sound = make<Sound>(3, 6);
+    add(d, picture, pictureKey);
+    add(d, sound, soundKey).temporalOffset = RL(1, 25);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    Bytes const pictureElement = kl(pictureKey, "83 00 00 0a") + picture->essence.bytes();
+    EXPECT_EQ(toHex(next(worker).bytes), toHex(pictureElement + kl(soundKey, "83 00 00 00")));
+    EXPECT_EQ(sound->calls, 0u);
+    EXPECT_EQ(toHex(next(worker).bytes),
+              toHex(pictureElement + kl(soundKey, "83 00 00 06") + sound->essence.bytes()));
+}
