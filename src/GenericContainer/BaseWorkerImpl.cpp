@@ -53,6 +53,20 @@ DataIO::BlockHolder newBlock(unsigned long long size)
     return DataIO::Memory::MemoryBlockFactory::instance()->create(size);
 }
 
+/// Makes a record what a new one is, without making a new one (its time
+/// code alone would cost an allocation per element and package).
+void reset(EditUnit& unit)
+{
+    unit.valid = false;
+    unit.data.clear();
+    unit.duration = Templates::Rational<int>(0);
+    unit.counter = 0;
+    if (unit.timeCode.isDefined())
+        unit.timeCode = Utils::TimeCode();
+    unit.temporalOffset = 0;
+    unit.indexFlags = 0x80;
+}
+
 /// A slice over the whole of a new block, which then lives as long as the
 /// slice.
 std::unique_ptr<DataIO::Slice> wholeSlice(DataIO::BlockHolder const& holder)
@@ -226,7 +240,8 @@ void BaseWorkerImpl::doNextContentPackage(DataIO::Chain& out, Templates::Rationa
 void BaseWorkerImpl::processAnalyzer(AnalyzerEntry& entry, DataIO::Chain& out,
                                      Templates::Rational<long long>& duration)
 {
-    EditUnit item;
+    EditUnit& item = item_;
+    reset(item);
     readItemFromAnalyzer(entry, item);
     if (item.valid && entry.analyzer.get() == data_.referenceAnalyzer_)
         timecodeHandler_.checkTimeCode(item, data_.rate_);
@@ -301,9 +316,10 @@ void BaseWorkerImpl::readItemFromAnalyzer(AnalyzerEntry& entry, EditUnit& item)
         cursor += entry.temporalOffset;
 
     bool first = true;
+    EditUnit& unit = unit_;
     while (cursor < windowEnd)
     {
-        EditUnit unit;
+        reset(unit);
         fetchNextEditUnitFromAnalyzer(entry, unit, cursor);
         if (!unit.valid)
             break;

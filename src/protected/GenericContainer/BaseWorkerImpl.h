@@ -4,6 +4,7 @@
 #include <Kavrel/DataIO/BlockHolder.h>
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/GenericContainer/ContainerData.h>
+#include <Kavrel/GenericContainer/EditUnit.h>
 #include <Kavrel/GenericContainer/IndexEntryBuilder.h>
 #include <Kavrel/GenericContainer/IndexSegmentInfo.h>
 #include <Kavrel/GenericContainer/Source.h>
@@ -17,7 +18,6 @@ namespace Kavrel
 namespace GenericContainer
 {
 
-struct EditUnit;
 class GenericContainerIndexTableGenerator;
 
 /// The engine behind every essence-container source: each next() yields one
@@ -143,6 +143,12 @@ protected:
     DataIO::BlockHolder zeroBlock_;
     DataIO::Chain cache_;
     Templates::Rational<int> precharge_;
+
+private:
+    // The records of the element under way and of the edit unit being
+    // fetched, kept so that they are not made anew for every element.
+    EditUnit item_;
+    EditUnit unit_;
 };
 
 } // namespace GenericContainer
