@@ -252,6 +252,58 @@ TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
     }
 }
 
+TEST(IndexEntryBuilder, AnIndexWrittenBeforeTheFooterIsWholeOnceTheEssenceHasEnded)
+{
+    // The essence ends in the middle of a group (I P of the next I P B B),
+    // and the last index goes into a partition before the footer: with no
+    // index in the last partition, or as the remaining index of one of
+    // several containers. The segment the open group held back goes out
+    // there, its group completed as it stands.
+    signed char const references[] = {0, 3, 2, 1};
+    unsigned char const flags[] = {I, P, B, B};
+    int const pictures = 602;
+    Stream reference(1, 2);
+    for (int picture = 0; picture < pictures; ++picture)
+        reference.picture(flags[picture % 4], references[picture % 4]);
+    reference.builder.endOfEssence();
+    std::vector<IT::IndexEntry> const expected = entriesOf(writePartition(*reference.generator, true).segments);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(pictures));
+    // The last P picture, alone in its group, is shown where it is stored.
+    EXPECT_EQ(expected.back().temporalOffset(), 0);
+
+    for (int last : {0, 1})
+    {
+        Stream stream(1, last);
+        std::vector<std::unique_ptr<IT::IndexTableSegment>> written;
+        for (int picture = 0; picture < pictures; ++picture)
+        {
+            if (picture % 7 == 3)
+                for (auto& s : writePartition(*stream.generator, false).segments)
+                    written.push_back(std::move(s));
+            stream.picture(flags[picture % 4], references[picture % 4]);
+        }
+        stream.builder.endOfEssence();
+        for (auto& s : writePartition(*stream.generator, false).segments)
+            written.push_back(std::move(s));
+        std::vector<IT::IndexEntry> const entries = entriesOf(written);
+        ASSERT_EQ(entries.size(), expected.size()) << last;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            EXPECT_EQ(entries[i].temporalOffset(), expected[i].temporalOffset()) << last << " " << i;
+            EXPECT_EQ(entries[i].flags(), expected[i].flags()) << last << " " << i;
+        }
+    }
+
+    // Without a generator that keeps entries there is nothing to end.
+    GC::IndexEntryBuilder alone;
+    alone.endOfEssence();
+    Stream none(0, 1);
+    none.picture(I, 0);
+    none.picture(P, 1);
+    none.builder.endOfEssence();
+    EXPECT_EQ(temporalOffsets(none.kept()), (std::vector<int>{0, 0}));
+}
+
 TEST(IndexEntryBuilder, AGroupReachingPastWhatTheGeneratorKeepsIsAnAssertion)
 {
     // The last partition written while a group is open, twice: the
