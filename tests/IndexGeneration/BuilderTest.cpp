@@ -188,6 +188,28 @@ TEST(IndexEntryBuilder, AnOffsetOutsideEightBitsIsFlaggedNotWrappedSilently)
     ASSERT_EQ(near.size(), 130u);
     EXPECT_EQ(near[128].temporalOffset(), -128);
     EXPECT_EQ(near[128].flags(), B);
+
+    // Beyond +127: 200 B pictures coded in reverse display order after an I
+    // picture shown after them all; the first shown is coded 200 later.
+    Stream reverse;
+    reverse.picture(0x80, 127);
+    for (int t = 126; t >= -73; --t)
+        reverse.picture(B, static_cast<signed char>(t));
+    reverse.picture(0x80, 0);
+    std::vector<IT::IndexEntry> const reversed = reverse.kept();
+    ASSERT_EQ(reversed.size(), 202u);
+    EXPECT_EQ(reversed[0].temporalOffset(), static_cast<signed char>(200));
+    EXPECT_EQ(reversed[0].flags(), 0x80 | 0x08);
+    EXPECT_EQ(reversed[200].temporalOffset(), static_cast<signed char>(-200));
+    EXPECT_EQ(reversed[200].flags(), B | 0x08);
+    // Entry k's offset is 200 - 2k: 128 at 36 is flagged, 126 at 37 is not;
+    // -128 at 164 is not, -130 at 165 is.
+    EXPECT_EQ(reversed[36].flags(), B | 0x08);
+    EXPECT_EQ(reversed[37].temporalOffset(), 126);
+    EXPECT_EQ(reversed[37].flags(), B);
+    EXPECT_EQ(reversed[164].temporalOffset(), -128);
+    EXPECT_EQ(reversed[164].flags(), B);
+    EXPECT_EQ(reversed[165].flags(), B | 0x08);
 }
 
 TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
