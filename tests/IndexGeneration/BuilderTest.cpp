@@ -82,6 +82,54 @@ std::vector<IT::IndexEntry> entriesOf(std::vector<std::unique_ptr<IT::IndexTable
     return entries;
 }
 
+/// Groups I P B B whose B pictures are coded in reverse display order, so
+/// that corrections change the first estimates: pictures of them, with a
+/// body partition before every spacing-th picture from the 4th (none for
+/// 0), then, when ended, the end of the essence, and the last partition, as
+/// the footer or as a partition before it. Every entry the partitions
+/// received, by edit unit; the partitions' counts and the most segments kept
+/// when asked.
+std::vector<IT::IndexEntry> wrapGroups(Stream& stream, int pictures, int spacing, bool ended, bool footer,
+                                       std::vector<unsigned long long>* counted = nullptr,
+                                       std::size_t* mostKept = nullptr)
+{
+    signed char const references[] = {0, 3, 2, 1};
+    unsigned char const flags[] = {I, P, B, B};
+    std::vector<std::unique_ptr<IT::IndexTableSegment>> written;
+    for (int picture = 0; picture < pictures; ++picture)
+    {
+        if (spacing != 0 && picture % spacing == 3 % spacing)
+        {
+            Partition body = writePartition(*stream.generator, false);
+            if (counted)
+                counted->push_back(body.counted);
+            for (auto& s : body.segments)
+                written.push_back(std::move(s));
+            if (mostKept)
+                *mostKept = std::max<std::size_t>(*mostKept, stream.generator->sizeOfSegmentList());
+        }
+        stream.picture(flags[picture % 4], references[picture % 4]);
+    }
+    if (ended)
+        stream.builder.endOfEssence();
+    for (auto& s : writePartition(*stream.generator, footer).segments)
+        written.push_back(std::move(s));
+    return entriesOf(written);
+}
+
+void expectSameEntries(std::vector<IT::IndexEntry> const& entries, std::vector<IT::IndexEntry> const& expected,
+                       int label)
+{
+    ASSERT_EQ(entries.size(), expected.size()) << label;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        EXPECT_EQ(entries[i].temporalOffset(), expected[i].temporalOffset()) << label << " " << i;
+        EXPECT_EQ(entries[i].keyFrameOffset(), expected[i].keyFrameOffset()) << label << " " << i;
+        EXPECT_EQ(entries[i].flags(), expected[i].flags()) << label << " " << i;
+        EXPECT_EQ(entries[i].streamOffset(), i * 1000) << label << " " << i;
+    }
+}
+
 } // namespace
 
 TEST(IndexEntryBuilder, ReorderedPicturesGetTheirTemporalOffsets)
@@ -220,13 +268,9 @@ TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
     // only once no open group reaches into it, so the entries written are
     // those of a file whose whole index is written at its end, and nothing
     // the generator dropped is needed again.
-    signed char const references[] = {0, 3, 2, 1};
-    unsigned char const flags[] = {I, P, B, B};
     int const pictures = 600;
     Stream reference(1, 2);
-    for (int picture = 0; picture < pictures; ++picture)
-        reference.picture(flags[picture % 4], references[picture % 4]);
-    std::vector<IT::IndexEntry> const expected = entriesOf(writePartition(*reference.generator, true).segments);
+    std::vector<IT::IndexEntry> const expected = wrapGroups(reference, pictures, 0, false, true);
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(pictures));
     EXPECT_EQ(temporalOffsets(std::vector<IT::IndexEntry>(expected.begin(), expected.begin() + 4)),
               (std::vector<int>{0, 2, 0, -2}));
@@ -236,33 +280,9 @@ TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
     for (int spacing : {7, 1})
     {
         Stream stream(1, 1);
-        std::vector<std::unique_ptr<IT::IndexTableSegment>> written;
         std::vector<unsigned long long> counted;
         std::size_t mostKept = 0;
-        for (int picture = 0; picture < pictures; ++picture)
-        {
-            if (picture % spacing == 3 % spacing)
-            {
-                Partition body = writePartition(*stream.generator, false);
-                counted.push_back(body.counted);
-                for (auto& s : body.segments)
-                    written.push_back(std::move(s));
-                mostKept = std::max<std::size_t>(mostKept, stream.generator->sizeOfSegmentList());
-            }
-            stream.picture(flags[picture % 4], references[picture % 4]);
-        }
-        Partition footer = writePartition(*stream.generator, true);
-        for (auto& s : footer.segments)
-            written.push_back(std::move(s));
-        std::vector<IT::IndexEntry> const entries = entriesOf(written);
-        ASSERT_EQ(entries.size(), expected.size()) << spacing;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            EXPECT_EQ(entries[i].temporalOffset(), expected[i].temporalOffset()) << spacing << " " << i;
-            EXPECT_EQ(entries[i].keyFrameOffset(), expected[i].keyFrameOffset()) << spacing << " " << i;
-            EXPECT_EQ(entries[i].flags(), expected[i].flags()) << spacing << " " << i;
-            EXPECT_EQ(entries[i].streamOffset(), i * 1000) << spacing << " " << i;
-        }
+        expectSameEntries(wrapGroups(stream, pictures, spacing, false, true, &counted, &mostKept), expected, spacing);
         // Memory stays bounded: the written segments before the last one go;
         // kept are those, the ones the open group holds back and the new one.
         EXPECT_LE(mostKept, 6u) << spacing;
@@ -281,39 +301,16 @@ TEST(IndexEntryBuilder, AnIndexWrittenBeforeTheFooterIsWholeOnceTheEssenceHasEnd
     // index in the last partition, or as the remaining index of one of
     // several containers. The segment the open group held back goes out
     // there, its group completed as it stands.
-    signed char const references[] = {0, 3, 2, 1};
-    unsigned char const flags[] = {I, P, B, B};
     int const pictures = 602;
     Stream reference(1, 2);
-    for (int picture = 0; picture < pictures; ++picture)
-        reference.picture(flags[picture % 4], references[picture % 4]);
-    reference.builder.endOfEssence();
-    std::vector<IT::IndexEntry> const expected = entriesOf(writePartition(*reference.generator, true).segments);
+    std::vector<IT::IndexEntry> const expected = wrapGroups(reference, pictures, 0, true, true);
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(pictures));
     // The last P picture, alone in its group, is shown where it is stored.
     EXPECT_EQ(expected.back().temporalOffset(), 0);
-
     for (int last : {0, 1})
     {
         Stream stream(1, last);
-        std::vector<std::unique_ptr<IT::IndexTableSegment>> written;
-        for (int picture = 0; picture < pictures; ++picture)
-        {
-            if (picture % 7 == 3)
-                for (auto& s : writePartition(*stream.generator, false).segments)
-                    written.push_back(std::move(s));
-            stream.picture(flags[picture % 4], references[picture % 4]);
-        }
-        stream.builder.endOfEssence();
-        for (auto& s : writePartition(*stream.generator, false).segments)
-            written.push_back(std::move(s));
-        std::vector<IT::IndexEntry> const entries = entriesOf(written);
-        ASSERT_EQ(entries.size(), expected.size()) << last;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            EXPECT_EQ(entries[i].temporalOffset(), expected[i].temporalOffset()) << last << " " << i;
-            EXPECT_EQ(entries[i].flags(), expected[i].flags()) << last << " " << i;
-        }
+        expectSameEntries(wrapGroups(stream, pictures, 7, true, false), expected, last);
     }
 
     // Without a generator that keeps entries there is nothing to end.
