@@ -1,6 +1,7 @@
 // Index generation while wrapping one hour of 25 fps long-GOP video (90,000
 // content packages; also ten minutes, 12-picture groups I B B P B B ..., a CBE sound element
-// in a second slice), with a body partition every 10 seconds, beside the
+// in a second slice), with a body partition every 10 seconds (and with a
+// single body partition, so that segments grow to their full size), beside the
 // same run storing the entries alone into segments (no builder, no
 // partitions) as the baseline. Counters: entries per second; for the
 // strategies (1, 1) against (2, 2) the segments kept at the end and the
@@ -60,7 +61,8 @@ std::size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-void generate(benchmark::State& state, MXFIO::IndexTableGeneration strategy)
+void generate(benchmark::State& state, MXFIO::IndexTableGeneration strategy,
+              unsigned long long partitionPackages = PARTITION_PACKAGES)
 {
     unsigned long long const PACKAGES = 25ULL * 60 * static_cast<unsigned long long>(state.range(0));
     static signed char const references[12] = {2, 0, 1, 5, 3, 4, 8, 6, 7, 11, 9, 10};
@@ -84,7 +86,7 @@ void generate(benchmark::State& state, MXFIO::IndexTableGeneration strategy)
             unsigned long long bytes = 0;
             for (unsigned long long n = 0; n < PACKAGES; ++n)
             {
-                if (n % PARTITION_PACKAGES == 0)
+                if (n % partitionPackages == 0)
                 {
                     generator.updateIndex();
                     if (generator.rawIndexByteCount(false) != 0)
@@ -124,6 +126,13 @@ void BM_GenerateAllSegments(benchmark::State& state)
     generate(state, MXFIO::INDEX_TABLE_GENERATION_ALL_SEGMENTS);
 }
 
+// One body partition for the whole stream: every segment grows to its full
+// size before the next begins, with corrections reaching into it throughout.
+void BM_GenerateOneBodyPartition(benchmark::State& state)
+{
+    generate(state, MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, ~0ULL);
+}
+
 // The baseline: the same entries appended to segments of 5,000 directly.
 void BM_StoreEntriesOnly(benchmark::State& state)
 {
@@ -159,4 +168,5 @@ void BM_StoreEntriesOnly(benchmark::State& state)
 BENCHMARK(BM_StoreEntriesOnly)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateNewSegments)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateAllSegments)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateOneBodyPartition)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,9 +3,11 @@
 // type, the two strategies and the wrapping, then drives the index entry
 // builder and the default generator with pictures (index flags and temporal
 // reference) and partition cuts. Errors must be the library's exceptions; a
-// crash, undefined behaviour or a run that does not end is a finding. What a
-// partition is told it carries must be what it is given, and every segment
-// written must read back with the segment reader.
+// crash, undefined behaviour or a run that does not end is a finding, and so
+// is an internal assertion while the builder's pictures and the stored
+// entries stay one for one (one element of temporal dependencies, every
+// entry taken). What a partition is told it carries must be what it is
+// given, and every segment written must read back with the segment reader.
 
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
@@ -89,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, size_t size)
                                                  : GenericContainer::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME,
                                             extended);
     std::vector<GenericContainer::IndexSegmentInfo::IndexEntryData> layout;
+    unsigned int reordered = 0;
     for (unsigned int i = 0; i < elements && p < size; ++i)
     {
         unsigned char const kind = data[p++];
@@ -101,10 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, size_t size)
         e.padAfter = (kind & 16) != 0;
         e.lastOfItem = (kind & 0x20) != 0;
         e.itemSize = e.lastOfItem ? 8192 : 0;
+        reordered += e.temporalDependencies ? 1 : 0;
         layout.push_back(e);
         info.indexEntryData(e);
     }
 
+    // Entries refused, or pictures of two elements in one entry, leave the
+    // builder's group and the stored entries out of step.
+    bool outOfStep = reordered > 1;
     try
     {
         GenericContainer::DefaultIndexTableGenerator generator;
@@ -147,12 +154,19 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, size_t size)
             catch (Exceptions::InvalidElement const&)
             {
                 // An entry whose counts the segment does not have.
+                outOfStep = true;
             }
             ++packages;
             bytes += offset;
             generator.currentContentInfo(packages, bytes);
         }
+        builder.endOfEssence();
         partition(generator, true);
+    }
+    catch (Exceptions::Assertion const&)
+    {
+        if (!outOfStep)
+            std::abort();
     }
     catch (Exceptions::BaseException const&)
     {

@@ -237,13 +237,7 @@ public:
             d = static_cast<short>(d - 256);
 
         if (n != 0 && ((flags & PREDICTION) == 0 || d > 0))
-        {
-            // The held group ended before this picture.
-            EntryVector entries;
-            KAVREL_ASSERT(getLastEntries(generator, entries, n), "true == getLastEntries ( vector, size )");
-            group.correctTemporalOffset(entries);
-            group.clear();
-        }
+            closeHeldGroup(generator); // it ended before this picture
         else if (n != 0 && group.stepKnown() &&
                  static_cast<long long>(static_cast<short>(d + group.sum())) ==
                      -static_cast<long long>(n * (n + 1) / 2) * group.step())
@@ -264,6 +258,16 @@ public:
             group.start(t);
         else
             group.add(d);
+    }
+
+    // The held group is complete: its stored entries get their offsets.
+    void closeHeldGroup(DefaultIndexTableGenerator const& generator)
+    {
+        TemporalReferenceStructHelper& group = temporalReferences_;
+        EntryVector entries;
+        KAVREL_ASSERT(getLastEntries(generator, entries, group.size()), "true == getLastEntries ( vector, size )");
+        group.correctTemporalOffset(entries);
+        group.clear();
     }
 
     unsigned char openGroup_;
@@ -359,6 +363,20 @@ void IndexEntryBuilder::processAnalyzerIndexEntry(unsigned long long position, b
     impl_->estimateTemporalOffset(entry, flags, temporalReference);
     if (DefaultIndexTableGenerator* generator = impl_->correctable())
         impl_->trackGroup(*generator, entry, flags, temporalReference);
+}
+
+void IndexEntryBuilder::endOfEssence()
+{
+    if (!impl_->generator_)
+        return;
+    DefaultIndexTableGenerator* generator = impl_->correctable();
+    if (!generator)
+        return;
+    // No later picture can belong to the group: it ends here, as it would
+    // before the next intra picture.
+    if (!impl_->temporalReferences_.empty())
+        impl_->closeHeldGroup(*generator);
+    generator->openIndexEntries(0);
 }
 
 } // namespace GenericContainer

@@ -82,6 +82,54 @@ std::vector<IT::IndexEntry> entriesOf(std::vector<std::unique_ptr<IT::IndexTable
     return entries;
 }
 
+/// Groups I P B B whose B pictures are coded in reverse display order, so
+/// that corrections change the first estimates: pictures of them, with a
+/// body partition before every spacing-th picture from the 4th (none for
+/// 0), then, when ended, the end of the essence, and the last partition, as
+/// the footer or as a partition before it. Every entry the partitions
+/// received, by edit unit; the partitions' counts and the most segments kept
+/// when asked.
+std::vector<IT::IndexEntry> wrapGroups(Stream& stream, int pictures, int spacing, bool ended, bool footer,
+                                       std::vector<unsigned long long>* counted = nullptr,
+                                       std::size_t* mostKept = nullptr)
+{
+    signed char const references[] = {0, 3, 2, 1};
+    unsigned char const flags[] = {I, P, B, B};
+    std::vector<std::unique_ptr<IT::IndexTableSegment>> written;
+    for (int picture = 0; picture < pictures; ++picture)
+    {
+        if (spacing != 0 && picture % spacing == 3 % spacing)
+        {
+            Partition body = writePartition(*stream.generator, false);
+            if (counted)
+                counted->push_back(body.counted);
+            for (auto& s : body.segments)
+                written.push_back(std::move(s));
+            if (mostKept)
+                *mostKept = std::max<std::size_t>(*mostKept, stream.generator->sizeOfSegmentList());
+        }
+        stream.picture(flags[picture % 4], references[picture % 4]);
+    }
+    if (ended)
+        stream.builder.endOfEssence();
+    for (auto& s : writePartition(*stream.generator, footer).segments)
+        written.push_back(std::move(s));
+    return entriesOf(written);
+}
+
+void expectSameEntries(std::vector<IT::IndexEntry> const& entries, std::vector<IT::IndexEntry> const& expected,
+                       int label)
+{
+    ASSERT_EQ(entries.size(), expected.size()) << label;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        EXPECT_EQ(entries[i].temporalOffset(), expected[i].temporalOffset()) << label << " " << i;
+        EXPECT_EQ(entries[i].keyFrameOffset(), expected[i].keyFrameOffset()) << label << " " << i;
+        EXPECT_EQ(entries[i].flags(), expected[i].flags()) << label << " " << i;
+        EXPECT_EQ(entries[i].streamOffset(), i * 1000) << label << " " << i;
+    }
+}
+
 } // namespace
 
 TEST(IndexEntryBuilder, ReorderedPicturesGetTheirTemporalOffsets)
@@ -188,6 +236,28 @@ TEST(IndexEntryBuilder, AnOffsetOutsideEightBitsIsFlaggedNotWrappedSilently)
     ASSERT_EQ(near.size(), 130u);
     EXPECT_EQ(near[128].temporalOffset(), -128);
     EXPECT_EQ(near[128].flags(), B);
+
+    // Beyond +127: 200 B pictures coded in reverse display order after an I
+    // picture shown after them all; the first shown is coded 200 later.
+    Stream reverse;
+    reverse.picture(0x80, 127);
+    for (int t = 126; t >= -73; --t)
+        reverse.picture(B, static_cast<signed char>(t));
+    reverse.picture(0x80, 0);
+    std::vector<IT::IndexEntry> const reversed = reverse.kept();
+    ASSERT_EQ(reversed.size(), 202u);
+    EXPECT_EQ(reversed[0].temporalOffset(), static_cast<signed char>(200));
+    EXPECT_EQ(reversed[0].flags(), 0x80 | 0x08);
+    EXPECT_EQ(reversed[200].temporalOffset(), static_cast<signed char>(-200));
+    EXPECT_EQ(reversed[200].flags(), B | 0x08);
+    // Entry k's offset is 200 - 2k: 128 at 36 is flagged, 126 at 37 is not;
+    // -128 at 164 is not, -130 at 165 is.
+    EXPECT_EQ(reversed[36].flags(), B | 0x08);
+    EXPECT_EQ(reversed[37].temporalOffset(), 126);
+    EXPECT_EQ(reversed[37].flags(), B);
+    EXPECT_EQ(reversed[164].temporalOffset(), -128);
+    EXPECT_EQ(reversed[164].flags(), B);
+    EXPECT_EQ(reversed[165].flags(), B | 0x08);
 }
 
 TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
@@ -198,13 +268,9 @@ TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
     // only once no open group reaches into it, so the entries written are
     // those of a file whose whole index is written at its end, and nothing
     // the generator dropped is needed again.
-    signed char const references[] = {0, 3, 2, 1};
-    unsigned char const flags[] = {I, P, B, B};
     int const pictures = 600;
     Stream reference(1, 2);
-    for (int picture = 0; picture < pictures; ++picture)
-        reference.picture(flags[picture % 4], references[picture % 4]);
-    std::vector<IT::IndexEntry> const expected = entriesOf(writePartition(*reference.generator, true).segments);
+    std::vector<IT::IndexEntry> const expected = wrapGroups(reference, pictures, 0, false, true);
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(pictures));
     EXPECT_EQ(temporalOffsets(std::vector<IT::IndexEntry>(expected.begin(), expected.begin() + 4)),
               (std::vector<int>{0, 2, 0, -2}));
@@ -214,33 +280,9 @@ TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
     for (int spacing : {7, 1})
     {
         Stream stream(1, 1);
-        std::vector<std::unique_ptr<IT::IndexTableSegment>> written;
         std::vector<unsigned long long> counted;
         std::size_t mostKept = 0;
-        for (int picture = 0; picture < pictures; ++picture)
-        {
-            if (picture % spacing == 3 % spacing)
-            {
-                Partition body = writePartition(*stream.generator, false);
-                counted.push_back(body.counted);
-                for (auto& s : body.segments)
-                    written.push_back(std::move(s));
-                mostKept = std::max<std::size_t>(mostKept, stream.generator->sizeOfSegmentList());
-            }
-            stream.picture(flags[picture % 4], references[picture % 4]);
-        }
-        Partition footer = writePartition(*stream.generator, true);
-        for (auto& s : footer.segments)
-            written.push_back(std::move(s));
-        std::vector<IT::IndexEntry> const entries = entriesOf(written);
-        ASSERT_EQ(entries.size(), expected.size()) << spacing;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            EXPECT_EQ(entries[i].temporalOffset(), expected[i].temporalOffset()) << spacing << " " << i;
-            EXPECT_EQ(entries[i].keyFrameOffset(), expected[i].keyFrameOffset()) << spacing << " " << i;
-            EXPECT_EQ(entries[i].flags(), expected[i].flags()) << spacing << " " << i;
-            EXPECT_EQ(entries[i].streamOffset(), i * 1000) << spacing << " " << i;
-        }
+        expectSameEntries(wrapGroups(stream, pictures, spacing, false, true, &counted, &mostKept), expected, spacing);
         // Memory stays bounded: the written segments before the last one go;
         // kept are those, the ones the open group holds back and the new one.
         EXPECT_LE(mostKept, 6u) << spacing;
@@ -250,6 +292,35 @@ TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)
             EXPECT_EQ(counted[0], 0u);
         }
     }
+}
+
+TEST(IndexEntryBuilder, AnIndexWrittenBeforeTheFooterIsWholeOnceTheEssenceHasEnded)
+{
+    // The essence ends in the middle of a group (I P of the next I P B B),
+    // and the last index goes into a partition before the footer: with no
+    // index in the last partition, or as the remaining index of one of
+    // several containers. The segment the open group held back goes out
+    // there, its group completed as it stands.
+    int const pictures = 602;
+    Stream reference(1, 2);
+    std::vector<IT::IndexEntry> const expected = wrapGroups(reference, pictures, 0, true, true);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(pictures));
+    // The last P picture, alone in its group, is shown where it is stored.
+    EXPECT_EQ(expected.back().temporalOffset(), 0);
+    for (int last : {0, 1})
+    {
+        Stream stream(1, last);
+        expectSameEntries(wrapGroups(stream, pictures, 7, true, false), expected, last);
+    }
+
+    // Without a generator that keeps entries there is nothing to end.
+    GC::IndexEntryBuilder alone;
+    alone.endOfEssence();
+    Stream none(0, 1);
+    none.picture(I, 0);
+    none.picture(P, 1);
+    none.builder.endOfEssence();
+    EXPECT_EQ(temporalOffsets(none.kept()), (std::vector<int>{0, 0}));
 }
 
 TEST(IndexEntryBuilder, AGroupReachingPastWhatTheGeneratorKeepsIsAnAssertion)

@@ -203,6 +203,16 @@ TEST(DefaultIndexTableGenerator, TimeWindowEntriesCarryPositionTableValues)
     Partition footer = writePartition(*g, true);
     ASSERT_EQ(footer.segments.size(), 1u);
     IT::IndexTableSegment const& s = *footer.segments[0];
+    // Entries of 11 bytes, a slice offset and a pos-table rational.
+    Bytes const entries = be(1, 4) + be(23, 4) + hex("00 00 80") + be(0, 8) + be(4000, 4) + hex("ff ff ff ff") +
+                          be(3, 4);
+    Bytes const expected = segmentPacket(
+        item("3c 0a", uuidOf(s)) + item("3f 0b", hex("00 00 00 19 00 00 00 01")) + item("3f 0c", be(0, 8)) +
+        item("3f 0d", be(1, 8)) + item("3f 05", be(0, 4)) + item("3f 06", be(2, 4)) + item("3f 07", be(1, 4)) +
+        item("3f 08", hex("01")) + item("3f 0e", hex("01")) +
+        item("3f 09", be(2, 4) + be(6, 4) + hex("ff 00 00 00 00 00") + hex("01 01 00 00 00 00")) +
+        item("3f 0a", entries));
+    EXPECT_EQ(toHex(footer.bytes), toHex(expected));
     EXPECT_EQ(s.posTableCount()->value(), 1u);
     ASSERT_EQ(s.indexEntryCount(), 1u);
     EXPECT_EQ(s.indexEntry(0).sliceOffset(0), 4000u);

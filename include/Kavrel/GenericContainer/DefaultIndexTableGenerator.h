@@ -33,7 +33,10 @@ namespace GenericContainer
 ///
 /// Index entries whose temporal offsets an index entry builder may still
 /// rewrite (openIndexEntries) hold back the segments they lie in from every
-/// partition but the last, so that what reaches the file is final.
+/// partition but the last, so that what reaches the file is final; the
+/// builder releases them when their group closes and at the end of the
+/// essence (IndexEntryBuilder::endOfEssence), which the wrapping engine must
+/// signal for an index written before the footer to be whole.
 ///
 /// Exceptions::InvalidState for a second setupIndexSegments and for a
 /// segment to start without a layout; Exceptions::NotImplemented for a

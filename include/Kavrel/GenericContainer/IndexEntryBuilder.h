@@ -26,8 +26,9 @@ namespace GenericContainer
 /// reordered pictures is complete it rewrites the temporal offsets of the
 /// group's entries where the generator stores them (a DefaultIndexTableGenerator
 /// is told how many stored entries may still change, and holds back the
-/// segments holding them). Key-frame counting, the open group and the group
-/// of references run across content packages and segments.
+/// segments holding them until the group closes or endOfEssence). Key-frame
+/// counting, the open group and the group of references run across content
+/// packages and segments.
 ///
 /// Borrows the generator; owns only the entry under way. Works only with a
 /// GenericContainerIndexTableGenerator: without one every operation does
@@ -71,6 +72,15 @@ public:
     /// of pictures); corrects the entries of a group once it is complete.
     void processAnalyzerIndexEntry(unsigned long long position, bool temporalDependencies, unsigned char flags,
                                    signed char temporalReference);
+    /// The container's essence has ended; called once, before the writer asks
+    /// for the index of the partitions after the last essence. The group of
+    /// reordered pictures still open is complete as it stands and gets its
+    /// temporal offsets, and the generator holds back no segment any more: an
+    /// index that goes into a partition before the footer (no index in the
+    /// last partition, or the remaining index of one of several containers)
+    /// then carries the last entries too. Exceptions::Assertion
+    /// "true == getLastEntries ( vector, size )" as for any correction.
+    void endOfEssence();
 
     class Impl;
 

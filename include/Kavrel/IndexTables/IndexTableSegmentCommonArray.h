@@ -351,7 +351,12 @@ public:
         {
             if (elements_.empty())
                 elements_.assign(count_, nullptr);
-            elements_.reserve(static_cast<std::size_t>(count_) + 1);
+            // Room for one more ahead of the change, grown by doubling: a
+            // reserve of exactly one more would move every pointer at every
+            // entry appended once one entry has been taken out.
+            std::size_t const needed = static_cast<std::size_t>(count_) + 1;
+            if (elements_.capacity() < needed)
+                elements_.reserve(std::max(needed, 2 * elements_.capacity()));
         }
         bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(offset(position)), wire, wire + elementSize_);
         if (tracked)
