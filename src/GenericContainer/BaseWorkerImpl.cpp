@@ -154,6 +154,10 @@ unsigned int BaseWorkerImpl::kagSize() const
 
 void BaseWorkerImpl::finalize()
 {
+    // The group of reordered pictures still open can take no later picture:
+    // it is completed now, so that an index written into a partition before
+    // the footer carries its entries too.
+    indexEntryBuilder_.endOfEssence();
     for (AnalyzerEntry& entry : data_.entries_)
         entry.analyzer->finalize();
     if (!updateTrackDuration())

@@ -537,6 +537,65 @@ TEST(Engine, FinalizeTrimsEveryTrackToTheShortestDuration)
     }
 }
 
+namespace
+{
+
+/// Pictures I B B P B B I P in coded order, their temporal references
+/// 2 0 1 5 3 4 and 0 3: the second group's two B pictures never come.
+class ReorderedPictures : public Picture
+{
+public:
+    ReorderedPictures() : Picture(8, 10) { temporal = true; }
+    bool nextEditUnit(GC::EditUnit& editUnit) override
+    {
+        static unsigned char const flags[] = {0xC0, 0x30, 0x30, 0x20, 0x30, 0x30, 0xC0, 0x20};
+        static signed char const references[] = {2, 0, 1, 5, 3, 4, 0, 3};
+        unsigned int const i = delivered;
+        if (!Picture::nextEditUnit(editUnit))
+            return false;
+        editUnit.indexFlags = flags[i];
+        editUnit.temporalOffset = references[i];
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(Engine, FinalizeEndsTheOpenGroupSoThatAnIndexBeforeTheFooterIsWhole)
+{
+    // The essence ends while its last group is open. An index that goes into
+    // a partition before the footer (none in the last partition, or the rest
+    // of one of several containers' indexes) must still carry that group.
+    for (bool finalized : {false, true})
+    {
+        GC::ContainerData d = data();
+        add(d, make<ReorderedPictures>(), pictureKey);
+        GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+        K::MXFIO::IndexTableGenerator* g = worker.indexTableGenerator();
+        g->bodySID(1);
+        g->indexSID(2);
+        g->indexStrategies(K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, K::MXFIO::INDEX_TABLE_GENERATION_NONE,
+                           K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE);
+        while (next(worker).more)
+        {
+        }
+        if (finalized)
+            worker.finalize();
+        Generation::Partition const body =
+            Generation::writePartition(dynamic_cast<GC::DefaultIndexTableGenerator&>(*g), false);
+        std::vector<int> offsets;
+        for (auto const& segment : body.segments)
+            for (unsigned int i = 0; i < segment->indexEntryCount(); ++i)
+                offsets.push_back(segment->indexEntry(i).temporalOffset());
+        if (finalized)
+            // The second group is complete as it stands: each picture is
+            // shown where it is stored.
+            EXPECT_EQ(offsets, (std::vector<int>{1, 1, -2, 1, 1, -2, 0, 0}));
+        else
+            EXPECT_TRUE(offsets.empty()) << "the open group's segment is held back until the essence ends";
+    }
+}
+
 TEST(Engine, TrackOriginsTakeThePrecharge)
 {
     Header h;
