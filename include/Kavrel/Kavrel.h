@@ -114,6 +114,10 @@
 #include <Kavrel/GenericContainer/NullEssenceProvider.h>
 #include <Kavrel/GenericContainer/PackageMetadataSetProvider.h>
 #include <Kavrel/GenericContainer/RP224UniversalLabels.h>
+#include <Kavrel/GenericContainer/S436M/ANCPacketsAnalyzer.h>
+#include <Kavrel/GenericContainer/S436M/S436MBaseAnalyzer.h>
+#include <Kavrel/GenericContainer/S436M/S436MMetadataCollector.h>
+#include <Kavrel/GenericContainer/S436M/VBIDataAnalyzer.h>
 #include <Kavrel/GenericContainer/SequentialTimeCode.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeCommon.h>
 #include <Kavrel/GenericContainer/SequentialTimeCodeExtended.h>
