@@ -109,6 +109,7 @@
 #include <Kavrel/GenericContainer/GenericContainerIndexTableGenerator.h>
 #include <Kavrel/GenericContainer/IndexEntryBuilder.h>
 #include <Kavrel/GenericContainer/IndexSegmentInfo.h>
+#include <Kavrel/GenericContainer/MetadataBuilder.h>
 #include <Kavrel/GenericContainer/Multiplexer/SystemItemGenerator.h>
 #include <Kavrel/GenericContainer/NullEssenceProvider.h>
 #include <Kavrel/GenericContainer/PackageMetadataSetProvider.h>
@@ -121,6 +122,7 @@
 #include <Kavrel/GenericContainer/SystemMetadataPack.h>
 #include <Kavrel/GenericContainer/TimeCodeExtendedProvider.h>
 #include <Kavrel/GenericContainer/TimeCodeProvider.h>
+#include <Kavrel/GenericContainer/TimecodeHandler.h>
 #include <Kavrel/GenericStream/Source.h>
 #include <Kavrel/IndexTables/DeltaEntry.h>
 #include <Kavrel/IndexTables/DeltaEntryArray.h>
