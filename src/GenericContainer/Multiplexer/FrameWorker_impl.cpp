@@ -14,8 +14,6 @@ namespace Multiplexer
 namespace
 {
 
-unsigned int const KEY_SIZE = 16;
-
 /// The shortest duration any entry's analyzer knows, -1/1 when none knows.
 Templates::Rational<int> retriveMinimalDurationFromAnalyzers(std::list<AnalyzerEntry> const& entries)
 {
@@ -37,9 +35,9 @@ Templates::Rational<int> retriveMinimalDurationFromAnalyzers(std::list<AnalyzerE
 FrameWorker_impl::FrameWorker_impl(ContainerData const& data)
     : BaseWorkerImpl(IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, data)
 {
-    // Fill items carry the same BER width as the elements, so that the
-    // fixed sizes the multiplexer worked out hold for either.
-    klLength_ = KEY_SIZE + data_.lengthOfLength_;
+    // The fixed sizes the multiplexer worked out count fill items of this
+    // size.
+    klLength_ = fillKLLength(data_.lengthOfLength_);
     if (data_.referenceAnalyzer_ != nullptr)
     {
         Templates::Rational<int> const duration = retriveMinimalDurationFromAnalyzers(data_.entries_);

@@ -109,8 +109,10 @@ public:
     {
     }
 
-    /// The bytes of the key and length of an element or fill item.
+    /// The bytes of the key and length of an element.
     unsigned int klSize() const { return KEY_SIZE + data_.lengthOfLength_; }
+    /// The bytes of the key and length of a fill item the engine writes.
+    unsigned int fillKLSize() const { return FrameWorker_impl::fillKLLength(data_.lengthOfLength_); }
 
     std::uint32_t reserveTrackID(EssenceAnalyzer* analyzer);
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> const& analyzer, bool padToBoundedSize,
@@ -283,7 +285,7 @@ std::unique_ptr<Source> Mux::Impl::commit()
         if (*size > 0)
         {
             unsigned long long const s = static_cast<unsigned long long>(*size);
-            unsigned long long const aligned = s + Utils::alignBytes(data_.kagSize_, s, klSize());
+            unsigned long long const aligned = s + Utils::alignBytes(data_.kagSize_, s, fillKLSize());
             KAVREL_ENFORCE(aligned <= 0x7FFFFFFFull, Exceptions::InvalidValue, "size <= 0x7FFFFFFF",
                            "A fixed item or edit unit size aligned to the KAG does not fit 31 bits.");
             *size = static_cast<std::int32_t>(aligned);
@@ -413,7 +415,7 @@ void Mux::Impl::setupSystemAnalyzer()
     unsigned long long size = static_cast<unsigned long long>(analyzer.boundedEditUnitSize()) * frames;
     if (paddingType_ == 0)
     {
-        unsigned long long const fill = size == 0 ? 0 : Utils::alignBytes(data_.kagSize_, size, klSize());
+        unsigned long long const fill = size == 0 ? 0 : Utils::alignBytes(data_.kagSize_, size, fillKLSize());
         systemPadding_ = frames > 1 || fill != 0;
         size += fill;
     }
@@ -469,8 +471,8 @@ std::uint32_t Mux::Impl::entryByteCount(EssenceAnalyzer& analyzer, bool& padToBo
     if (paddingType_ == 0)
     {
         if (!cbe)
-            size += klSize(); // the fill item that will follow
-        unsigned long long const fill = Utils::alignBytes(data_.kagSize_, size, klSize());
+            size += fillKLSize(); // the fill item that will follow
+        unsigned long long const fill = Utils::alignBytes(data_.kagSize_, size, fillKLSize());
         padToBoundedSize = frames > 1 || fill != 0;
         size += fill;
     }

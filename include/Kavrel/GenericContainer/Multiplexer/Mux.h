@@ -48,8 +48,9 @@ namespace Multiplexer
 /// ANC data analyzer (Exceptions::InvalidFormat) and a second commit()
 /// (Exceptions::InvalidState). Used from one thread.
 ///
-/// Every key and length is counted as 16 bytes plus the BER width set with
-/// lengthOfLengthField(), in the fixed sizes as in the fill items.
+/// An element's key and length count 16 bytes plus the BER width set with
+/// lengthOfLengthField(); fill items take the same width, but never less
+/// than 4 bytes, and the fixed sizes count them so.
 class KAVREL_API Mux
 {
     KAVREL_ALLOCATION_OPERATORS

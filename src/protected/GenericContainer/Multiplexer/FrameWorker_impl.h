@@ -14,7 +14,7 @@ namespace Multiplexer
 {
 
 /// The content package engine started for frame wrapping: fill items take
-/// the container's BER width, the time code track is set up from the
+/// the container's BER width (at least 4 bytes), the time code track is set up from the
 /// reference analyzer's first time code and the shortest known duration,
 /// and every track starts at the precharge.
 class FrameWorker_impl : public BaseWorkerImpl
@@ -28,6 +28,14 @@ public:
     ContainerData const& containerData() const { return data_; }
     /// The key-and-length size of the engine's fill items.
     unsigned int fillKLLength() const { return klLength_; }
+
+    /// The key and length of a fill item for elements of BER width
+    /// lengthOfLength: that width, but never below 4 bytes, so that a fill
+    /// of a whole KAG still has a length that fits.
+    static unsigned int fillKLLength(unsigned char lengthOfLength)
+    {
+        return 16u + (lengthOfLength < 4 ? 4u : lengthOfLength);
+    }
 };
 
 } // namespace Multiplexer
