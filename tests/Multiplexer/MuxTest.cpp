@@ -5,6 +5,11 @@
 
 #include "MuxSupport.h"
 
+#include "../IndexGeneration/GenerationSupport.h"
+
+#include <Kavrel/GenericContainer/DefaultIndexTableGenerator.h>
+#include <Kavrel/IndexTables/IndexTableSegment.h>
+
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/UMID32.h>
@@ -1006,6 +1011,55 @@ TEST(MuxPackages, ASystemItemEndingJustShortOfTheGridGetsAWholeFillItem)
     std::unique_ptr<GC::Source> source = mux->commit();
     Bytes const expected = item + FILL_KEY + hex("83 00 01 f8") + Bytes(504, 0);
     EXPECT_EQ(nextPackage(*source), expected);
+}
+
+TEST(MuxPackages, TheEnginesOwnIndexGeneratorCountsTheRealKeyAndLength)
+{
+    // 10 value bytes with an 8-byte BER length make 34 bytes; on a KAG of 64
+    // a fill item of 30 (an 8-byte length of 6) follows, and the fill's delta
+    // entry sits at 34.
+    Bytes const pic = hex("01 02 03 04 05 06 07 08 09 0a");
+    std::unique_ptr<Mx::Mux> mux = muxWithout();
+    mux->lengthOfLengthField(8);
+    mux->kagSize(64);
+    mux->addAnalyzer(picture(pic, 3), false, zero);
+    std::unique_ptr<GC::Source> source = mux->commit();
+    K::MXFIO::IndexTableGenerator* g = source->indexTableGenerator();
+    g->bodySID(1);
+    g->indexSID(2);
+    g->indexStrategies(K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                       K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE_FILL);
+    Bytes const expected =
+        PICTURE_KEY + hex("87 00 00 00 00 00 00 0a") + pic + FILL_KEY + hex("87 00 00 00 00 00 00 06") + Bytes(6, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nextPackage(*source), expected);
+    Generation::Partition const partition =
+        Generation::writePartition(dynamic_cast<GC::DefaultIndexTableGenerator&>(*g), true);
+    ASSERT_EQ(partition.segments.size(), 1u);
+    EXPECT_EQ(Generation::deltasOf(*partition.segments[0]),
+              (std::vector<Generation::Delta>{Generation::Delta(0, 0, 0), Generation::Delta(0, 0, 34)}));
+    ASSERT_NE(partition.segments[0]->editUnitByteCount(), nullptr);
+    EXPECT_EQ(partition.segments[0]->editUnitByteCount()->value(), 64u);
+}
+
+TEST(MuxSizes, SizesBeyondTheirFieldsAreRefused)
+{
+    std::unique_ptr<Mx::Mux> mux = muxWithout();
+    EXPECT_THROW(mux->paddToEditUnit(0x80000000u), K::Exceptions::InvalidValue);
+    EXPECT_EQ(mux->paddingType(), 0u);
+
+    std::unique_ptr<Mx::Mux> big = muxWithout();
+    K::Templates::SharedPtr<Picture> p = make<Picture>();
+    p->cbe = true;
+    p->bounded = 0xFFFFFFF0u;
+    big->addAnalyzer(p, false, zero);
+    EXPECT_EQ(messageOf<K::Exceptions::InvalidFormat>([&] { big->commit(); }),
+              "entryByteCount <= 0xFFFFFFFF: The fixed size of an element does not fit 32 bits.");
+
+    std::unique_ptr<Mx::Mux> item = muxWithout();
+    item->kagSize(0x40000000u);
+    item->paddToItem(-1, -1, 0x7FFFFFF0, -1, -1);
+    EXPECT_THROW(item->commit(), K::Exceptions::InvalidValue);
 }
 
 } // namespace
