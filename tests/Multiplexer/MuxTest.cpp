@@ -284,7 +284,7 @@ TEST(MuxAdding, ElementNumberNullAndSecondSystemAreRefused)
 class Stray : public Picture
 {
 public:
-    EssenceAnalyzerType essenceAnalyzerType() override { return static_cast<EssenceAnalyzerType>(9); }
+    EssenceAnalyzerType essenceAnalyzerType() override { return static_cast<EssenceAnalyzerType>(5); }
 };
 
 TEST(MuxAdding, AnUnknownKindIsAnAssertion)
