@@ -13,6 +13,7 @@
 // the one slice each analyzer makes per edit unit), counted at the memory
 // manager behind the library's objects and at the global operator new.
 
+#include "EndlessAnalyzer.h"
 #include "GenericContainer/BaseWorkerImpl.h"
 
 #include <Kavrel/DataIO/Block.h>
@@ -81,55 +82,8 @@ unsigned int const SOUND_BYTES = 1920 * 3;
 unsigned int const SOUND_TRACKS = 8;
 unsigned int const KAG = 512;
 
-/// Hands out the same block as every edit unit, for ever.
 template <class Tag>
-class Endless : public Tag
-{
-public:
-    explicit Endless(unsigned int size) : holder_(K::DataIO::Memory::MemoryBlockFactory::instance()->create(size))
-    {
-        std::memset(holder_.block()->buffer(), 0x5a, size);
-    }
-    void editRate(K::Templates::Rational<int> const&) override {}
-    void maximumToSkip(std::uint64_t) override {}
-    std::uint64_t maximumToSkip() const override { return 0; }
-    bool preload() override { return true; }
-    bool setMetadata(K::Metadata::PartitionMetadata&, K::Metadata::Structural::SourcePackage*, std::uint32_t,
-                     std::uint32_t) override
-    {
-        return true;
-    }
-    bool nextEditUnit(GC::EditUnit& unit) override
-    {
-        unit.data.push_back(std::unique_ptr<K::DataIO::Slice>(
-            new K::DataIO::Slice(holder_.block(), 0, holder_.block()->size())));
-        unit.duration = K::Templates::Rational<int>(1, 25);
-        unit.valid = true;
-        return true;
-    }
-    bool finalize() override { return true; }
-    K::Types::UniversalLabel universalLabel() const override
-    {
-        static unsigned char const zero[16] = {};
-        return K::Types::UniversalLabel(zero);
-    }
-    bool isCBE() const override { return false; }
-    std::uint32_t boundedEditUnitSize() const override { return 0; }
-    bool containsTemporalDependencies() const override { return false; }
-    K::Templates::Rational<int> editRate() const override { return K::Templates::Rational<int>(25); }
-    K::Utils::TimeCode currentTimeCode() const override { return K::Utils::TimeCode(); }
-    std::uint8_t itemTypeIdentifier() const override { return 0x15; }
-    std::uint8_t essenceElementType() const override { return 0x01; }
-    std::uint32_t requiredKAGSize() const override { return KAG; }
-    bool done() override { return false; }
-    void boundedEditUnitSize(int) override {}
-
-    unsigned char const* buffer() const { return holder_.block()->buffer(); }
-    unsigned int size() const { return static_cast<unsigned int>(holder_.block()->size()); }
-
-private:
-    K::DataIO::BlockHolder holder_;
-};
+using Endless = Bench::Endless<Tag>;
 
 K::KLV::Key elementKey(unsigned char item, unsigned char number)
 {
@@ -146,13 +100,13 @@ struct Setup
         unsigned char zero[16] = {};
         GC::ContainerData data(K::Templates::SharedPtr<K::Metadata::PartitionMetadata>(),
                                K::Templates::Rational<int>(25), KAG, K::Types::UniversalLabel(zero), nullptr);
-        picture = new Endless<GC::PictureAnalyzer>(PICTURE_BYTES);
+        picture = new Endless<GC::PictureAnalyzer>(PICTURE_BYTES, KAG);
         data.entries_.push_back(
             GC::AnalyzerEntry(K::Templates::SharedPtr<GC::EssenceAnalyzer>(picture), elementKey(0x15, 1)));
         data.referenceAnalyzer_ = picture;
         for (unsigned char i = 0; i < SOUND_TRACKS; ++i)
         {
-            sounds.push_back(new Endless<GC::SoundAnalyzer>(SOUND_BYTES));
+            sounds.push_back(new Endless<GC::SoundAnalyzer>(SOUND_BYTES, KAG));
             data.entries_.push_back(GC::AnalyzerEntry(K::Templates::SharedPtr<GC::EssenceAnalyzer>(sounds.back()),
                                                       elementKey(0x16, static_cast<unsigned char>(i + 1))));
         }

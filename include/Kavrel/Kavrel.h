@@ -110,6 +110,7 @@
 #include <Kavrel/GenericContainer/IndexEntryBuilder.h>
 #include <Kavrel/GenericContainer/IndexSegmentInfo.h>
 #include <Kavrel/GenericContainer/MetadataBuilder.h>
+#include <Kavrel/GenericContainer/Multiplexer/Mux.h>
 #include <Kavrel/GenericContainer/Multiplexer/SystemItemGenerator.h>
 #include <Kavrel/GenericContainer/NullEssenceProvider.h>
 #include <Kavrel/GenericContainer/PackageMetadataSetProvider.h>
