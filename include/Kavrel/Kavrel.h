@@ -168,6 +168,7 @@
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataCustomSerializationListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
 #include <Kavrel/Metadata/MetadataSet.h>
@@ -178,6 +179,7 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
+#include <Kavrel/Metadata/PartitionMetadataUtils.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/ReferenceHolder.h>
 #include <Kavrel/Metadata/SimpleElement.h>
@@ -185,6 +187,7 @@
 #include <Kavrel/Metadata/Structural/DistiguishedValue.h>
 #include <Kavrel/Metadata/Structural/IndexTablesULs.h>
 #include <Kavrel/Metadata/Structural/NullValues.h>
+#include <Kavrel/Metadata/Structural/PackageHelpers.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/Wrappings.h>
