@@ -27,6 +27,7 @@
 #include "Metadata/Structural/TimecodeTrackTests.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -61,6 +62,34 @@ Types::UniversalLabel const* labelOf(Element const& element)
     MetaMetadata::AbstractMetaAttribute const* attribute = element.metaAttribute().operator->();
     MetaMetadata::MetaElement const* metaElement = factsOf(attribute).metaElement;
     return metaElement == nullptr ? nullptr : &metaElement->universalLabel();
+}
+
+/// The index of the first set, in the order given, whose InstanceUID a set
+/// before it has; sets.size() when there is none. Sets without an
+/// InstanceUID (a loaded set that lacked the item) clash with none.
+std::size_t firstClash(std::vector<MetadataSet const*> const& sets)
+{
+    typedef std::pair<std::array<unsigned char, 16>, std::size_t> Entry;
+    std::vector<Entry> entries;
+    entries.reserve(sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i)
+    {
+        Types::UUID const* uuid = sets[i]->instanceUID();
+        if (uuid == nullptr)
+            continue;
+        entries.emplace_back(std::array<unsigned char, 16>(), i);
+        std::copy(uuid->rawBuffer(), uuid->rawBuffer() + 16, entries.back().first.begin());
+    }
+    // Sorted by value, then by position: the second of each run of equal
+    // values is where that value clashes first.
+    std::sort(entries.begin(), entries.end());
+    std::size_t clash = sets.size();
+    for (std::size_t i = 1; i < entries.size(); ++i)
+    {
+        if (entries[i].first == entries[i - 1].first && (i < 2 || !(entries[i - 2].first == entries[i].first)))
+            clash = std::min(clash, entries[i].second);
+    }
+    return clash;
 }
 
 /// The first set filed under key and whether a second one follows it.
@@ -282,13 +311,19 @@ void Serializer::computeSizes(bool generateTags)
     if (!state_.sizesKnown_)
     {
         unsigned long long sets = 0, setsWithDark = 0;
+        std::vector<MetadataSet const*> all;
+        all.reserve(metadata_.size());
         for (PartitionMetadata::const_iterator it = metadata_.begin(); it != metadata_.end(); ++it)
         {
             MetadataSet const& set = *it->second;
             if (written(set, false))
                 sets += set.serializedSize(false);
             setsWithDark += set.serializedSize(true);
+            all.push_back(&set);
         }
+        // Unique over every set means unique over those written without
+        // dark sets too.
+        state_.uidsUnique_ = firstClash(all) == all.size();
         for (PartitionMetadata::dark_const_iterator it = metadata_.darkBegin(); it != metadata_.darkEnd(); ++it)
             setsWithDark += (*it)->serializedSize();
         state_.setsSize_ = sets;
@@ -334,21 +369,25 @@ void Serializer::writePrefaceAlone(DataIO::DataSink& sink, bool dark)
 
 void Serializer::checkInstanceUIDs(bool dark) const
 {
-    std::set<Types::UUID> seen;
+    // The size computation found every InstanceUID unique, and nothing has
+    // changed since: a writer that asked for the size is not held up twice.
+    if (state_.sizesKnown_ && state_.uidsUnique_ && !handler_.contentHasChanged())
+        return;
+    std::vector<MetadataSet const*> sets;
     for (PartitionMetadata::const_iterator it = metadata_.begin(); it != metadata_.end(); ++it)
     {
-        MetadataSet const& set = *it->second;
-        if (!written(set, dark))
-            continue;
-        // A set read without an InstanceUID cannot clash with another.
-        Types::UUID const* uuid = set.instanceUID();
-        if (uuid == nullptr || seen.insert(*uuid).second)
-            continue;
-        std::wstring const message = L"The " + set.key().toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) +
-                                     L" metadataSet has an instance UID, " +
-                                     uuid->toString(Types::STRING_REPRESENTATION_DEFAULT) + L", already defined!";
-        KAVREL_THROW(Exceptions::InvalidFormat, message.c_str());
+        if (written(*it->second, dark))
+            sets.push_back(it->second);
     }
+    std::size_t const clash = firstClash(sets);
+    if (clash == sets.size())
+        return;
+    MetadataSet const& set = *sets[clash];
+    std::wstring const message = L"The " + set.key().toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) +
+                                 L" metadataSet has an instance UID, " +
+                                 set.instanceUID()->toString(Types::STRING_REPRESENTATION_DEFAULT) +
+                                 L", already defined!";
+    KAVREL_THROW(Exceptions::InvalidFormat, message.c_str());
 }
 
 void Serializer::writeList(DataIO::DataSink& sink, std::vector<MetadataSet const*> const& list, bool dark)

@@ -37,9 +37,11 @@ struct SerializationState
     // What the last size computation found, kept while no element event
     // passes (the handler's content-changed flag stays clear) and the raw
     // dark sets stay as many: the sets' sizes without and with what dark
-    // adds, and whether every label then had its tag.
+    // adds, whether every label then had its tag, and whether every
+    // InstanceUID was unique.
     bool sizesKnown_ = false;
     bool tagsComplete_ = false;
+    bool uidsUnique_ = false;
     std::size_t darkCount_ = 0;
     unsigned long long setsSize_ = 0;
     unsigned long long setsSizeWithDark_ = 0;
