@@ -12,6 +12,7 @@
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 
 #include "CorpusWalk.h"
+#include "HeaderMetadataContents.h"
 #include "HeaderMetadataReading.h"
 #include "MiniJson.h"
 #include "SerializationFixtures.h"
@@ -30,64 +31,8 @@ typedef Md::PartitionMetadata PM;
 namespace
 {
 
-std::string dottedBytes(unsigned char const* bytes, std::size_t size)
-{
-    return CorpusWalk::dotted(bytes, size);
-}
-
-std::string plainHex(Bytes const& bytes)
-{
-    static char const digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes)
-    {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
-/// One set as "key" and its items, each "label=value" (an item the
-/// dictionary cannot name as "tag:<tag>=value"), sorted: the order of
-/// items is the writer's choice.
-typedef std::multimap<std::string, std::vector<std::string>> SetContents;
-
-/// What each load holds: every filed set by key and InstanceUID, its
-/// elements by label with their value bytes, and the raw dark sets.
-SetContents contentsOf(PM const& metadata)
-{
-    SetContents sets;
-    for (PM::const_iterator it = metadata.begin(); it != metadata.end(); ++it)
-    {
-        Md::MetadataSet const& set = *it->second;
-        std::string id = dottedBytes(set.key().rawBuffer(), 16);
-        if (set.instanceUID() != nullptr)
-            id += " " + dottedBytes(set.instanceUID()->rawBuffer(), 16);
-        std::vector<std::string> items;
-        for (Md::MetadataSet::ConstElementIterator e = set.begin(); e != set.end(); ++e)
-            if (!e->second->empty())
-                items.push_back(dottedBytes(e->first.rawBuffer(), 16) + "=" + plainHex(valueOf(*e->second)));
-        for (Md::MetadataSet::ConstInvalidElementIterator e = set.invalidBegin(); e != set.invalidEnd(); ++e)
-        {
-            MM::AbstractMetaAttribute const* attribute = (*e)->metaAttribute().get();
-            std::string name;
-            if (MM::MisplacedAttribute const* misplaced = dynamic_cast<MM::MisplacedAttribute const*>(attribute))
-                name = dottedBytes(misplaced->metaElement().universalLabel().rawBuffer(), 16);
-            else if (MM::UnknownAttribute const* unknown = dynamic_cast<MM::UnknownAttribute const*>(attribute))
-                name = "tag:" + dottedBytes(unknown->localTag().rawBuffer(), 2);
-            items.push_back("invalid " + name + "=" + plainHex(valueOf(**e)));
-        }
-        std::sort(items.begin(), items.end());
-        sets.emplace(id, items);
-    }
-    for (PM::dark_const_iterator it = metadata.darkBegin(); it != metadata.darkEnd(); ++it)
-    {
-        K::DataIO::Slice const& value = *(*it)->value();
-        sets.emplace("raw " + dottedBytes((*it)->key().rawBuffer(), 16),
-                     std::vector<std::string>{plainHex(Bytes(value.begin(), value.begin() + value.size()))});
-    }
-    return sets;
-}
+using HeaderMetadataContents::dottedBytes;
+using HeaderMetadataContents::plainHex;
 
 /// Written bytes, item by item: each local set's key, with its items as
 /// "label=value" through the written primer, sorted.
@@ -177,7 +122,7 @@ TEST(SerializationCorpus, EveryFileIsWrittenBackWithEverySetAndEveryByte)
 
         std::unique_ptr<PM> const second = reload(bytes);
         EXPECT_EQ(metadata.size(), second->size());
-        EXPECT_EQ(contentsOf(metadata), contentsOf(*second));
+        EXPECT_EQ(HeaderMetadataContents::of(metadata), HeaderMetadataContents::of(*second));
 
         // Every set the dictionary lacks (a dark set) written as it stands
         // in the file, its BER width kept.
