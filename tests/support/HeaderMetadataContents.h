@@ -18,6 +18,8 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 
+#include "CorpusWalk.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -46,16 +48,7 @@ std::string plainHex(Bytes const& bytes)
 
 inline std::string dottedBytes(unsigned char const* bytes, std::size_t size)
 {
-    static char const digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        if (i != 0)
-            text += '.';
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
+    return CorpusWalk::dotted(bytes, size);
 }
 
 /// The value bytes of a non-empty element.

@@ -224,7 +224,8 @@ public:
     /// Orders 3 to 5 rearrange the model first, with the usual element
     /// events: material packages first in the content storage's Packages,
     /// timecode tracks first in every package's Tracks, each group in its
-    /// former order, entries that resolve to no set kept after the others.
+    /// former order, an entry that resolves to no set kept, in its place,
+    /// among the others.
     /// Each collection is replaced once; a change refused by a listener
     /// takes back the changes made before it and passes on, with nothing
     /// written.
