@@ -302,6 +302,38 @@ TEST(Serialization, KeyOrderWritesThePrefaceFirstThenByKeyAndDarkSetsLast)
     EXPECT_EQ(hex("3c 0a 00 10") + uid(50) + hex("ff 01 00 02 ab cd"), group.value);
 }
 
+TEST(Serialization, ADarkParsedGroupIsLeftOutWithoutDarkSetsInEveryOrder)
+{
+    // Not written as an empty shell (its key and a length of 0): without
+    // dark sets it goes the way of the raw dark sets, also from the sizes.
+    for (int order = 0; order <= 6; ++order)
+    {
+        SCOPED_TRACE(order);
+        // The group is reached by a strong reference of the tree.
+        Model model;
+        model.add(C::preface, 1, prop(P::contentStorage, uid(2)));
+        model.add(C::contentStorage, 2,
+                  prop(P::packages, references({3})) + prop(P::essenceContainerData, references({50})));
+        model.add(C::materialPackage, 3);
+        model.addKey(groupKey(), 50, item(hex("ff 01"), hex("ab cd")));
+        model.addRaw(rawKey(), hex("01 02 aa 05 01 02 03 04 05"), 2);
+        unsigned long long const size = model.metadata->serializedSize(false, true);
+        Bytes const bytes = serialized(*model.metadata, false, static_cast<PM::SerializationOrder>(order), true);
+        EXPECT_EQ(size, bytes.size());
+        for (Packet const& packet : packets(bytes))
+        {
+            EXPECT_NE(keyBytes(groupKey()), packet.key);
+            EXPECT_NE(keyBytes(rawKey()), packet.key);
+        }
+        std::vector<int> without = writtenOrder(bytes);
+        std::sort(without.begin(), without.end());
+        EXPECT_EQ((std::vector<int>{1, 2, 3}), without);
+        std::vector<int> with = writtenOrder(serialized(*model.metadata, true, static_cast<PM::SerializationOrder>(order), true));
+        std::sort(with.begin(), with.end());
+        EXPECT_EQ((std::vector<int>{-1, 1, 2, 3, 50}), with) << "with dark sets, the group and the raw set";
+    }
+}
+
 TEST(Serialization, TreeOrdersFollowStrongReferencesThenUnreachedSetsByKey)
 {
     Model model;
