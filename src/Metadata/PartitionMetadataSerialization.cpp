@@ -268,6 +268,30 @@ std::vector<Reordering> planRearrangement(PartitionMetadata& metadata)
     return plan;
 }
 
+/// Gives the labels of set's elements their tags (see generateLocalTags);
+/// the valid elements of a class already in tagged are passed over.
+void generateTagsOf(MetadataSet const& set, PartitionDictionary& dictionary,
+                    std::unordered_set<MetaMetadata::MetaMetadataSet const*>& tagged)
+{
+    MetaMetadata::MetaMetadataSet const* setClass = set.metaMetadataSet();
+    if (setClass == nullptr || tagged.insert(setClass).second)
+    {
+        for (MetadataSet::ConstElementIterator e = set.begin(); e != set.end(); ++e)
+        {
+            Types::UniversalLabel const* label = labelOf(*e->second);
+            if (label != nullptr)
+                dictionary.findOrGenerate(*label);
+        }
+    }
+    for (MetadataSet::ConstInvalidElementIterator e = set.invalidBegin(); e != set.invalidEnd(); ++e)
+    {
+        KAVREL_ASSERT(*e != nullptr, "element != 0");
+        Types::UniversalLabel const* label = labelOf(**e);
+        if (label != nullptr && !(*label == MetadataULs::null()))
+            dictionary.findOrGenerate(*label);
+    }
+}
+
 } // namespace
 
 void Serializer::generateLocalTags()
@@ -285,51 +309,50 @@ void Serializer::computeSizes(bool generateTags)
     }
 
     PartitionDictionary& dictionary = metadata_.partitionDictionary();
-    if (generateTags && !state_.tagsComplete_)
+    bool const tags = generateTags && !state_.tagsComplete_;
+    bool const sizes = !state_.sizesKnown_;
+    if (tags || sizes)
     {
-        for (PartitionMetadata::const_iterator it = metadata_.begin(); it != metadata_.end(); ++it)
-        {
-            MetadataSet const& set = *it->second;
-            for (MetadataSet::ConstElementIterator e = set.begin(); e != set.end(); ++e)
-            {
-                Types::UniversalLabel const* label = labelOf(*e->second);
-                if (label != nullptr)
-                    dictionary.findOrGenerate(*label);
-            }
-            for (MetadataSet::ConstInvalidElementIterator e = set.invalidBegin(); e != set.invalidEnd(); ++e)
-            {
-                KAVREL_ASSERT(*e != nullptr, "element != 0");
-                Types::UniversalLabel const* label = labelOf(**e);
-                if (label != nullptr && !(*label == MetadataULs::null()))
-                    dictionary.findOrGenerate(*label);
-            }
-        }
-        handler_.contentHasChanged(true);
-        state_.tagsComplete_ = true;
-    }
-
-    if (!state_.sizesKnown_)
-    {
-        unsigned long long sets = 0, setsWithDark = 0;
+        // One walk over the sets for both: the sets lie spread over memory,
+        // and reaching each costs more than what is done with it.
+        unsigned long long setsSize = 0, setsSizeWithDark = 0;
         std::vector<MetadataSet const*> all;
-        all.reserve(metadata_.size());
+        all.reserve(sizes ? metadata_.size() : 0);
+        // Every set of a class has one element per property of the class:
+        // the labels of its valid elements are those of the first set of
+        // the class met.
+        std::unordered_set<MetaMetadata::MetaMetadataSet const*> classesTagged;
         for (PartitionMetadata::const_iterator it = metadata_.begin(); it != metadata_.end(); ++it)
         {
             MetadataSet const& set = *it->second;
-            if (written(set, false))
-                sets += set.serializedSize(false);
-            setsWithDark += set.serializedSize(true);
-            all.push_back(&set);
+            if (tags)
+                generateTagsOf(set, dictionary, classesTagged);
+            if (sizes)
+            {
+                unsigned long long const size = set.serializedSize(false);
+                if (written(set, false))
+                    setsSize += size;
+                setsSizeWithDark += set.invalidSize() == 0 ? size : set.serializedSize(true);
+                all.push_back(&set);
+            }
         }
-        // Unique over every set means unique over those written without
-        // dark sets too.
-        state_.uidsUnique_ = firstClash(all) == all.size();
-        for (PartitionMetadata::dark_const_iterator it = metadata_.darkBegin(); it != metadata_.darkEnd(); ++it)
-            setsWithDark += (*it)->serializedSize();
-        state_.setsSize_ = sets;
-        state_.setsSizeWithDark_ = setsWithDark;
-        state_.darkCount_ = darkCount;
-        state_.sizesKnown_ = true;
+        if (tags)
+        {
+            handler_.contentHasChanged(true);
+            state_.tagsComplete_ = true;
+        }
+        if (sizes)
+        {
+            for (PartitionMetadata::dark_const_iterator it = metadata_.darkBegin(); it != metadata_.darkEnd(); ++it)
+                setsSizeWithDark += (*it)->serializedSize();
+            // Unique over every set means unique over those written without
+            // dark sets too.
+            state_.uidsUnique_ = firstClash(all) == all.size();
+            state_.setsSize_ = setsSize;
+            state_.setsSizeWithDark_ = setsSizeWithDark;
+            state_.darkCount_ = darkCount;
+            state_.sizesKnown_ = true;
+        }
     }
 
     unsigned long long base = dictionary.primer().serializedSize();
