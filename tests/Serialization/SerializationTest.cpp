@@ -16,6 +16,7 @@
 #include <Kavrel/Utils/Padding.h>
 
 #include "Metadata/Structural/TimecodeTrackTests.h"
+#include "HeaderMetadataContents.h"
 #include "SerializationFixtures.h"
 
 #include <gtest/gtest.h>
@@ -674,6 +675,27 @@ TEST(Serialization, WrittenHeaderLoadsBackWithTheSameSetsAndBytes)
         EXPECT_EQ(model.metadata->size(), again->size());
         EXPECT_EQ(contents(*model.metadata), contents(*again));
     }
+}
+
+TEST(Serialization, AnItemUnderADynamicTagNoPrimerExplainsKeepsItsTagToItself)
+{
+    // The Preface's ApplicationPlugInObjects and IsRIPPresent have no static
+    // tag: written with a primer, they get dynamic tags, which must pass over
+    // the 80.00 that the unknown item is written back under.
+    Model model;
+    model.add(C::preface, 1, item(hex("80 00"), hex("ab cd")));
+    Md::PartitionDictionary& dictionary = model.metadata->partitionDictionary();
+    model.metadata->generateLocalTags();
+    EXPECT_EQ(nullptr, dictionary.primer().find(tagOf(hex("80 00"))));
+    EXPECT_NE(tagOf(hex("80 00")), *dictionary.find(SD::label(P::applicationPlugInBatch)));
+
+    Bytes const bytes = serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true);
+    std::unique_ptr<PM> again = reload(bytes);
+    EXPECT_EQ(HeaderMetadataContents::of(*model.metadata), HeaderMetadataContents::of(*again));
+    Md::MetadataSet const& preface = *again->begin()->second;
+    ASSERT_EQ(1u, preface.invalidSize());
+    ASSERT_NE(nullptr, unknownOf(invalidAt(preface, 0)));
+    EXPECT_EQ(tagOf(hex("80 00")), unknownOf(invalidAt(preface, 0))->localTag());
 }
 
 TEST(TimecodeTracks, TimecodeDataDefinitionsAreTheThreeTimecodeLabels)
