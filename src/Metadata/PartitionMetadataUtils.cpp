@@ -57,7 +57,11 @@ void StrongRefVisitor::visit(Types::StrongReference const& reference)
     // A group that is not written is no part of the tree written.
     if (!dark_ && Support::writtenOnlyWithDark(*found.front()))
         return;
-    if (!reached_.insert(uuid).second)
+    // A set may answer to more than one InstanceUID (a misplaced item beside
+    // its own): it is reached once, whichever of them a reference names.
+    Types::UUID const* own = found.front()->instanceUID();
+    bool const first = reached_.insert(uuid).second;
+    if (!first || (own != nullptr && !(*own == uuid) && !reached_.insert(*own).second))
     {
         std::wstring const message =
             L"Circular reference for this instanceUID: " + uuid.toString(Types::STRING_REPRESENTATION_DEFAULT);

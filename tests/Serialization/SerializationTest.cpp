@@ -627,6 +627,22 @@ TEST(Serialization, ASetReachedTwiceIsRefusedAsCircular)
     EXPECT_THROW(loop.metadata->calculateSerializationOrder(list, false, true), K::Exceptions::InvalidFormat);
 }
 
+TEST(Serialization, ASetAnsweringToTwoInstanceUIDsIsReachedOnce)
+{
+    // A group whose two InstanceUID items both reach the index: references
+    // to each reach the same set, which is not written twice.
+    Model model;
+    model.add(C::preface, 1, prop(P::identificationList, references({51, 52})));
+    model.metadata->load(PacketOver(groupKey(), instanceUIDItem(51) + instanceUIDItem(52)).packet());
+    ASSERT_EQ(model.set(51), model.set(52));
+    std::wstring const expected =
+        L"Circular reference for this instanceUID: " + uuid(52).toString(K::Types::STRING_REPRESENTATION_DEFAULT);
+    ByteFixtures::ByteSink sink;
+    EXPECT_EQ(expected, ByteFixtures::messageOf<K::Exceptions::InvalidFormat>(
+                            [&] { model.metadata->serialize(sink, true, PM::SERIALIZATIONORDER_DEPTH_FIRST, true); }));
+    EXPECT_EQ(std::vector<int>(), writtenOrder(sink.bytes()));
+}
+
 TEST(Serialization, RearrangingOrdersNeedAContentStorageWithPackages)
 {
     Model noStorage;
