@@ -225,6 +225,25 @@ TEST(Serialization, NoFillWithoutBothKAGAndLengthWidth)
     }
 }
 
+TEST(Serialization, FillAlignsThePrefaceOnTheSinksAbsoluteOffset)
+{
+    // A header written after 100 bytes of the partition: the Preface still
+    // starts on a multiple of the KAG counted from the sink's start, so the
+    // size told (for a header starting on a boundary) differs by design.
+    std::unique_ptr<PM> metadata = prefaceWithPrimerOf(25);
+    metadata->alignPreface(512, 4);
+    ByteFixtures::ByteSink sink;
+    Bytes const before(100, 0xee);
+    sink.write(before.data(), before.size());
+    metadata->serialize(sink, false, PM::SERIALIZATIONORDER_KEY, true);
+    Bytes const header(sink.bytes().begin() + 100, sink.bytes().end());
+    std::vector<Packet> const written = packets(header);
+    ASSERT_EQ(3u, written.size());
+    EXPECT_EQ(0u, (100 + written[2].offset) % 512);
+    EXPECT_EQ(keyBytes(Md::MetadataKeys::preface()), written[2].key);
+    EXPECT_EQ(1024u - 100 - 478, written[1].size) << "up to the boundary after the primer, at 1024";
+}
+
 TEST(Serialization, PrefaceAloneAsWrittenByHand)
 {
     Model model;
