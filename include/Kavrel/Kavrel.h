@@ -190,6 +190,7 @@
 #include <Kavrel/Metadata/GetLocalTagVisitor.h>
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataCustomSerializationListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
 #include <Kavrel/Metadata/MetadataSet.h>
@@ -200,6 +201,7 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
+#include <Kavrel/Metadata/PartitionMetadataUtils.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/ReferenceHolder.h>
 #include <Kavrel/Metadata/SimpleElement.h>
