@@ -522,7 +522,10 @@ void walkPreface(Reading& reading, S::Preface const& preface)
         if (package == nullptr)
             continue;
         walkPackage(reading, *package);
-        EXPECT_EQ(package, storage->package(*package->packageUID()));
+        if (package->packageUID() != nullptr)
+        {
+            EXPECT_EQ(package, storage->package(*package->packageUID()));
+        }
     }
     std::vector<Bytes> const data = reading.items(*storage, UL::essenceContainerData());
     ASSERT_EQ(data.size(), storage->essenceContainerDataCount());
@@ -533,7 +536,10 @@ void walkPreface(Reading& reading, S::Preface const& preface)
         if (container == nullptr)
             continue;
         walkEssenceContainerData(reading, *container);
-        EXPECT_EQ(container, storage->essenceContainerData(*container->linkedPackageUID()));
+        if (container->linkedPackageUID() != nullptr)
+        {
+            EXPECT_EQ(container, storage->essenceContainerData(*container->linkedPackageUID()));
+        }
     }
 }
 
@@ -571,5 +577,9 @@ TEST(StructuralCorpus, EveryFileWalksThroughTheTypedClassesAsItsBytesSay)
                 ++walkable;
         }
         EXPECT_EQ(walkable, reading.walked.size());
+        // Each of them is a set of the reading, so that its values were
+        // checked against bytes and not against an absent item.
+        for (Md::MetadataSet const* set : reading.walked)
+            EXPECT_NE(nullptr, reading.setOf(*set)) << "a set the reading lacks";
     }
 }

@@ -474,6 +474,13 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
              return std::string("ok");
          },
          sameOwnerReference},
+        {"set reference: another owner is refused before the lookup",
+         [&](Fixture& f) {
+             Fixture other;
+             S::setReferencedMetadataSet(f.identification, UL::contentStorage(), other.contentStorage);
+             return std::string("ok");
+         },
+         sameOwnerReference},
         {"set reference: null target empties",
          [](Fixture& f) {
              f.preface->contentStorage(f.contentStorage);
@@ -512,6 +519,22 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
              Fixture other;
              S::appendReferencedMetadataSet<Md::BatchReferenceElement>(f.contentStorage, UL::essenceContainerData(),
                                                                        other.preface);
+             return std::string("ok");
+         },
+         sameOwnerCollection},
+        {"append reference: another owner is refused before the lookup",
+         [&](Fixture& f) {
+             Fixture other;
+             S::appendReferencedMetadataSet<Md::BatchReferenceElement>(f.identification, UL::packages(),
+                                                                       other.preface);
+             return std::string("ok");
+         },
+         sameOwnerCollection},
+        {"add reference: another owner is refused before the lookup",
+         [&](Fixture& f) {
+             Fixture other;
+             S::addReferencedMetadataSetAt<Md::ArrayReferenceElement>(f.identification, UL::identificationList(), 0,
+                                                                      other.identification);
              return std::string("ok");
          },
          sameOwnerCollection},

@@ -5,19 +5,15 @@
 // the helpers the structural core tests share.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
-#include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/UUID.h>
 
-#include <ByteFixtures.h>
 #include <StructuralDictionary.h>
+#include <StructuralFixtures.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace CoreFixtures
@@ -25,21 +21,9 @@ namespace CoreFixtures
 
 namespace K = Kavrel;
 
-inline std::unique_ptr<K::Metadata::PartitionMetadata> metadata()
-{
-    std::unique_ptr<K::Metadata::PartitionDictionary> dictionary(new K::Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())));
-    return std::unique_ptr<K::Metadata::PartitionMetadata>(new K::Metadata::PartitionMetadata(std::move(dictionary)));
-}
-
-/// A new set of class T under key, made through the metadata.
-template <class T> T* create(K::Metadata::PartitionMetadata& metadata, StructuralDictionary::SetClass setClass)
-{
-    T* set = dynamic_cast<T*>(metadata.createMetadataSet(StructuralDictionary::key(setClass)));
-    if (set == nullptr)
-        throw std::logic_error("set of another class");
-    return set;
-}
+using StructuralFixtures::create;
+using StructuralFixtures::metadata;
+using StructuralFixtures::messageOf;
 
 /// A recognisable UUID.
 inline K::Types::UUID uuid(unsigned char n)
@@ -49,14 +33,6 @@ inline K::Types::UUID uuid(unsigned char n)
         b = n;
     bytes[0] = 0xa0;
     return K::Types::UUID(bytes);
-}
-
-/// The message of the E that call throws, narrowed to ASCII (the test fails
-/// when it throws nothing or something else).
-template <class E, class F> std::string messageOf(F&& call)
-{
-    std::wstring const wide = ByteFixtures::messageOf<E>(std::forward<F>(call));
-    return std::string(wide.begin(), wide.end());
 }
 
 /// Writes down every event it hears: "created 2f" and "removed 2f" for sets

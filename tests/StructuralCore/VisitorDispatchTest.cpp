@@ -64,6 +64,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,34 @@ struct DataDescriptorListener : V::NonConstDelegateMetadataSetVisitor
     using V::NonConstDelegateMetadataSetVisitor::visit;
     void visit(S::ANCPacketsDescriptor&) override { ++calls; }
     void visit(S::VBIDataDescriptor&) override { ++calls; }
+};
+
+/// Writes down every visit a set passes through on its way up: each visit
+/// notes its class and hands the set on as the library's default does.
+struct ChainRecorder : V::NonConstDelegateMetadataSetVisitor
+{
+    std::string chain;
+    void note(char const* name)
+    {
+        if (!chain.empty())
+            chain += " > ";
+        chain += name;
+    }
+    void visit(Md::MetadataSet& set) override
+    {
+        note("MetadataSet");
+        V::NonConstDelegateMetadataSetVisitor::visit(set);
+    }
+#define KAVREL_TEST_CHAIN(Class)                                                                                       \
+    void visit(S::Class& set) override                                                                                 \
+    {                                                                                                                  \
+        note(#Class);                                                                                                  \
+        V::NonConstDelegateMetadataSetVisitor::visit(set);                                                             \
+    }
+    KAVREL_TEST_STRUCTURAL_VISITS(KAVREL_TEST_CHAIN)
+    KAVREL_TEST_CHAIN(ANCPacketsDescriptor)
+    KAVREL_TEST_CHAIN(VBIDataDescriptor)
+#undef KAVREL_TEST_CHAIN
 };
 
 template <class T> void captured(Md::MetadataSet* set, char const* name, std::string& result)
@@ -311,6 +340,78 @@ Kavrel::KLV::Key structuralKey(unsigned char byte)
     return Kavrel::KLV::Key(bytes);
 }
 
+// The visits each registered class passes through, from the one its accept
+// calls up to that of the trackable root.
+std::map<std::string, std::string> const chains = {
+    {"AES3AudioEssenceDescriptor", "AES3AudioEssenceDescriptor > WAVEAudioEssenceDescriptor > "
+                                   "GenericSoundEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"ANCPacketsDescriptor", "GenericDataEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"ApplicationPlugInObject", "ApplicationPlugInObject > ApplicationObject"},
+    {"ApplicationReferencedObject", "ApplicationReferencedObject > ApplicationObject"},
+    {"CDCIEssenceDescriptor",
+     "CDCIEssenceDescriptor > GenericPictureEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"ContentStorage", "ContentStorage"},
+    {"DMSegment", "DMSegment > StructuralComponent"},
+    {"DMSourceClip", "DMSourceClip > StructuralComponent"},
+    {"EssenceContainerData", "EssenceContainerData"},
+    {"EventTrack", "EventTrack > Track"},
+    {"FileDescriptor", "FileDescriptor > GenericDescriptor"},
+    {"GenericDataEssenceDescriptor", "GenericDataEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"GenericPictureEssenceDescriptor", "GenericPictureEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"GenericSoundEssenceDescriptor", "GenericSoundEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"Identification", "Identification"},
+    {"JPEG2000PictureSubDescriptor", "JPEG2000PictureSubDescriptor > SubDescriptor"},
+    {"AVCSubDescriptor", "AVCSubDescriptor > SubDescriptor"},
+    {"MaterialPackage", "MaterialPackage > GenericPackage"},
+    {"MPEGAudioDescriptor",
+     "MPEGAudioDescriptor > GenericSoundEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"MPEG2VideoDescriptor", "MPEG2VideoDescriptor > CDCIEssenceDescriptor > GenericPictureEssenceDescriptor > "
+                             "FileDescriptor > GenericDescriptor"},
+    {"MultipleDescriptor", "MultipleDescriptor > FileDescriptor > GenericDescriptor"},
+    {"NetworkLocator", "NetworkLocator > Locator"},
+    {"PackageMarkerObject", "PackageMarkerObject"},
+    {"Preface", "Preface"},
+    {"RGBAEssenceDescriptor",
+     "RGBAEssenceDescriptor > GenericPictureEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"Sequence", "Sequence"},
+    {"SourceClip", "SourceClip > StructuralComponent"},
+    {"SourcePackage", "SourcePackage > GenericPackage"},
+    {"SMPTE331MTimeDateItemDescriptor", "SMPTE331MTimeDateItemDescriptor > FileDescriptor > GenericDescriptor"},
+    {"StaticTrack", "StaticTrack > Track"},
+    {"TextLocator", "TextLocator > Locator"},
+    {"TimecodeComponent", "TimecodeComponent > StructuralComponent"},
+    {"TimelineTrack", "TimelineTrack > Track"},
+    {"UnknownChunkSet", "UnknownChunkSet"},
+    {"VBIDataDescriptor", "GenericDataEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"WAVEAudioEssenceDescriptor",
+     "WAVEAudioEssenceDescriptor > GenericSoundEssenceDescriptor > FileDescriptor > GenericDescriptor"},
+    {"WAVEAudioPhysicalDescriptor", "WAVEAudioPhysicalDescriptor > PhysicalDescriptor > GenericDescriptor"},
+    {"Filler", "StructuralComponent"},
+};
+
+/// The whole chain of the set name: an identification goes straight to the
+/// visit of MetadataSet, every other class through the trackable root.
+std::string chainOf(std::string const& name)
+{
+    std::string const chain = chains.at(name);
+    return name == "Identification" ? chain + " > MetadataSet" : chain + " > TrackableMetadataSet > MetadataSet";
+}
+
+/// A descriptive framework and object of no registered class, to reach
+/// their own accept.
+struct Framework : S::DescriptiveFramework
+{
+    Framework() : S::DescriptiveFramework(S::StructuralMetadataKeys::p2_static_framework(), nullptr, nullptr) {}
+};
+
+struct DescriptiveObjectOfTest : S::DescriptiveObject
+{
+    DescriptiveObjectOfTest()
+        : S::DescriptiveObject(S::StructuralMetadataKeys::p2_event_framework(), nullptr, nullptr)
+    {
+    }
+};
+
 } // namespace
 
 TEST(VisitorDispatch, EveryRegisteredClassIsMadeVisitedAndNarrowedAsTabled)
@@ -374,4 +475,33 @@ TEST(VisitorDispatch, TheNarrowingVisitorKeepsItsLastCapture)
     second->accept(visitor);
     sequence->accept(visitor);
     EXPECT_EQ(static_cast<Md::MetadataSet*>(visitor.get()), second);
+}
+
+TEST(VisitorDispatch, EveryVisitHandsTheSetOnToTheVisitOfItsBase)
+{
+    std::unique_ptr<Md::PartitionMetadata> m = metadata();
+    ASSERT_EQ(rows.size(), chains.size());
+    for (Row const& row : rows)
+    {
+        Md::MetadataSet* set = m->createMetadataSet(structuralKey(row.keyByte));
+        ChainRecorder recorder;
+        set->accept(recorder);
+        EXPECT_EQ(chainOf(row.name), recorder.chain) << row.name;
+    }
+    // The two visits that no accept calls hand on as well.
+    ChainRecorder ancRecorder;
+    ancRecorder.visit(*dynamic_cast<S::ANCPacketsDescriptor*>(m->createMetadataSet(structuralKey(0x5c))));
+    EXPECT_EQ("ANCPacketsDescriptor > " + chainOf("ANCPacketsDescriptor"), ancRecorder.chain);
+    ChainRecorder vbiRecorder;
+    vbiRecorder.visit(*dynamic_cast<S::VBIDataDescriptor*>(m->createMetadataSet(structuralKey(0x5b))));
+    EXPECT_EQ("VBIDataDescriptor > " + chainOf("VBIDataDescriptor"), vbiRecorder.chain);
+    // The abstract descriptive classes visit themselves.
+    Framework framework;
+    ChainRecorder frameworkRecorder;
+    framework.accept(frameworkRecorder);
+    EXPECT_EQ("DescriptiveFramework > TrackableMetadataSet > MetadataSet", frameworkRecorder.chain);
+    DescriptiveObjectOfTest object;
+    ChainRecorder objectRecorder;
+    object.accept(objectRecorder);
+    EXPECT_EQ("DescriptiveObject > TrackableMetadataSet > MetadataSet", objectRecorder.chain);
 }

@@ -8,16 +8,14 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Value.h>
-#include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
-#include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/Factories/BaseTypeFactory.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <DescriptorClasses.h>
 #include <StructuralDictionary.h>
+#include <StructuralFixtures.h>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,27 +32,14 @@ typedef StructuralDictionary::Property P;
 
 typedef std::vector<unsigned char> Bytes;
 
-inline std::unique_ptr<K::Metadata::PartitionMetadata> metadata()
-{
-    std::unique_ptr<K::Metadata::PartitionDictionary> dictionary(new K::Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())));
-    return std::unique_ptr<K::Metadata::PartitionMetadata>(new K::Metadata::PartitionMetadata(std::move(dictionary)));
-}
+using StructuralFixtures::create;
+using StructuralFixtures::metadata;
+using StructuralFixtures::messageOf;
 
 /// The class of setClass in the shared test dictionary.
 inline K::MetaMetadata::MetaMetadataSet const* classOf(StructuralDictionary::SetClass setClass)
 {
     return StructuralDictionary::shared()->find(StructuralDictionary::key(setClass));
-}
-
-/// A new set of class T under the key of setClass, made through metadata.
-template <class T>
-T* create(K::Metadata::PartitionMetadata& metadata, StructuralDictionary::SetClass setClass)
-{
-    T* set = dynamic_cast<T*>(metadata.createMetadataSet(StructuralDictionary::key(setClass)));
-    if (set == nullptr)
-        throw std::logic_error("set of another class");
-    return set;
 }
 
 /// Wire bytes of a value of type, distinct for each variant; every variant
@@ -140,27 +125,6 @@ inline bool declares(StructuralDictionary::SetClass setClass, StructuralDictiona
         if (member.property == property)
             return true;
     return false;
-}
-
-/// The message of the E that call throws, narrowed to ASCII; "no exception"
-/// when it returns, "other exception" when something else is thrown.
-template <class E>
-std::string messageOf(std::function<void()> const& call)
-{
-    try
-    {
-        call();
-    }
-    catch (E const& e)
-    {
-        std::wstring const wide = e.message();
-        return std::string(wide.begin(), wide.end());
-    }
-    catch (...)
-    {
-        return "other exception";
-    }
-    return "no exception";
 }
 
 } // namespace DescriptorFixtures

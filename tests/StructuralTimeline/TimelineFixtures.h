@@ -36,6 +36,8 @@
 
 #include "../PartitionMetadata/PartitionMetadataFixtures.h"
 
+#include <StructuralFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -87,14 +89,7 @@ inline St::TimelineTrack* addTrack(Md::PartitionMetadata& metadata, St::GenericP
     return track;
 }
 
-/// The message of the E that call throws, narrowed to ASCII (the test
-/// fails when it throws nothing or something else).
-template <class E, class F>
-std::string messageOf(F&& call)
-{
-    std::wstring const wide = ByteFixtures::messageOf<E>(std::forward<F>(call));
-    return std::string(wide.begin(), wide.end());
-}
+using StructuralFixtures::messageOf;
 
 /// One item of a hand-written local set: the property's static tag, a 2-byte
 /// length and value.

@@ -27,7 +27,8 @@ public:
     void linkedDescriptivePlugInID(Types::UUID const* value);
 
 protected:
-    DescriptiveFramework(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
+    DescriptiveFramework(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
+                         MetadataSetOwner* owner);
 };
 
 } // namespace Structural

@@ -28,7 +28,8 @@ public:
     void linkedDescriptivePlugInID(Types::UUID const* value);
 
 protected:
-    DescriptiveObject(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
+    DescriptiveObject(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
+                      MetadataSetOwner* owner);
 };
 
 } // namespace Structural
