@@ -13,6 +13,7 @@
 #include <Kavrel/DataIO/BufferAlignDataSource.h>
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Chain.h>
+#include <Kavrel/DataIO/ChainDataSinkAdapter.h>
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/DataSource.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
@@ -144,6 +145,8 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/MXFIO/AbstractPartitionWriter.h>
+#include <Kavrel/MXFIO/CommonPartitionWriter.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
 #include <Kavrel/MXFIO/IndexTableGeneration.h>
 #include <Kavrel/MXFIO/IndexTableGenerator.h>
