@@ -146,12 +146,14 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
 #include <Kavrel/MXFIO/AbstractPartitionWriter.h>
+#include <Kavrel/MXFIO/BasePartitionWriter.h>
 #include <Kavrel/MXFIO/CommonPartitionWriter.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
 #include <Kavrel/MXFIO/IndexTableGeneration.h>
 #include <Kavrel/MXFIO/IndexTableGenerator.h>
 #include <Kavrel/MXFIO/KLVSource.h>
 #include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SequentialReader.h>
