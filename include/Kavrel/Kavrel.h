@@ -154,6 +154,7 @@
 #include <Kavrel/MXFIO/KLVSource.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
+#include <Kavrel/MXFIO/PartitionWriter.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SequentialReader.h>

@@ -61,14 +61,15 @@ inline unsigned slicesOf(K::DataIO::Chain const& chain)
     return n;
 }
 
-/// A chain of one slice holding bytes.
-inline void appendBytes(K::DataIO::Chain& chain, Bytes const& bytes)
+/// Appends bytes as one slice of a new block; returns where they lie.
+inline unsigned char const* appendBytes(K::DataIO::Chain& chain, Bytes const& bytes)
 {
     if (bytes.empty())
-        return;
+        return nullptr;
     K::DataIO::BlockHolder holder = K::DataIO::Memory::MemoryBlockFactory::instance()->create(bytes.size());
     std::memcpy(holder.block()->buffer(), bytes.data(), bytes.size());
     chain.push_back(std::unique_ptr<K::DataIO::Slice>(new K::DataIO::Slice(holder.block(), 0, bytes.size())));
+    return holder.block()->buffer();
 }
 
 inline Bytes be(unsigned long long value, int width)
@@ -220,6 +221,8 @@ struct ScriptedSource : Base
     std::deque<Step> steps;
     unsigned int kag = 1;
     unsigned int calls = 0;
+    /// Where the bytes of each call lie, so that a test can tell moved from copied.
+    std::vector<unsigned char const*> delivered;
 
     bool next(K::DataIO::Chain& out, bool& complete, K::MXFIO::KLVSource::FutureUpdaterPtr& updater,
               K::Templates::Rational<long long>& duration) override
@@ -233,7 +236,8 @@ struct ScriptedSource : Base
         }
         Step const s = steps.front();
         steps.pop_front();
-        appendBytes(out, s.bytes);
+        if (unsigned char const* at = appendBytes(out, s.bytes))
+            delivered.push_back(at);
         complete = s.complete;
         duration += K::Templates::Rational<long long>(s.durationNumerator, s.durationDenominator);
         return s.result;
