@@ -149,6 +149,7 @@
 #include <Kavrel/MXFIO/BasePartitionWriter.h>
 #include <Kavrel/MXFIO/CommonPartitionWriter.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
+#include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>
 #include <Kavrel/MXFIO/IndexTableGeneration.h>
 #include <Kavrel/MXFIO/IndexTableGenerator.h>
 #include <Kavrel/MXFIO/KLVSource.h>
