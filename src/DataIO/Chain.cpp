@@ -54,6 +54,17 @@ void Chain::push_back(std::unique_ptr<Slice> slice)
     link(slice.release(), &chain_);
 }
 
+bool Chain::extendLast(Block const* block, unsigned long long offset, unsigned long long size) noexcept
+{
+    if (empty())
+        return false;
+    Slice* last = chain_.prev_;
+    if (last->data_ != block || last->offset_ + last->size_ != offset)
+        return false;
+    last->size_ += size;
+    return true;
+}
+
 void Chain::push_front(std::unique_ptr<Slice> slice)
 {
     if (slice)

@@ -58,10 +58,11 @@ void ChainDataSinkAdapter::write(unsigned char const* data, unsigned long long s
                   "!target_.empty () && currentBlockPos_ != 0 && blockholder_.get () != 0");
     Block* block = d.blockholder_.block();
     std::memcpy(block->buffer() + d.currentBlockPos_, data, size);
-    // The window continues the adapter's last slice of this block, which the
-    // chain merges into it; if the caller has put slices of its own behind
-    // it meanwhile, the bytes simply get a slice of their own.
-    d.target_.push_back(std::unique_ptr<Slice>(new Slice(block, d.currentBlockPos_, size)));
+    // The bytes continue the adapter's last slice of this block; if the
+    // caller has put slices of its own behind it meanwhile, or the block is
+    // new, they get a slice of their own.
+    if (!d.target_.extendLast(block, d.currentBlockPos_, size))
+        d.target_.push_back(std::unique_ptr<Slice>(new Slice(block, d.currentBlockPos_, size)));
     d.absoluteOffset_ += size;
     d.currentBlockPos_ += size;
 }
