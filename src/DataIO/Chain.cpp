@@ -79,6 +79,14 @@ std::unique_ptr<Slice> Chain::pop_front()
     return std::unique_ptr<Slice>(first);
 }
 
+std::unique_ptr<Slice> Chain::pop_back()
+{
+    KAVREL_ASSERT(!empty(), "it != chain_.end ()");
+    Slice* last = chain_.prev_;
+    unlink(last);
+    return std::unique_ptr<Slice>(last);
+}
+
 void Chain::append(Chain& other) noexcept
 {
     if (&other == this || other.empty())

@@ -223,6 +223,20 @@ TEST(Chain, ExtendLastGrowsOnlyAWindowThatEndsThereInTheSameBlock)
     EXPECT_EQ(2, referenceCount(one.block())); // still one slice
 }
 
+TEST(Chain, PopBackHandsOverTheLastSlice)
+{
+    BlockHolder one = blockOf("0123456789");
+    Chain chain;
+    EXPECT_THROW(chain.pop_back(), Exceptions::Assertion);
+    chain.push_back(window(one, 0, 2));
+    chain.push_back(window(one, 5, 3));
+    std::unique_ptr<Slice> last = chain.pop_back();
+    EXPECT_EQ("567", bytes(*last));
+    EXPECT_EQ(std::vector<std::string>({"01"}), contents(chain));
+    EXPECT_EQ("01", bytes(*chain.pop_back()));
+    EXPECT_TRUE(chain.empty());
+}
+
 TEST(Chain, FrontOperationsAndMovesDoNotMerge)
 {
     BlockHolder one = blockOf("0123456789");

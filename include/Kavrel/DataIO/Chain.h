@@ -52,6 +52,9 @@ public:
     /// Unlinks the first slice and hands it over. Exceptions::Assertion
     /// "it != chain_.end ()" on an empty chain.
     std::unique_ptr<Slice> pop_front();
+    /// Unlinks the last slice and hands it over. Exceptions::Assertion
+    /// "it != chain_.end ()" on an empty chain.
+    std::unique_ptr<Slice> pop_back();
     /// Moves all slices of other, in order, behind the last one; no merging.
     /// other is left empty.
     void append(Chain& other) noexcept;
