@@ -71,14 +71,12 @@ AbstractPartitionWriter::PartitionResult BasePartitionWriter::writePartitionPack
     bool writeMetadata, bool writeIndex, bool writeEssence, bool isLastPartition, unsigned int packKAG,
     DataIO::DataSink& sink, DataIO::Chain const& extraData)
 {
-    PartitionPackPtr pack = createPartitionPack(metadata, partitionKind, status, thisPartition, previousPartition,
-                                                footerPartition, operationalPattern, std::move(essenceContainers),
-                                                writeMetadata, writeIndex, writeEssence, isLastPartition, packKAG,
-                                                extraData);
     unsigned int kag = kagSize();
     if (partitionKind == Packs::PartitionPack::FOOTER_PARTITION && impl_->endOfFooterKAGSize_ != 0)
         kag = std::max(kag, impl_->endOfFooterKAGSize_);
-    return writePackAndFill(pack, kag, sink);
+    return writePackWithFill(metadata, partitionKind, status, thisPartition, previousPartition, footerPartition,
+                             operationalPattern, std::move(essenceContainers), writeMetadata, writeIndex,
+                             writeEssence, isLastPartition, packKAG, kag, sink, extraData);
 }
 
 AbstractPartitionWriter::PartitionResult BasePartitionWriter::doWritePartition(

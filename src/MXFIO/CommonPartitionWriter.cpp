@@ -116,20 +116,27 @@ AbstractPartitionWriter::PartitionResult CommonPartitionWriter::writePartitionPa
     bool writeMetadata, bool writeIndex, bool writeEssence, bool isLastPartition, unsigned int packKAG,
     DataIO::DataSink& sink, DataIO::Chain const& extraData)
 {
+    return writePackWithFill(metadata, partitionKind, status, thisPartition, previousPartition, footerPartition,
+                             operationalPattern, std::move(essenceContainers), writeMetadata, writeIndex,
+                             writeEssence, isLastPartition, packKAG, kagSize(), sink, extraData);
+}
+
+AbstractPartitionWriter::PartitionResult CommonPartitionWriter::writePackWithFill(
+    Metadata::PartitionMetadata* metadata, Packs::PartitionPack::PartitionKind partitionKind,
+    Packs::PartitionPack::PartitionStatus status, unsigned long long thisPartition,
+    unsigned long long previousPartition, unsigned long long footerPartition,
+    Types::UniversalLabel const& operationalPattern, std::unique_ptr<Types::Batch> essenceContainers,
+    bool writeMetadata, bool writeIndex, bool writeEssence, bool isLastPartition, unsigned int packKAG,
+    unsigned int fillKAG, DataIO::DataSink& sink, DataIO::Chain const& extraData)
+{
     PartitionPackPtr pack = createPartitionPack(metadata, partitionKind, status, thisPartition, previousPartition,
                                                 footerPartition, operationalPattern, std::move(essenceContainers),
                                                 writeMetadata, writeIndex, writeEssence, isLastPartition, packKAG,
                                                 extraData);
-    return writePackAndFill(pack, kagSize(), sink);
-}
-
-AbstractPartitionWriter::PartitionResult CommonPartitionWriter::writePackAndFill(PartitionPackPtr pack,
-                                                                                 unsigned int kag,
-                                                                                 DataIO::DataSink& sink) const
-{
+    // The grid is the sink's offsets: the caller's run-in counts in it.
     unsigned long long const before = sink.absoluteOffset();
     pack->serialize(sink);
-    Utils::kagAlign(sink, kag, 4);
+    Utils::kagAlign(sink, fillKAG, 4);
     return PartitionResult(pack, sink.absoluteOffset() - before);
 }
 

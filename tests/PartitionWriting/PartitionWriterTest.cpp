@@ -228,3 +228,25 @@ TEST(PartitionWriter, FinalizedEssenceIsRefused)
     EXPECT_EQ("!impl_ -> isEssenceFinalized_",
               messageOf<K::Exceptions::Assertion>([&] { f.data(out, duration); }));
 }
+
+TEST(PartitionWriter, AnIndexBeyondWhatAPackCanCountIsRefusedNotCut)
+{
+    Fixture f;
+    f.source->stub().raw = 0x100000000ull;
+    EXPECT_EQ("indexByteCount <= 0xffffffff: The index segments of one partition exceed 4 GiB.",
+              messageOf<K::Exceptions::InvalidValue>([&] { f.writer->indexByteCount(false); }));
+}
+
+TEST(PartitionWriter, TheFooterTurnsToTheWritersOwnKAG)
+{
+    Fixture f({}, 512);
+    f.writer->kagSize(256);
+    K::DataIO::Chain out, extra;
+    EXPECT_EQ(512u, f.writer->kagSize());
+    // A partition at the footer's known offset is the last one too.
+    auto result = f.writer->writeFooter(f.header.metadata.get(), PP::PARTITION_CLOSED_COMPLETE, 4096, 0, false, false,
+                                        out, extra);
+    EXPECT_EQ(256u, f.writer->kagSize());
+    EXPECT_EQ(256u, result.first->kagSize());
+    EXPECT_EQ(256u, out.data_size());
+}

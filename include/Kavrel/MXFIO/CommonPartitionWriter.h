@@ -120,8 +120,17 @@ protected:
     /// Set when a footer or the last partition is being or has been written.
     bool lastPartitionMode() const;
     OPBuilders::WrappingContext const& wrappingContext() const;
-    /// The bytes pack plus fill up to the writer's KAG, kag chosen by the caller.
-    PartitionResult writePackAndFill(PartitionPackPtr pack, unsigned int kag, DataIO::DataSink& sink) const;
+    /// writePartitionPack with the KAG of the fill after the pack chosen by
+    /// the caller: the pack, then one fill item to the next multiple of
+    /// fillKAG on the sink's offsets.
+    PartitionResult writePackWithFill(Metadata::PartitionMetadata* metadata,
+                                      Packs::PartitionPack::PartitionKind partitionKind,
+                                      Packs::PartitionPack::PartitionStatus status, unsigned long long thisPartition,
+                                      unsigned long long previousPartition, unsigned long long footerPartition,
+                                      Types::UniversalLabel const& operationalPattern,
+                                      std::unique_ptr<Types::Batch> essenceContainers, bool writeMetadata,
+                                      bool writeIndex, bool writeEssence, bool isLastPartition, unsigned int packKAG,
+                                      unsigned int fillKAG, DataIO::DataSink& sink, DataIO::Chain const& extraData);
 
 private:
     Templates::Pimpl<Impl> impl_;
