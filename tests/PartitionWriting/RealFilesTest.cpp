@@ -205,7 +205,7 @@ struct Written
     unsigned long long footer = 0;
 };
 
-Written writeFile(PP::PartitionStatus headerStatus = PP::PARTITION_CLOSED_COMPLETE)
+Written writeFile(char const* name, PP::PartitionStatus headerStatus = PP::PARTITION_CLOSED_COMPLETE)
 {
     std::vector<std::string> log;
     Header h;
@@ -271,7 +271,8 @@ Written writeFile(PP::PartitionStatus headerStatus = PP::PARTITION_CLOSED_COMPLE
         rip.serialize(sink);
     }
 
-    w.path = testing::TempDir() + "kavrel_partition_writers_pcm.mxf";
+    // One file per test and process: the tests may run side by side.
+    w.path = testing::TempDir() + "kavrel_partition_writers_" + name + "_" + std::to_string(::getpid()) + ".mxf";
     std::ofstream out(w.path, std::ios::binary);
     for (K::DataIO::Chain::const_iterator it = file.begin(); it != file.end(); ++it)
         out.write(reinterpret_cast<char const*>(it->begin()), static_cast<std::streamsize>(it->size()));
@@ -284,7 +285,7 @@ TEST(RealFiles, FFprobeReadsTheWrittenPartitionsWithoutComplaint)
 {
     if (!installed("/usr/bin/ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed";
-    Written const w = writeFile();
+    Written const w = writeFile("ffprobe");
     auto const result = run({"/usr/bin/ffprobe", "-v", "error", w.path});
     EXPECT_EQ(0, result.first);
     EXPECT_EQ("", result.second);
@@ -307,7 +308,7 @@ TEST(RealFiles, MediaInfoReportsThePartitionStatusAndTheOperationalPattern)
     for (Case const& c : {Case{PP::PARTITION_CLOSED_COMPLETE, "Closed / Complete"},
                           Case{PP::PARTITION_OPEN_INCOMPLETE, "Open / Incomplete"}})
     {
-        Written const w = writeFile(c.status);
+        Written const w = writeFile("mediainfo", c.status);
         auto const result = run({"/usr/bin/mediainfo", "--Output=JSON", w.path});
         ASSERT_EQ(0, result.first) << result.second;
         MiniJson::Value const json = MiniJson::Value::parse(result.second);
