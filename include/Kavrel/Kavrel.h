@@ -13,6 +13,7 @@
 #include <Kavrel/DataIO/BufferAlignDataSource.h>
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Chain.h>
+#include <Kavrel/DataIO/ChainDataSinkAdapter.h>
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/DataSource.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
@@ -151,11 +152,15 @@
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
+#include <Kavrel/MXFIO/AbstractPartitionWriter.h>
+#include <Kavrel/MXFIO/BasePartitionWriter.h>
+#include <Kavrel/MXFIO/CommonPartitionWriter.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
+#include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
 #include <Kavrel/MXFIO/IndexTableGeneration.h>
@@ -166,7 +171,9 @@
 #include <Kavrel/MXFIO/IndexTableProviderBase.h>
 #include <Kavrel/MXFIO/KLVSource.h>
 #include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
 #include <Kavrel/MXFIO/PartitionProvider.h>
+#include <Kavrel/MXFIO/PartitionWriter.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/Seeker.h>
@@ -216,6 +223,7 @@
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/GenerationUIDWriterListener.h>
 #include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataCustomSerializationListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
 #include <Kavrel/Metadata/Listeners/MetadataSetRelationshipManager.h>
 #include <Kavrel/Metadata/Listeners/NullCommitableListener.h>
@@ -230,6 +238,7 @@
 #include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
+#include <Kavrel/Metadata/PartitionMetadataUtils.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/ReferenceHolder.h>
 #include <Kavrel/Metadata/SimpleElement.h>

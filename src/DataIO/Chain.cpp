@@ -54,6 +54,17 @@ void Chain::push_back(std::unique_ptr<Slice> slice)
     link(slice.release(), &chain_);
 }
 
+bool Chain::extendLast(Block const* block, unsigned long long offset, unsigned long long size) noexcept
+{
+    if (empty())
+        return false;
+    Slice* last = chain_.prev_;
+    if (last->data_ != block || last->offset_ + last->size_ != offset)
+        return false;
+    last->size_ += size;
+    return true;
+}
+
 void Chain::push_front(std::unique_ptr<Slice> slice)
 {
     if (slice)
@@ -66,6 +77,14 @@ std::unique_ptr<Slice> Chain::pop_front()
     Slice* first = chain_.next_;
     unlink(first);
     return std::unique_ptr<Slice>(first);
+}
+
+std::unique_ptr<Slice> Chain::pop_back()
+{
+    KAVREL_ASSERT(!empty(), "it != chain_.end ()");
+    Slice* last = chain_.prev_;
+    unlink(last);
+    return std::unique_ptr<Slice>(last);
 }
 
 void Chain::append(Chain& other) noexcept

@@ -3,6 +3,7 @@
 #include "Exceptions/Raise.h"
 
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,10 +89,29 @@ public:
         return true;
     }
 
-    /// Whether the tag is taken already, by the primer or as a static tag.
+    /// Whether the tag is taken already, by the primer, as a static tag or
+    /// by an item read under it that nothing resolved.
     bool used(Types::LocalTag const& tag) const
     {
-        return primerLabel(tag) != nullptr || dictionary_->find(tag) != nullptr;
+        return primerLabel(tag) != nullptr || dictionary_->find(tag) != nullptr ||
+               (unresolved_ && unresolved_->test(dynamicIndex(tag)));
+    }
+
+    static std::size_t dynamicIndex(Types::LocalTag const& tag)
+    {
+        return (static_cast<std::size_t>(tag[0] & 0x7f) << 8) | tag[1];
+    }
+
+    /// An item kept with a dynamic tag that nothing resolves is written back
+    /// under that tag: handed out to a label, the tag would make the item
+    /// read back as that label's value.
+    void rememberUnresolved(Types::LocalTag const& tag) const
+    {
+        if ((tag[0] & 0x80) == 0)
+            return;
+        if (!unresolved_)
+            unresolved_.reset(new std::bitset<0x8000>());
+        unresolved_->set(dynamicIndex(tag));
     }
 
     Templates::SharedPtr<MetaMetadata::Dictionary> dictionary_;
@@ -127,6 +147,8 @@ public:
     LabelMap labels_;
     /// The next candidate for a dynamic tag, big-endian.
     unsigned char nextDynamicTag_[2] = {0x80, 0x00};
+    /// The dynamic tags asked for that the primer did not explain.
+    mutable std::unique_ptr<std::bitset<0x8000>> unresolved_;
 };
 
 namespace
@@ -187,9 +209,12 @@ Types::UniversalLabel const* PartitionDictionary::find(Types::LocalTag const& ta
     if (!strict && inPrimer != nullptr)
         return inPrimer;
     if (strict && inPrimer == nullptr)
+    {
+        impl_->rememberUnresolved(tag);
         throw Exceptions::NotFoundInPrimer(
             withTag(L"Could not resolve local tag ", tag, L" to Universal Label using primer.").c_str(), __FILE__,
             __LINE__);
+    }
     // Strict resolution of the tags below 01.00 trusts the primer alone.
     if (!isDynamic(tag) && !(strict && tag[0] == 0))
     {
@@ -202,10 +227,13 @@ Types::UniversalLabel const* PartitionDictionary::find(Types::LocalTag const& ta
         KAVREL_THROW(Exceptions::UniversalLabelCollision, "Primer redefines a static assigned tag!");
     }
     if (inPrimer == nullptr)
+    {
+        impl_->rememberUnresolved(tag);
         throw Exceptions::NotFoundInPrimer(withTag(L"Could not resolve local tag ", tag,
                                                    L" to Universal Label using either primer and the dictionary.")
                                                .c_str(),
                                            __FILE__, __LINE__);
+    }
     return inPrimer;
 }
 

@@ -29,6 +29,7 @@
 
 #include "Exceptions/Raise.h"
 #include "Metadata/PartitionMetadataInternals.h"
+#include "Metadata/PartitionMetadataSerialization.h"
 
 #include <algorithm>
 #include <map>
@@ -288,6 +289,12 @@ public:
     Templates::SharedPtr<Listeners::MetadataIndexListener> indexListener_;
     std::unique_ptr<PartitionMetadataListenerHandler> listenerHandler_;
     DarkMetadataSetList darkMetadataSets_;
+    Support::SerializationState serialization_;
+
+    Support::Serializer serializer(PartitionMetadata& metadata)
+    {
+        return Support::Serializer(metadata, serialization_, *listenerHandler_);
+    }
 };
 
 bool PartitionMetadataInternals::isFiled(PartitionMetadata const& metadata, MetadataSet const* set)
@@ -317,6 +324,8 @@ PartitionMetadata::~PartitionMetadata()
         delete set;
     impl_->darkMetadataSets_.clear();
     impl_->listenerHandler_.reset();
+    impl_->serialization_.customSerializationListener_ =
+        Templates::SharedPtr<Listeners::MetadataCustomSerializationListener>();
     impl_->indexListener_ = Templates::SharedPtr<Listeners::MetadataIndexListener>();
     impl_->positions_.clear();
     impl_->metadataSets_.clear();
@@ -575,6 +584,44 @@ void PartitionMetadata::setMetadataIndexListener(Templates::SharedPtr<Listeners:
         listener = Templates::SharedPtr<Listeners::MetadataIndexListener>(new Listeners::DefaultMetadataIndexListener());
     impl_->listenerHandler_->addMetadataListener(listener, true);
     impl_->indexListener_ = listener;
+}
+
+void PartitionMetadata::setMetadataCustomSerializationListener(
+    Templates::SharedPtr<Listeners::MetadataCustomSerializationListener> listener)
+{
+    impl_->serialization_.customSerializationListener_ = listener;
+}
+
+void PartitionMetadata::alignPreface(unsigned int kagSize, unsigned char berLengthSize)
+{
+    impl_->serialization_.kagSize_ = kagSize;
+    impl_->serialization_.berLengthSize_ = berLengthSize;
+}
+
+void PartitionMetadata::serialize(DataIO::DataSink& sink, bool dark, SerializationOrder order, bool primer)
+{
+    impl_->serializer(*this).serialize(sink, dark, order, primer);
+}
+
+unsigned long long PartitionMetadata::serializedSize(bool dark, bool primer)
+{
+    return impl_->serializer(*this).serializedSize(dark, primer);
+}
+
+void PartitionMetadata::generateLocalTags()
+{
+    impl_->serializer(*this).generateLocalTags();
+}
+
+unsigned int PartitionMetadata::calculateSerializationOrder(std::vector<MetadataSet const*>& list, bool dark,
+                                                            bool depthFirst) const
+{
+    return Support::Serializer::calculateSerializationOrder(*this, list, dark, depthFirst);
+}
+
+void PartitionMetadata::serializeForwardReferences(DataIO::DataSink& sink, bool dark, bool depthFirst, bool primer)
+{
+    impl_->serializer(*this).serializeForwardReferences(sink, dark, depthFirst, primer);
 }
 
 void PartitionMetadata::addedElement(MetadataSet& set, MetaMetadata::MetaElement const* metaElement, Element& element,

@@ -208,6 +208,35 @@ TEST(Chain, PushBackMergesOnlyContinuationsOfTheSameBlock)
     EXPECT_EQ(1, referenceCount(other.block()));
 }
 
+TEST(Chain, ExtendLastGrowsOnlyAWindowThatEndsThereInTheSameBlock)
+{
+    BlockHolder one = blockOf("0123456789");
+    BlockHolder other = blockOf("abcdefghij");
+    Chain chain;
+    EXPECT_FALSE(chain.extendLast(one.block(), 0, 2)); // nothing to extend
+    chain.push_back(window(one, 2, 2));
+    EXPECT_FALSE(chain.extendLast(one.block(), 3, 2)); // overlaps
+    EXPECT_FALSE(chain.extendLast(one.block(), 5, 2)); // leaves a gap
+    EXPECT_FALSE(chain.extendLast(other.block(), 4, 2)); // another block
+    EXPECT_TRUE(chain.extendLast(one.block(), 4, 3));
+    EXPECT_EQ(std::vector<std::string>({"23456"}), contents(chain));
+    EXPECT_EQ(2, referenceCount(one.block())); // still one slice
+}
+
+TEST(Chain, PopBackHandsOverTheLastSlice)
+{
+    BlockHolder one = blockOf("0123456789");
+    Chain chain;
+    EXPECT_THROW(chain.pop_back(), Exceptions::Assertion);
+    chain.push_back(window(one, 0, 2));
+    chain.push_back(window(one, 5, 3));
+    std::unique_ptr<Slice> last = chain.pop_back();
+    EXPECT_EQ("567", bytes(*last));
+    EXPECT_EQ(std::vector<std::string>({"01"}), contents(chain));
+    EXPECT_EQ("01", bytes(*chain.pop_back()));
+    EXPECT_TRUE(chain.empty());
+}
+
 TEST(Chain, FrontOperationsAndMovesDoNotMerge)
 {
     BlockHolder one = blockOf("0123456789");

@@ -334,3 +334,17 @@ TEST_F(PartitionDictionaryTest, ALargePrimerResolvesEveryEntryBothWays)
         EXPECT_EQ(label(1000), *dictionary.find(tag(0x8000), true));
     }
 }
+
+TEST_F(PartitionDictionaryTest, ADynamicTagReadWithoutAPrimerEntryIsNotHandedOut)
+{
+    // An item read under 80.00 and 80.02 that nothing resolves keeps those
+    // tags when written back: no label may get them.
+    std::unique_ptr<Md::PartitionDictionary> dictionary = make();
+    EXPECT_THROW(dictionary->find(tag(0x8000), true), Exceptions::NotFoundInPrimer);
+    EXPECT_THROW(dictionary->find(tag(0x8002), false), Exceptions::NotFoundInPrimer);
+    EXPECT_EQ(tag(0x8003), *dictionary->findOrGenerate(label(1000)));
+    EXPECT_EQ(tag(0x8004), *dictionary->findOrGenerate(label(1001)));
+    // A static tag refused changes nothing.
+    EXPECT_THROW(dictionary->find(tag(0x0007), false), Exceptions::LocalTagNotFound);
+    EXPECT_EQ(tag(0x8005), *dictionary->findOrGenerate(label(1002)));
+}

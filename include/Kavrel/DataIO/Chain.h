@@ -41,11 +41,20 @@ public:
     /// slice that continues the last one's window in the same block makes the
     /// last slice grow instead.
     void push_back(std::unique_ptr<Slice> slice);
+    /// When the last slice is a window of block that ends at offset, it grows
+    /// by size bytes and the answer is true; otherwise nothing changes. Lets a
+    /// writer that fills a block piece by piece extend its slice without
+    /// making one per piece. The caller vouches that the block holds the
+    /// bytes.
+    bool extendLast(Block const* block, unsigned long long offset, unsigned long long size) noexcept;
     /// Links slice before the first one, without merging.
     void push_front(std::unique_ptr<Slice> slice);
     /// Unlinks the first slice and hands it over. Exceptions::Assertion
     /// "it != chain_.end ()" on an empty chain.
     std::unique_ptr<Slice> pop_front();
+    /// Unlinks the last slice and hands it over. Exceptions::Assertion
+    /// "it != chain_.end ()" on an empty chain.
+    std::unique_ptr<Slice> pop_back();
     /// Moves all slices of other, in order, behind the last one; no merging.
     /// other is left empty.
     void append(Chain& other) noexcept;

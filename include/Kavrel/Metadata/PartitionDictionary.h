@@ -54,7 +54,10 @@ public:
     /// demands the tag in the primer and, for a static tag from 01.00 up,
     /// the primer's label equal to the meta-dictionary's; lenient resolution
     /// takes the primer's label first and falls back to the meta-dictionary
-    /// for static tags. Throws, changing nothing:
+    /// for static tags. A dynamic tag the primer lacks is remembered, so that
+    /// findOrGenerate never hands it out: an item kept with that tag (an
+    /// unknown one) is not read back as another label's value once written.
+    /// Throws, changing nothing else:
     /// - Exceptions::InvalidLocalTag "Invalid Local Tag '00.00'" for 00.00;
     /// - Exceptions::NotFoundInPrimer "Could not resolve local tag <tag> to
     ///   Universal Label using primer." (strict, tag not in the primer) or
@@ -69,7 +72,8 @@ public:
 
     /// The tag label is written under, added to the primer when missing: the
     /// primer's tag, else the meta-dictionary's static tag, else the next
-    /// dynamic tag that neither the primer nor the meta-dictionary uses.
+    /// dynamic tag that neither the primer nor the meta-dictionary uses, nor
+    /// an item read under a tag that find could not resolve.
     /// Never null, and the primer then gives the returned tag back for label.
     /// A static tag that the primer already maps to another label is not
     /// handed out: the label gets a dynamic tag instead, so that what is

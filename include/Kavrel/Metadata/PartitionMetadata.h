@@ -14,6 +14,10 @@
 
 namespace Kavrel
 {
+namespace DataIO
+{
+class DataSink;
+}
 namespace KLV
 {
 class Packet;
@@ -32,6 +36,7 @@ class PartitionMetadataInternals;
 class PartitionMetadataListener;
 namespace Listeners
 {
+class MetadataCustomSerializationListener;
 class MetadataIndexListener;
 } // namespace Listeners
 
@@ -47,7 +52,14 @@ class MetadataIndexListener;
 /// owner, so that every change of an element reaches the listeners before it
 /// takes effect. A set loaded or created announces its elements first and
 /// itself (createdMetadataSet) last. Nothing requires InstanceUIDs to be
-/// unique. Not copyable; one thread at a time, nothing is locked.
+/// unique until it is written. Not copyable; one thread at a time, nothing
+/// is locked.
+///
+/// Written back (serialize) as the primer pack, a fill item that puts the
+/// Preface on a KAG boundary (alignPreface), the filed sets in one of seven
+/// orders, each a local set with its items in label order, and the raw dark
+/// sets byte for byte. Dark parsed groups, invalid elements and raw dark sets
+/// are written only when dark sets are asked for.
 class KAVREL_API PartitionMetadata : public MetadataSetOwner
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -59,6 +71,35 @@ public:
     typedef MetadataSetMap::const_iterator const_iterator;
     typedef std::vector<DarkMetadataSet*> DarkMetadataSetList;
     typedef DarkMetadataSetList::const_iterator dark_const_iterator;
+
+    /// The orders in which serialize writes the sets.
+    enum SerializationOrder
+    {
+        /// The Preface, then every other set by key.
+        SERIALIZATIONORDER_KEY = 0,
+        /// The strong-reference tree from the Preface, each set followed by
+        /// its whole subtree; then the sets no strong reference reaches, by
+        /// key.
+        SERIALIZATIONORDER_DEPTH_FIRST = 1,
+        /// The tree from the Preface, all children of a set before the
+        /// subtree of any of them; then the unreached sets by key.
+        SERIALIZATIONORDER_SIBLINGS_FIRST = 2,
+        /// Material packages moved first in the content storage and
+        /// timecode tracks first in every package, in the model itself; then
+        /// as SERIALIZATIONORDER_DEPTH_FIRST.
+        SERIALIZATIONORDER_MATERIAL_PACKAGE_FIRST = 3,
+        /// Rearranged as SERIALIZATIONORDER_MATERIAL_PACKAGE_FIRST, then the
+        /// Preface, the other structural sets and the non-structural sets,
+        /// each group in the reverse of the depth-first order.
+        SERIALIZATIONORDER_DECODER_TEST = 4,
+        /// As SERIALIZATIONORDER_DECODER_TEST, with the non-structural sets
+        /// whose key byte 8 is 0f (experimental) first of all, before the
+        /// Preface, in depth-first order.
+        SERIALIZATIONORDER_DECODER_TEST_EXPERIMENTAL_FIRST = 5,
+        /// The Preface, then the sets the custom serialization listener
+        /// leaves in its list, in that order.
+        SERIALIZATIONORDER_CUSTOM = 6
+    };
 
     /// Takes partitionDictionary over and installs a default metadata index.
     /// Exceptions::Assertion "partitionDictionary_.get () != 0" for a null
@@ -174,6 +215,85 @@ public:
     /// Files clone (made from source) as a set of this metadata and announces
     /// it; this metadata owns it from now on.
     void metadataSetCloned(MetadataSet const& source, MetadataSet& clone, bool deep) override;
+
+    /// The listener that orders the sets for SERIALIZATIONORDER_CUSTOM;
+    /// null (also the default) writes them by key.
+    void setMetadataCustomSerializationListener(
+        Templates::SharedPtr<Listeners::MetadataCustomSerializationListener> listener);
+    /// A fill item after the primer pack puts the Preface on a multiple of
+    /// kagSize, its length coded in berLengthSize bytes; either 0 writes no
+    /// fill.
+    void alignPreface(unsigned int kagSize, unsigned char berLengthSize);
+
+    /// Writes the header metadata at the sink's position: with primer, the
+    /// primer pack (local tags generated first, see generateLocalTags) and
+    /// the fill of alignPreface; then the sets in order, each with its
+    /// invalid elements when dark; with dark, the dark parsed groups among
+    /// them and the raw dark sets last, byte for byte (in order 6, where the
+    /// listener puts them).
+    ///
+    /// Orders 3 to 5 rearrange the model first, with the usual element
+    /// events: material packages first in the content storage's Packages,
+    /// timecode tracks first in every package's Tracks, each group in its
+    /// former order, an entry that resolves to no set kept, in its place,
+    /// among the others.
+    /// Each collection is replaced once; a change refused by a listener
+    /// takes back the changes made before it and passes on, with nothing
+    /// written.
+    ///
+    /// Throws, with what was written before left in the sink (never any set
+    /// before the checks on all of them are done):
+    /// - Exceptions::Assertion "SerializationOrder not handled." for an
+    ///   order above 6, before anything is written;
+    /// - Exceptions::InvalidFormat "The <key> metadataSet has an instance
+    ///   UID, <uuid>, already defined!" when two sets to write share an
+    ///   InstanceUID, before anything is written (sets without one are not
+    ///   checked);
+    /// - orders 0 and 6: Exceptions::InvalidStructure "Preface not found in
+    ///   PartitionMetadata" or "More than one Preface found in
+    ///   PartitionMetadata", after the primer;
+    /// - orders 1 to 5: Exceptions::NotFound "Didn't find MetadataSet with
+    ///   specified key." without a Preface, Exceptions::Assertion
+    ///   "metadataSetVisitor.get () != 0" when it is a dark parsed group;
+    ///   Exceptions::InvalidFormat "Circular reference for this instanceUID:
+    ///   <uuid>" when strong references reach a set twice;
+    /// - orders 3 to 5: Exceptions::InvalidFormat "contentStorage != 0: No
+    ///   ContentStorage" or "contentStorage -> packagesCount () > 0: No
+    ///   ContentStorage packages", nothing written or changed;
+    /// - order 6: Exceptions::Assertion "px_ != 0" for a null entry the
+    ///   listener left (writing stops there);
+    /// - Exceptions::LocalTagNotFound "No LocalTag defined for this
+    ///   UniversalLabel" without primer for a label the primer lacks;
+    ///   Exceptions::InvalidLocalTag "All LocalTags are used"; the sets' and
+    ///   the sink's own errors.
+    void serialize(DataIO::DataSink& sink, bool dark, SerializationOrder order, bool primer);
+    /// The bytes serialize writes with the same flags in orders 0 to 5 into
+    /// a sink whose offset is a multiple of the KAG size; with primer, local
+    /// tags are generated first. The sizes and tags are kept for the next
+    /// call and the serialize after it while no element event passes and no
+    /// dark set is added, so that asking twice costs one walk; a change made
+    /// on a set past its owner (MetadataSet::berLength, createInvalidElement)
+    /// is not seen by them. Errors as for generateLocalTags.
+    unsigned long long serializedSize(bool dark, bool primer);
+    /// Gives every label of a filed set's elements (valid, then invalid, but
+    /// not unknown ones) a local tag in the primer; tags already there stay.
+    /// Raw dark sets keep the tags they were read with. Exceptions::Assertion
+    /// "px_ != 0" for an element without a meta-attribute, "element != 0"
+    /// for a null invalid element; Exceptions::InvalidLocalTag "All
+    /// LocalTags are used".
+    void generateLocalTags();
+    /// Appends the Preface, its strong-reference tree (depth-first or
+    /// siblings first) and then every other set by key, the dark parsed
+    /// groups only when dark, and returns the number of those others.
+    /// Exceptions::NotFound "Didn't find MetadataSet with specified key."
+    /// without a Preface, Exceptions::Assertion "metadataSetVisitor.get () !=
+    /// 0" when the first set under its key is a dark parsed group, and the
+    /// walk's "Circular reference for this instanceUID: " refusal.
+    unsigned int calculateSerializationOrder(std::vector<MetadataSet const*>& list, bool dark,
+                                             bool depthFirst) const;
+    /// Orders 1 and 2 (depthFirst true and false), and order 3 after its
+    /// rearrangement.
+    void serializeForwardReferences(DataIO::DataSink& sink, bool dark, bool depthFirst, bool primer);
 
     class Impl;
 

@@ -1,0 +1,14 @@
+#include <Kavrel/Metadata/Listeners/MetadataCustomSerializationListener.h>
+
+namespace Kavrel
+{
+namespace Metadata
+{
+namespace Listeners
+{
+
+MetadataCustomSerializationListener::~MetadataCustomSerializationListener() {}
+
+} // namespace Listeners
+} // namespace Metadata
+} // namespace Kavrel
