@@ -6,12 +6,18 @@
 #include <Kavrel/Metadata/ElementFactory.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/SimpleElement.h>
+#include <Kavrel/Metadata/Structural/ApplicationPlugInObject.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Visitors/GetElementVisitor.h>
+#include <Kavrel/Metadata/Visitors/MetadataSetVisitor.h>
+#include <Kavrel/Metadata/Visitors/NonConstMetadataSetVisitor.h>
+#include <Kavrel/Types/StrongReference.h>
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
 #include "Metadata/MetadataSetImpl.h"
+#include "Metadata/Structural/StructuralMetadataSet_CommonImpl.h"
 
 #include <algorithm>
 #include <memory>
@@ -175,6 +181,71 @@ Types::UUID const* MetadataSet::instanceUID() const
         return uuidOf(*visitor.get());
     }
     return nullptr;
+}
+
+Types::UniversalLabel const* MetadataSet::objectClass() const
+{
+    Types::UniversalLabel const& label = Structural::StructuralMetadataULs::objectClass();
+    Types::UniversalLabel const* value =
+        Structural::getSimpleAttribute<Types::UniversalLabel, SimpleElement>(this, label);
+    if (value != nullptr)
+        return value;
+    // As for the InstanceUID: a misplaced ObjectClass item read from a file.
+    for (Element const* element : impl_->invalidElements_)
+    {
+        MetaMetadata::MetaElement const* metaElement = Support::factsOf(element->metaAttribute().get()).metaElement;
+        if (metaElement == nullptr || !(metaElement->universalLabel() == label))
+            continue;
+        Visitors::GetElementVisitor<SimpleElement> visitor;
+        element->accept(visitor);
+        KAVREL_ASSERT(visitor.get() != nullptr, "objectClassElement != 0");
+        if (visitor.get()->value() == nullptr)
+            return nullptr;
+        Types::Visitors::GetVisitor<Types::UniversalLabel const> labelVisitor;
+        visitor.get()->value()->accept(labelVisitor);
+        return labelVisitor.get();
+    }
+    return nullptr;
+}
+
+void MetadataSet::objectClass(Types::UniversalLabel const* value)
+{
+    Structural::setSimpleAttribute(this, Structural::StructuralMetadataULs::objectClass(), value);
+}
+
+unsigned int MetadataSet::applicationPlugInObjectCount() const
+{
+    return Structural::getCollectionElementCount<BatchReferenceElement>(
+        this, Structural::StructuralMetadataULs::applicationPlugInBatch());
+}
+
+Structural::ApplicationPlugInObject* MetadataSet::applicationPlugInObject(unsigned int index) const
+{
+    return Structural::getReferencedMetadataSets<BatchReferenceElement, Types::StrongReference,
+                                                 Structural::ApplicationPlugInObject>(
+        this, Structural::StructuralMetadataULs::applicationPlugInBatch(), index);
+}
+
+void MetadataSet::appendApplicationPlugInObject(Structural::ApplicationPlugInObject* object)
+{
+    Structural::appendReferencedMetadataSet<BatchReferenceElement>(
+        this, Structural::StructuralMetadataULs::applicationPlugInBatch(), object);
+}
+
+void MetadataSet::removeApplicationPlugInObject(unsigned int index)
+{
+    Structural::removeCollectionElement<BatchReferenceElement>(
+        this, Structural::StructuralMetadataULs::applicationPlugInBatch(), index);
+}
+
+void MetadataSet::accept(Visitors::MetadataSetVisitor& visitor) const
+{
+    visitor.visit(*this);
+}
+
+void MetadataSet::accept(Visitors::NonConstMetadataSetVisitor& visitor)
+{
+    visitor.visit(*this);
 }
 
 Element* MetadataSet::find(Types::UniversalLabel const& label)

@@ -29,6 +29,7 @@
 #include <Kavrel/Types/StrongReference.h>
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
+#include "CorpusHeader.h"
 #include "CorpusWalk.h"
 #include "MiniJson.h"
 #include "StructuralDictionary.h"
@@ -103,59 +104,6 @@ unsigned int tagNumber(Types::LocalTag const& tag)
     return unsigned(tag.rawBuffer()[0]) << 8 | tag.rawBuffer()[1];
 }
 
-/// The header metadata of one file as read by hand.
-struct Header
-{
-    std::unique_ptr<Md::PartitionMetadata> metadata;
-    unsigned long long setsRead = 0;
-};
-
-/// Reads the header partition pack, the primer pack and every set up to
-/// HeaderByteCount (counted from the primer's first byte) into partition
-/// metadata; fill items are skipped.
-Header readHeader(std::string const& path)
-{
-    std::wstring const widePath(path.begin(), path.end());
-    DataIO::File::FileDataSource source(widePath.c_str(), 64 * 1024);
-    KLV::Reader reader(source);
-    unsigned long long skipped = 0;
-    std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, CorpusWalk::MAXIMUM_RUN_IN);
-    EXPECT_TRUE(Packs::isPartitionPack(packet->key()));
-    Packs::PartitionPack const pack(*packet);
-    packet.reset();
-
-    Header header;
-    packet = reader.nextKLV(skipped, 0);
-    while (KLV::isFillItem(packet->key()))
-    {
-        packet.reset();
-        packet = reader.nextKLV(skipped, 0);
-    }
-    EXPECT_TRUE(Packs::isPrimerPack(packet->key()));
-    unsigned long long const start = packet->keyAbsoluteOffset();
-    unsigned long long const end = start + pack.headerByteCount();
-    unsigned long long next = start + packet->klvLength();
-    std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack(*packet));
-    packet.reset();
-    header.metadata.reset(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)))));
-
-    while (next < end)
-    {
-        packet = reader.nextKLV(skipped, 0);
-        EXPECT_EQ(0u, skipped);
-        next = packet->keyAbsoluteOffset() + packet->klvLength();
-        if (!KLV::isFillItem(packet->key()))
-        {
-            header.metadata->load(*packet);
-            ++header.setsRead;
-        }
-        packet.reset();
-    }
-    EXPECT_EQ(end, next) << "the last set ends past HeaderByteCount";
-    return header;
-}
-
 /// Every strong reference of a set's valid elements.
 class StrongReferences : public Md::Visitors::NullElementVisitor
 {
@@ -204,7 +152,7 @@ TEST(HeaderMetadataCorpus, EveryFileLoadsWholeWithEveryReferenceResolved)
         Expected const* expected = expectedFor(file);
         ASSERT_NE(nullptr, expected) << "a corpus file the table lacks";
 
-        Header const header = readHeader(corpus.path(entry));
+        CorpusHeader::Header const header = CorpusHeader::read(corpus.path(entry));
         Md::PartitionMetadata const& metadata = *header.metadata;
         Packs::PrimerPack const& primer = metadata.partitionDictionary().primer();
 

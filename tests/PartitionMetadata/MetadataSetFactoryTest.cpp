@@ -2,6 +2,9 @@
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Metadata/MetadataSetFactory.h>
+#include <Kavrel/Metadata/Structural/Preface.h>
+#include <Kavrel/Metadata/Structural/Sequence.h>
+#include <Kavrel/Metadata/Structural/SourceClip.h>
 
 #include "PartitionMetadataFixtures.h"
 
@@ -39,6 +42,11 @@ Md::MetadataSet* makePlainSet(KLV::Key const& key, MM::MetaMetadataSet const* se
     return new Md::MetadataSet(key, setClass, owner);
 }
 
+Md::MetadataSet* makeSourceClip(KLV::Key const&, MM::MetaMetadataSet const* setClass, Md::MetadataSetOwner* owner)
+{
+    return new Md::Structural::SourceClip(setClass, owner);
+}
+
 TEST(MetadataSetFactory, IsOneObject)
 {
     Md::MetadataSetFactory* factory = Md::MetadataSetFactory::instance();
@@ -46,14 +54,25 @@ TEST(MetadataSetFactory, IsOneObject)
     EXPECT_EQ(factory, Md::MetadataSetFactory::instance());
 }
 
+TEST(MetadataSetFactory, AStructuralKeyGetsItsClass)
+{
+    KLV::Key const preface = SD::key(C::preface);
+    std::unique_ptr<Md::MetadataSet> set(
+        Md::MetadataSetFactory::instance()->create(preface, SD::shared()->find(preface), nullptr));
+    EXPECT_EQ(typeid(Md::Structural::Preface), typeid(*set));
+    EXPECT_EQ(preface, set->key());
+    EXPECT_EQ(SD::shared()->find(preface), set->metaMetadataSet());
+}
+
 TEST(MetadataSetFactory, AKeyWithoutACreatorGetsAPlainSet)
 {
-    KLV::Key const sequence = SD::key(C::sequence);
-    std::unique_ptr<Md::MetadataSet> set(
-        Md::MetadataSetFactory::instance()->create(sequence, SD::shared()->find(sequence), nullptr));
+    // A class of a key no structural class has (the cryptographic context's).
+    KLV::Key const context(hex("06 0e 2b 34 02 53 01 01 0d 01 04 01 02 02 00 00").data());
+    MM::MetaMetadataSet const setClass(context);
+    std::unique_ptr<Md::MetadataSet> set(Md::MetadataSetFactory::instance()->create(context, &setClass, nullptr));
     EXPECT_EQ(typeid(Md::MetadataSet), typeid(*set));
-    EXPECT_EQ(sequence, set->key());
-    EXPECT_EQ(SD::shared()->find(sequence), set->metaMetadataSet());
+    EXPECT_EQ(context, set->key());
+    EXPECT_EQ(&setClass, set->metaMetadataSet());
 
     // A DMS-1 framework key, with no class at all.
     KLV::Key const framework(hex("06 0e 2b 34 02 53 01 01 0d 01 04 01 01 01 01 00").data());
@@ -89,16 +108,18 @@ TEST(MetadataSetFactory, ARegisteredCreatorBuildsEveryLaterSetOfItsKey)
     EXPECT_NE(nullptr, dynamic_cast<ClientSet*>(loaded));
     EXPECT_NE(nullptr, dynamic_cast<ClientSet*>(created));
     EXPECT_EQ(nullptr, dynamic_cast<ClientSet*>(other));
+    EXPECT_EQ(typeid(Md::Structural::Sequence), typeid(*other));
     // Sets made before keep their class; the loaded one has its values.
-    EXPECT_EQ(typeid(Md::MetadataSet), typeid(*before));
+    EXPECT_EQ(typeid(Md::Structural::SourceClip), typeid(*before));
     EXPECT_EQ(std::vector<Md::MetadataSet*>{loaded}, byInstanceUID(*metadata, 2));
 
-    // A later registration replaces the creator (and leaves the factory as
-    // the other tests expect it).
+    // A later registration replaces the creator.
     EXPECT_TRUE(factory->registerFactory(clip, &makePlainSet));
     std::unique_ptr<Md::MetadataSet> plain(factory->create(clip, SD::shared()->find(clip), nullptr));
     EXPECT_EQ(typeid(Md::MetadataSet), typeid(*plain));
     EXPECT_EQ(2, clientCalls);
+    // Leaves the factory as the other tests expect it.
+    factory->registerFactory(clip, &makeSourceClip);
 }
 
 } // namespace

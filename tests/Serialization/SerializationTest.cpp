@@ -15,7 +15,7 @@
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Utils/Padding.h>
 
-#include "Metadata/Structural/TimecodeTrackTests.h"
+#include "Metadata/Structural/TimecodeTrackSets.h"
 #include "HeaderMetadataContents.h"
 #include "SerializationFixtures.h"
 

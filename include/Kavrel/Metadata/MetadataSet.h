@@ -31,6 +31,16 @@ class Element;
 class MetadataSetOwner;
 class PartitionDictionary;
 
+namespace Structural
+{
+class ApplicationPlugInObject;
+}
+namespace Visitors
+{
+class MetadataSetVisitor;
+class NonConstMetadataSetVisitor;
+}
+
 /// One header-metadata local set as an object: one element per property of
 /// its class (MetaMetadataSet), keyed by the property's label, and the
 /// invalid elements that loading keeps for items the class does not
@@ -102,6 +112,34 @@ public:
     /// is not a UUID, "instanceUIDElement != 0" when the invalid element is
     /// not simple.
     virtual Types::UUID const* instanceUID() const;
+    /// The value of the ObjectClass element, else of the first misplaced
+    /// ObjectClass item among the invalid elements; null when there is none.
+    /// Exceptions::Assertion "simpleElementVisitor.get () != 0" when the
+    /// property is not a simple element, "visitor.get () != 0" when its value
+    /// is not a label, "objectClassElement != 0" when the invalid element is
+    /// not simple.
+    virtual Types::UniversalLabel const* objectClass() const;
+    /// Stores a copy of value as the ObjectClass; null empties it.
+    /// Exceptions::NotFound when the class has no ObjectClass property, the
+    /// element's refusals (Exceptions::InvalidChange) otherwise.
+    virtual void objectClass(Types::UniversalLabel const* value);
+    /// The application plug-in objects attached to the set (the
+    /// ApplicationPlugInBatch property): their number, 0 when the class has
+    /// no such property;
+    virtual unsigned int applicationPlugInObjectCount() const;
+    /// the one referenced at index, null when the class has no such property
+    /// or the reference names no application plug-in object of the owner
+    /// (Exceptions::IndexOutOfBounds at or past the count,
+    /// Exceptions::Assertion "metadataSet -> owner () != 0" for a set without
+    /// an owner);
+    virtual Structural::ApplicationPlugInObject* applicationPlugInObject(unsigned int index) const;
+    /// a reference to object appended (null changes nothing;
+    /// Exceptions::Assertion for an object of another owner,
+    /// Exceptions::NotFound when the class has no such property);
+    virtual void appendApplicationPlugInObject(Structural::ApplicationPlugInObject* object);
+    /// the reference at index removed (Exceptions::IndexOutOfBounds past the
+    /// end, Exceptions::NotFound when the class has no such property).
+    virtual void removeApplicationPlugInObject(unsigned int index);
     /// The element of label; never null. Exceptions::NotFound "No element
     /// with this Universal Label was found: " and the label in dotted
     /// hexadecimal when the class has no such property.
@@ -126,6 +164,10 @@ public:
     /// The bytes serialize writes: key, BER length and the items. Refuses
     /// 1- and 4-byte tag keys as serialize does.
     virtual unsigned long long serializedSize(bool withInvalid) const;
+    /// Calls visitor.visit with this set. A structural class calls the visit
+    /// of its own class instead when the visitor is a structural one.
+    virtual void accept(Visitors::MetadataSetVisitor& visitor) const;
+    virtual void accept(Visitors::NonConstMetadataSetVisitor& visitor);
 
     /// May be null.
     MetadataSetOwner* owner() const;

@@ -1,19 +1,8 @@
-#include <Kavrel/Metadata/Structural/PackageHelpers.h>
-
-#include <Kavrel/Metadata/Element.h>
-#include <Kavrel/Metadata/MetadataSet.h>
-#include <Kavrel/Metadata/MetadataSetOwner.h>
-#include <Kavrel/Metadata/MetadataULs.h>
-#include <Kavrel/Metadata/ReferenceElement.h>
-#include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
-#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
-#include <Kavrel/Types/Reference.h>
+#include <Kavrel/Metadata/Structural/PackageHelpers.h>
+#include <Kavrel/Types/UniversalLabel.h>
 
-#include "Metadata/Structural/TimecodeTrackTests.h"
-
-#include <algorithm>
-#include <vector>
+#include "Metadata/Structural/PackageHelpersImpl.h"
 
 namespace Kavrel
 {
@@ -22,43 +11,16 @@ namespace Metadata
 namespace Structural
 {
 
-namespace
+bool isTimecodeDataDefinition(Types::UniversalLabel const& l)
 {
-
-/// The element of label, or null when the set's class has no such property.
-Element const* elementOf(MetadataSet const& set, Types::UniversalLabel const& label)
-{
-    MetadataSet::ConstElementIterator const it =
-        std::find_if(set.begin(), set.end(), [&](MetadataSet::ElementMap::value_type const& entry) {
-            return entry.first == label;
-        });
-    return it == set.end() ? nullptr : it->second;
+    return l == DataDefinitionULs::timecode12MInactive() || l == DataDefinitionULs::timecode12MActive() ||
+           l == DataDefinitionULs::timecode309M();
 }
 
-} // namespace
-
-bool isTimecodeDataDefinition(Types::UniversalLabel const& label)
+bool isTimeCodeTrack(Track const* track)
 {
-    return label == DataDefinitionULs::timecode12MInactive() || label == DataDefinitionULs::timecode12MActive() ||
-           label == DataDefinitionULs::timecode309M();
-}
-
-bool isTimeCodeTrackSet(MetadataSet const& track)
-{
-    MetadataSetOwner const* owner = track.owner();
-    ReferenceElement const* sequenceElement =
-        dynamic_cast<ReferenceElement const*>(elementOf(track, StructuralMetadataULs::sequence()));
-    if (owner == nullptr || sequenceElement == nullptr || sequenceElement->value() == nullptr)
-        return false;
-    std::vector<MetadataSet*> const sequences =
-        owner->find(MetadataULs::instanceUID(), sequenceElement->value()->uuid());
-    if (sequences.empty())
-        return false;
-    SimpleElement const* definition =
-        dynamic_cast<SimpleElement const*>(elementOf(*sequences.front(), StructuralMetadataULs::dataDefinition()));
-    if (definition == nullptr || definition->value() == nullptr || definition->value()->serializedSize() != 16)
-        return false;
-    return isTimecodeDataDefinition(Types::UniversalLabel(definition->value()->rawBuffer()));
+    Types::UniversalLabel const* l = Detail::trackDataDefinition(track);
+    return l != nullptr && isTimecodeDataDefinition(*l);
 }
 
 } // namespace Structural

@@ -14,7 +14,7 @@ namespace Metadata
 {
 
 /// The one factory behind MetadataSetFactory::instance(): creators by key,
-/// in key byte order.
+/// in key byte order, the structural classes registered on creation.
 class MetadataSetFactory_impl : public MetadataSetFactory, public Templates::Singleton<MetadataSetFactory_impl>
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -25,6 +25,8 @@ public:
     MetadataSet* create(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
                         MetadataSetOwner* owner) override;
     bool registerFactory(KLV::Key const& key, Creator creator) override;
+    /// Registers the concrete structural classes, each for its own key.
+    void registerStructural();
 
 private:
     std::map<KLV::Key, Creator> creators_;

@@ -1,5 +1,5 @@
-#ifndef KAVREL_PROTECTED_METADATA_STRUCTURAL_TIMECODETRACKTESTS_H
-#define KAVREL_PROTECTED_METADATA_STRUCTURAL_TIMECODETRACKTESTS_H
+#ifndef KAVREL_PROTECTED_METADATA_STRUCTURAL_TIMECODETRACKSETS_H
+#define KAVREL_PROTECTED_METADATA_STRUCTURAL_TIMECODETRACKSETS_H
 
 // Whether a track carries timecode, asked of any metadata set through its
 // elements, so that plain sets and the typed classes answer alike.

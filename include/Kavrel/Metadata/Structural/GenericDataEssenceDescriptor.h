@@ -1,0 +1,58 @@
+#ifndef KAVREL_METADATA_STRUCTURAL_GENERICDATAESSENCEDESCRIPTOR_H
+#define KAVREL_METADATA_STRUCTURAL_GENERICDATAESSENCEDESCRIPTOR_H
+
+#include <Kavrel/Export.h>
+#include <Kavrel/Metadata/Structural/FileDescriptor.h>
+
+namespace Kavrel
+{
+namespace Types
+{
+class UniversalLabel;
+} // namespace Types
+namespace Metadata
+{
+namespace Structural
+{
+
+/// The descriptor of data essence: the label of its coding.
+///
+/// A view of its set with no state of its own: every accessor reads or
+/// writes the set's element of that label, so two views never disagree.
+///
+/// Getters give null (counts 0) for a property that is absent or empty,
+/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
+/// another type than the property's. Setters store a copy of the value;
+/// null empties the property. What the element refuses (a value of another
+/// type, none for a required property: Exceptions::InvalidChange) passes
+/// through with the property unchanged; a property the set's class does
+/// not declare gives Exceptions::NotFound.
+class KAVREL_API GenericDataEssenceDescriptor : public FileDescriptor
+{
+public:
+    /// Builds the set under StructuralMetadataKeys::genericDataEssenceDescriptor().
+    /// A class of another key is refused as by Metadata::MetadataSet; a null
+    /// class is accepted.
+    GenericDataEssenceDescriptor(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
+    ~GenericDataEssenceDescriptor() override;
+
+    /// A structural visitor gets the visit of this class, any other the
+    /// visit of Metadata::MetadataSet.
+    void accept(Metadata::Visitors::MetadataSetVisitor& visitor) const override;
+    void accept(Metadata::Visitors::NonConstMetadataSetVisitor& visitor) override;
+
+    Types::UniversalLabel const* dataEssenceCoding() const;
+    void dataEssenceCoding(Types::UniversalLabel const* value);
+
+protected:
+    /// Builds the set under key (a subclass's); the class must agree with it,
+    /// as for Metadata::MetadataSet.
+    GenericDataEssenceDescriptor(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
+                                 MetadataSetOwner* owner);
+};
+
+} // namespace Structural
+} // namespace Metadata
+} // namespace Kavrel
+
+#endif

@@ -1,0 +1,94 @@
+#ifndef KAVREL_TESTS_SUPPORT_DESCRIPTORCLASSES_H
+#define KAVREL_TESTS_SUPPORT_DESCRIPTORCLASSES_H
+
+// The concrete descriptor and sub-descriptor classes as one table, for the
+// tests that go through all of them: each class's set class in the
+// structural test dictionary, its name, its public constructor and its type.
+
+#include <Kavrel/Metadata/Structural/AES3AudioEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/ANCPacketsDescriptor.h>
+#include <Kavrel/Metadata/Structural/AVCSubDescriptor.h>
+#include <Kavrel/Metadata/Structural/CDCIEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/JPEG2000PictureSubDescriptor.h>
+#include <Kavrel/Metadata/Structural/MPEG2VideoDescriptor.h>
+#include <Kavrel/Metadata/Structural/MPEGAudioDescriptor.h>
+#include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
+#include <Kavrel/Metadata/Structural/RGBAEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/SMPTE331MTimeDateItemDescriptor.h>
+#include <Kavrel/Metadata/Structural/VBIDataDescriptor.h>
+#include <Kavrel/Metadata/Structural/WAVEAudioPhysicalDescriptor.h>
+
+#include "StructuralDictionary.h"
+
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+namespace DescriptorClasses
+{
+
+namespace K = Kavrel;
+namespace St = Kavrel::Metadata::Structural;
+typedef StructuralDictionary::SetClass C;
+
+/// One concrete descriptor class: its set class in the test dictionary, its
+/// name, its public constructor and its type.
+struct ConcreteClass
+{
+    StructuralDictionary::SetClass setClass;
+    char const* name;
+    std::function<K::Metadata::MetadataSet*(K::MetaMetadata::MetaMetadataSet const*, K::Metadata::MetadataSetOwner*)>
+        construct;
+    std::type_info const& type;
+};
+
+template <class T>
+ConcreteClass concrete(StructuralDictionary::SetClass setClass, char const* name)
+{
+    return ConcreteClass{setClass, name,
+                         [](K::MetaMetadata::MetaMetadataSet const* metaMetadataSet,
+                            K::Metadata::MetadataSetOwner* owner) -> K::Metadata::MetadataSet* {
+                             return new T(metaMetadataSet, owner);
+                         },
+                         typeid(T)};
+}
+
+/// Every concrete descriptor and sub-descriptor class.
+inline std::vector<ConcreteClass> const& concreteClasses()
+{
+    static std::vector<ConcreteClass> const classes = {
+        concrete<St::FileDescriptor>(C::fileDescriptor, "FileDescriptor"),
+        concrete<St::GenericPictureEssenceDescriptor>(C::genericPictureEssenceDescriptor,
+                                                      "GenericPictureEssenceDescriptor"),
+        concrete<St::CDCIEssenceDescriptor>(C::cdciEssenceDescriptor, "CDCIEssenceDescriptor"),
+        concrete<St::RGBAEssenceDescriptor>(C::rgbaEssenceDescriptor, "RGBAEssenceDescriptor"),
+        concrete<St::MPEG2VideoDescriptor>(C::mpeg2VideoDescriptor, "MPEG2VideoDescriptor"),
+        concrete<St::GenericSoundEssenceDescriptor>(C::genericSoundEssenceDescriptor, "GenericSoundEssenceDescriptor"),
+        concrete<St::WAVEAudioEssenceDescriptor>(C::waveAudioEssenceDescriptor, "WAVEAudioEssenceDescriptor"),
+        concrete<St::AES3AudioEssenceDescriptor>(C::aes3AudioEssenceDescriptor, "AES3AudioEssenceDescriptor"),
+        concrete<St::MPEGAudioDescriptor>(C::mpegAudioDescriptor, "MPEGAudioDescriptor"),
+        concrete<St::GenericDataEssenceDescriptor>(C::genericDataEssenceDescriptor, "GenericDataEssenceDescriptor"),
+        concrete<St::ANCPacketsDescriptor>(C::ancPacketsDescriptor, "ANCPacketsDescriptor"),
+        concrete<St::VBIDataDescriptor>(C::vbiDataDescriptor, "VBIDataDescriptor"),
+        concrete<St::MultipleDescriptor>(C::multipleDescriptor, "MultipleDescriptor"),
+        concrete<St::SMPTE331MTimeDateItemDescriptor>(C::smpte331MTimeDateItemDescriptor,
+                                                      "SMPTE331MTimeDateItemDescriptor"),
+        concrete<St::WAVEAudioPhysicalDescriptor>(C::waveAudioPhysicalDescriptor, "WAVEAudioPhysicalDescriptor"),
+        concrete<St::AVCSubDescriptor>(C::avcSubDescriptor, "AVCSubDescriptor"),
+        concrete<St::JPEG2000PictureSubDescriptor>(C::jpeg2000PictureSubDescriptor, "JPEG2000PictureSubDescriptor"),
+    };
+    return classes;
+}
+
+/// The class whose key is key; null for none of them.
+inline ConcreteClass const* classOfKey(K::KLV::Key const& key)
+{
+    for (ConcreteClass const& c : concreteClasses())
+        if (StructuralDictionary::key(c.setClass) == key)
+            return &c;
+    return nullptr;
+}
+
+} // namespace DescriptorClasses
+
+#endif
