@@ -23,6 +23,7 @@
 #include <Kavrel/Packs/PrimerPack.h>
 
 #include "HeaderMetadataContents.h"
+#include "HeaderMetadataFuzzing.h"
 #include "StructuralDictionary.h"
 
 #include <cstddef>
@@ -38,30 +39,10 @@ typedef Md::PartitionMetadata PM;
 namespace
 {
 
-void check(bool condition, char const* what)
-{
-    if (!condition)
-    {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
-bool internal(Exceptions::BaseException const& e)
-{
-    return dynamic_cast<Exceptions::Assertion const*>(&e) != nullptr;
-}
-
-unsigned int const MAXIMUM_PACKETS = 256;
-
-std::unique_ptr<Packs::PrimerPack> staticPrimer()
-{
-    std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
-        if (row.staticTag != 0)
-            primer->add(StructuralDictionary::staticTag(row.id), StructuralDictionary::label(row.id));
-    return primer;
-}
+using HeaderMetadataFuzzing::check;
+using HeaderMetadataFuzzing::internal;
+using HeaderMetadataFuzzing::MAXIMUM_PACKETS;
+using HeaderMetadataFuzzing::staticPrimer;
 
 std::unique_ptr<PM> newMetadata(std::unique_ptr<Packs::PrimerPack> primer)
 {

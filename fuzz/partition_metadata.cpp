@@ -24,6 +24,7 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/UUID.h>
 
+#include "HeaderMetadataFuzzing.h"
 #include "StructuralDictionary.h"
 
 #include <algorithm>
@@ -41,30 +42,10 @@ namespace Md = Kavrel::Metadata;
 namespace
 {
 
-void check(bool condition, char const* what)
-{
-    if (!condition)
-    {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
-bool internal(Exceptions::BaseException const& e)
-{
-    return dynamic_cast<Exceptions::Assertion const*>(&e) != nullptr;
-}
-
-unsigned int const MAXIMUM_PACKETS = 256;
-
-std::unique_ptr<Packs::PrimerPack> staticPrimer()
-{
-    std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
-        if (row.staticTag != 0)
-            primer->add(StructuralDictionary::staticTag(row.id), StructuralDictionary::label(row.id));
-    return primer;
-}
+using HeaderMetadataFuzzing::check;
+using HeaderMetadataFuzzing::internal;
+using HeaderMetadataFuzzing::MAXIMUM_PACKETS;
+using HeaderMetadataFuzzing::staticPrimer;
 
 std::set<Md::MetadataSet const*> filed(Md::PartitionMetadata const& metadata)
 {

@@ -24,7 +24,7 @@
 
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
-#include "Metadata/Structural/TimecodeTrackTests.h"
+#include "Metadata/Structural/TimecodeTrackSets.h"
 
 #include <algorithm>
 #include <array>

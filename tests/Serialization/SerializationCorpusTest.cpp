@@ -13,7 +13,7 @@
 
 #include "CorpusWalk.h"
 #include "HeaderMetadataContents.h"
-#include "HeaderMetadataReading.h"
+#include "CorpusHeader.h"
 #include "MiniJson.h"
 #include "SerializationFixtures.h"
 
@@ -113,7 +113,7 @@ TEST(SerializationCorpus, EveryFileIsWrittenBackWithEverySetAndEveryByte)
     {
         std::string const file = corpus.manifest()[f]["file"].asString();
         SCOPED_TRACE(file);
-        HeaderMetadataReading::Header const first = HeaderMetadataReading::readHeader(corpus.path(corpus.manifest()[f]));
+        CorpusHeader::Header const first = CorpusHeader::read(corpus.path(corpus.manifest()[f]));
         PM& metadata = *first.metadata;
 
         unsigned long long const size = metadata.serializedSize(true, true);

@@ -11,11 +11,15 @@
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Metadata/Structural/PackageHelpers.h>
+#include <Kavrel/Metadata/Structural/ContentStorage.h>
+#include <Kavrel/Metadata/Structural/MaterialPackage.h>
+#include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/Track.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Utils/Padding.h>
 
-#include "Metadata/Structural/TimecodeTrackTests.h"
+#include "Metadata/Structural/TimecodeTrackSets.h"
 #include "HeaderMetadataContents.h"
 #include "SerializationFixtures.h"
 
@@ -441,6 +445,17 @@ TEST(Serialization, MaterialPackageFirstRearrangesTheModelAndWritesItDepthFirst)
     EXPECT_EQ((std::vector<int>{7, 4, 6}), targetsOf(*model.set(3), P::tracks));
     EXPECT_EQ((std::vector<int>{8}), targetsOf(*model.set(5), P::tracks));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 7, 107, 4, 104, 6, 106, 5, 8, 108}), writtenOrder(bytes));
+
+    // The typed classes see the same model.
+    DD::Preface const* preface = dynamic_cast<DD::Preface const*>(model.set(1));
+    ASSERT_NE(nullptr, preface);
+    DD::ContentStorage const* storage = preface->contentStorage();
+    ASSERT_NE(nullptr, storage);
+    ASSERT_EQ(2u, storage->packagesCount());
+    EXPECT_NE(nullptr, dynamic_cast<DD::MaterialPackage const*>(storage->package(0)));
+    ASSERT_EQ(3u, storage->package(0)->tracksCount());
+    EXPECT_TRUE(DD::isTimeCodeTrack(storage->package(0)->track(0)));
+    EXPECT_FALSE(DD::isTimeCodeTrack(storage->package(0)->track(1)));
 }
 
 TEST(Serialization, RearrangingKeepsEntriesThatResolveToNoSet)

@@ -1,0 +1,48 @@
+#ifndef KAVREL_FUZZ_HEADERMETADATAFUZZING_H
+#define KAVREL_FUZZ_HEADERMETADATAFUZZING_H
+
+// What the header-metadata fuzz targets share: a failed check aborts with
+// its text, internal checks are told from typed refusals, inputs read at
+// most so many packets, and an input without a primer pack is read with
+// every static tag of the structural test dictionary primed.
+
+#include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/Packs/PrimerPack.h>
+
+#include "StructuralDictionary.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace HeaderMetadataFuzzing
+{
+
+inline void check(bool condition, char const* what)
+{
+    if (!condition)
+    {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+inline bool internal(Kavrel::Exceptions::BaseException const& e)
+{
+    return dynamic_cast<Kavrel::Exceptions::Assertion const*>(&e) != nullptr;
+}
+
+unsigned int const MAXIMUM_PACKETS = 256;
+
+inline std::unique_ptr<Kavrel::Packs::PrimerPack> staticPrimer()
+{
+    std::unique_ptr<Kavrel::Packs::PrimerPack> primer(new Kavrel::Packs::PrimerPack());
+    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
+        if (row.staticTag != 0)
+            primer->add(StructuralDictionary::staticTag(row.id), StructuralDictionary::label(row.id));
+    return primer;
+}
+
+} // namespace HeaderMetadataFuzzing
+
+#endif
