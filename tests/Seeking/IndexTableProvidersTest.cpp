@@ -103,6 +103,21 @@ TEST(IndexTableParseOnRequestProvider, OnceExhaustedMissesDoNotTouchTheFile)
     EXPECT_NE(nullptr, provider.indexSegment(150).get());
 }
 
+// A segment of duration 0 holds whatever reaches it from its start on, but
+// nothing before it: read from a partition, it is not the answer for an
+// earlier edit unit.
+TEST(IndexTableParseOnRequestProvider, ASegmentOfDurationZeroDoesNotHoldEarlierEditUnits)
+{
+    OpenedWith<MXFIO::Reader> f(build(rangedFile({{100, 0}}, std::nullopt, true), false));
+    Templates::SharedPtr<MXFIO::IndexTableCache> cache = newCache();
+    MXFIO::IndexTableParseOnRequestProvider provider(cache, f.reader, 2);
+    EXPECT_EQ(nullptr, provider.indexSegment(50).get());
+    EXPECT_EQ(1u, cached(cache));
+    MXFIO::SharedIndexSegment s = provider.indexSegment(150);
+    ASSERT_NE(nullptr, s.get());
+    EXPECT_EQ(100, s->indexStartPosition().value());
+}
+
 TEST(IndexTablePositionEstimateProvider, AFooterIndexingFromZeroHoldsTheWholeIndex)
 {
     OpenedWith<MXFIO::Reader2> f(build(rangedFile({{0, 100}, {100, 100}}, std::make_pair(0LL, 200LL)), true));
