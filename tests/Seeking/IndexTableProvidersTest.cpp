@@ -4,6 +4,7 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
+#include <Kavrel/MXFIO/IndexTableNullProvider.h>
 #include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
 #include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
 #include <Kavrel/MXFIO/Partition.h>
