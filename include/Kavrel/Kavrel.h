@@ -165,6 +165,7 @@
 #include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
 #include <Kavrel/MXFIO/IndexTableGeneration.h>
 #include <Kavrel/MXFIO/IndexTableGenerator.h>
+#include <Kavrel/MXFIO/IndexTableNullProvider.h>
 #include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
 #include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
 #include <Kavrel/MXFIO/IndexTableProvider.h>

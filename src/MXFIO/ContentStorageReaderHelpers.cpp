@@ -25,7 +25,14 @@ Span crossMultiply(long long a, long long b, long long c, long long d)
     long long const d2 = g1 == 0 ? d : d / g1;
     long long const n2 = g2 == 0 ? c : c / g2;
     long long const d1 = g2 == 0 ? b : b / g2;
-    return Span(n1 * n2, d1 * d2);
+    // Spans from a file may be of any size: one whose exact value does not
+    // fit is refused, never wrapped.
+    long long numerator = 0;
+    long long denominator = 0;
+    KAVREL_ENFORCE(!__builtin_mul_overflow(n1, n2, &numerator) && !__builtin_mul_overflow(d1, d2, &denominator),
+                   Exceptions::InvalidValue, "n1 * n2 < 2^63 && d1 * d2 < 2^63",
+                   "Edit unit conversion beyond 64 bits.");
+    return Span(numerator, denominator);
 }
 
 /// u / r, u not negative and r positive.

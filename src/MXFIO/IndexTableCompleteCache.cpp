@@ -5,7 +5,6 @@
 #include <Kavrel/Types/UInt32.h>
 
 #include "Exceptions/Raise.h"
-#include "MXFIO/SegmentRange.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,20 +28,23 @@ public:
     unsigned int bodySID_;
     SegmentMap segmentsByStart_;
 
-    // The map in walk order with, per entry, the first edit unit it no
-    // longer covers (LLONG_MAX for a duration of 0 or less, which covers
-    // everything that reaches it), and a max tree over those ends, so that
-    // the walk back to the first covering entry is one descent instead of a
-    // step per entry.
+    // The map in walk order with, per entry, the last edit unit it covers
+    // (LLONG_MAX for a duration of 0 or less, which covers everything that
+    // reaches it), and a max tree over those, so that the walk back to the
+    // first covering entry is one descent instead of a step per entry.
     bool dirty_;
     std::vector<long long> starts_;
     std::vector<SharedIndexSegment const*> ordered_;
     std::vector<long long> tree_; // 1-based, leaves from leafBase_
     std::size_t leafBase_ = 1;
 
-    static long long endOf(long long start, long long duration)
+    /// start + duration - 1, exact for every start (a range reaching past
+    /// LLONG_MAX covers it).
+    static long long lastCoveredBy(long long start, long long duration)
     {
-        return duration <= 0 ? LLONG_MAX : segmentEnd(start, duration);
+        if (duration <= 0 || start > LLONG_MAX - (duration - 1))
+            return LLONG_MAX;
+        return start + (duration - 1);
     }
 
     void rebuild()
@@ -57,7 +59,7 @@ public:
         {
             starts_.push_back(it->first);
             ordered_.push_back(&it->second);
-            ends.push_back(endOf(it->first, it->second->indexDuration().value()));
+            ends.push_back(lastCoveredBy(it->first, it->second->indexDuration().value()));
         }
         leafBase_ = 1;
         while (leafBase_ < ends.size())
@@ -70,10 +72,10 @@ public:
         dirty_ = false;
     }
 
-    /// The greatest leaf index <= last whose end exceeds editUnit, or -1.
+    /// The greatest leaf index <= last whose range reaches editUnit, or -1.
     long long lastCovering(std::size_t node, std::size_t lo, std::size_t hi, std::size_t last, long long editUnit) const
     {
-        if (lo > last || tree_[node] <= editUnit)
+        if (lo > last || tree_[node] < editUnit)
             return -1;
         if (lo == hi)
             return static_cast<long long>(lo);

@@ -43,17 +43,5 @@ SharedIndexSegment IndexTableFullFileParseProvider::lookForSegment(long long)
     return SharedIndexSegment();
 }
 
-IndexTableNullProvider::IndexTableNullProvider(Templates::SharedPtr<IndexTableCache> cache, unsigned int indexSID)
-    : IndexTableProviderBase(cache, indexSID)
-{
-}
-
-IndexTableNullProvider::~IndexTableNullProvider() {}
-
-SharedIndexSegment IndexTableNullProvider::lookForSegment(long long)
-{
-    return SharedIndexSegment();
-}
-
 } // namespace MXFIO
 } // namespace Kavrel

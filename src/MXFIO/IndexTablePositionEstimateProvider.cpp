@@ -124,49 +124,56 @@ SharedIndexSegment IndexTablePositionEstimateProvider::loadPartition(PartitionIn
 
 SharedIndexSegment IndexTablePositionEstimateProvider::converge(long long position, std::size_t low, std::size_t high)
 {
-    // Each round either narrows [low, high] or steps one record towards an
-    // end of it, so the search ends within as many rounds as there are
-    // records (a recursion per narrowing, a loop per step).
-    std::size_t index = static_cast<std::size_t>(static_cast<unsigned long long>(position) / impl_->averageIndexDuration_ + 1);
-    index = std::min(std::max(index, low), high);
-    KAVREL_ASSERT(index < impl_->partitionVector_.size(), "index < partitionVector_.size ()");
+    // Each round either narrows [low, high] and predicts again, or steps one
+    // record towards an end of it, so the search ends within as many rounds
+    // as there are records; narrowing loops rather than recurses, so that a
+    // RIP of many partitions cannot exhaust the stack.
     for (;;)
     {
-        PartitionInfo* tryInfo = impl_->partitionVector_[index].get();
-        if (tryInfo->partition == nullptr)
+        std::size_t index =
+            static_cast<std::size_t>(static_cast<unsigned long long>(position) / impl_->averageIndexDuration_ + 1);
+        index = std::min(std::max(index, low), high);
+        KAVREL_ASSERT(index < impl_->partitionVector_.size(), "index < partitionVector_.size ()");
+        for (;;)
         {
-            SharedIndexSegment found = loadPartition(tryInfo, position);
-            if (found.get() != nullptr)
-                return found;
-        }
-        KAVREL_ASSERT(tryInfo->partition != nullptr, "tryInfo -> partition != 0");
-        if (tryInfo->partition->partitionPack().indexSID() == indexSID())
-        {
-            if (position < tryInfo->indexStartPosition)
+            PartitionInfo* tryInfo = impl_->partitionVector_[index].get();
+            if (tryInfo->partition == nullptr)
             {
-                if (index == 0 || index == low)
-                    return SharedIndexSegment();
-                return converge(position, low, index - 1);
+                SharedIndexSegment found = loadPartition(tryInfo, position);
+                if (found.get() != nullptr)
+                    return found;
             }
-            KAVREL_ASSERT(position >= segmentEnd(tryInfo->indexStartPosition, tryInfo->indexDuration),
-                          "position >= tryInfo -> indexStartPosition + tryInfo -> indexDuration");
-            if (index + 1 == impl_->partitionVector_.size() || index == high)
-                return SharedIndexSegment();
-            return converge(position, index + 1, high);
-        }
-        if (index < high)
-        {
-            if (index == low)
+            KAVREL_ASSERT(tryInfo->partition != nullptr, "tryInfo -> partition != 0");
+            if (tryInfo->partition->partitionPack().indexSID() == indexSID())
+            {
+                if (position < tryInfo->indexStartPosition)
+                {
+                    if (index == 0 || index == low)
+                        return SharedIndexSegment();
+                    high = index - 1;
+                    break;
+                }
+                KAVREL_ASSERT(position >= segmentEnd(tryInfo->indexStartPosition, tryInfo->indexDuration),
+                              "position >= tryInfo -> indexStartPosition + tryInfo -> indexDuration");
+                if (index + 1 == impl_->partitionVector_.size() || index == high)
+                    return SharedIndexSegment();
                 low = index + 1;
-            ++index;
-        }
-        else
-        {
-            if (index <= low)
-                return SharedIndexSegment();
-            if (index == high)
-                high = index - 1;
-            --index;
+                break;
+            }
+            if (index < high)
+            {
+                if (index == low)
+                    low = index + 1;
+                ++index;
+            }
+            else
+            {
+                if (index <= low)
+                    return SharedIndexSegment();
+                if (index == high)
+                    high = index - 1;
+                --index;
+            }
         }
     }
 }

@@ -112,7 +112,9 @@ SharedIndexSegment IndexTableProviderBase::loadPartitionSegments(Partition const
     {
         long long const start = s->indexStartPosition().value();
         long long const duration = s->indexDuration().value();
-        if (duration < 1 || segmentCovers(start, duration, editUnit))
+        // A segment starting after the edit unit cannot hold it, whatever
+        // its duration.
+        if (start <= editUnit && (duration < 1 || segmentCovers(start, duration, editUnit)))
             return s;
     }
     return SharedIndexSegment();

@@ -8,6 +8,7 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/PrimerPack.h>
+#include <Kavrel/Packs/RandomIndexPack.h>
 
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
@@ -234,7 +235,39 @@ public:
             }
             return std::unique_ptr<KLV::Packet>();
         }
-        return klvReader_.nextKLV(skipped, maximumToSkip);
+        std::unique_ptr<KLV::Packet> packet = klvReader_.nextKLV(skipped, maximumToSkip);
+        // A KLV whose length runs over the next partition the RIP lists
+        // would hide that pack from the walk and hand out the partitions
+        // after it as this body: the body ends there instead.
+        unsigned long long const next = listedPartitionAfter();
+        unsigned long long packetEnd = 0;
+        if (next != ULLONG_MAX &&
+            (!add(packet->keyAbsoluteOffset(), packet->klvLength(), packetEnd) || packetEnd > next))
+        {
+            packet.reset();
+            state_ = STATE_ENDED;
+            source_.seek(next);
+            return std::unique_ptr<KLV::Packet>();
+        }
+        return packet;
+    }
+
+    /// The file offset of the partition the RIP lists after this one, when
+    /// there is a RIP and that offset lies at or after the body start; else
+    /// ULLONG_MAX.
+    unsigned long long listedPartitionAfter() const
+    {
+        Templates::SharedPtr<Packs::RandomIndexPack> rip = reader_.rip();
+        unsigned long long const runIn = runInLength();
+        if (rip.get() == nullptr || thisPartitionPosition_ < runIn)
+            return ULLONG_MAX;
+        Packs::RandomIndexPack::OffsetIndexedMap const& entries = rip->offsetIndexedMap();
+        Packs::RandomIndexPack::OffsetIndexedMap::const_iterator const it =
+            entries.upper_bound(thisPartitionPosition_ - runIn);
+        unsigned long long next = 0;
+        if (it == entries.end() || !add(it->first, runIn, next) || next < bodyStart_)
+            return ULLONG_MAX;
+        return next;
     }
 
     Reader& reader_;

@@ -356,8 +356,14 @@ bool Seeker::Impl::segmentStartByteOffset(Segment const& segment, unsigned long 
     unsigned long long start = segmentStarts_[current];
     for (std::size_t i = pending.size(); i-- > 0;)
     {
-        start += static_cast<unsigned long long>(current->editUnitByteCount()->value()) *
-                 static_cast<unsigned long long>(current->indexDuration().value());
+        // Spans beyond 64 bits, from a damaged index, place nothing.
+        unsigned long long span = 0;
+        long long const duration = current->indexDuration().value();
+        if (duration < 0 ||
+            __builtin_mul_overflow(static_cast<unsigned long long>(current->editUnitByteCount()->value()),
+                                   static_cast<unsigned long long>(duration), &span) ||
+            __builtin_add_overflow(start, span, &start))
+            return false;
         current = pending[i];
         segmentStarts_[current] = start;
     }
@@ -393,7 +399,13 @@ bool Seeker::Impl::byteOffsetForEditUnitWithVBEIndex(long long editUnit, bool& o
         unsigned long long segmentStart = 0;
         if (segmentStartByteOffset(*segment, segmentStart))
         {
-            offset = static_cast<unsigned long long>(segment->editUnitByteCount()->value()) * r + segmentStart;
+            unsigned long long into = 0;
+            if (!__builtin_mul_overflow(static_cast<unsigned long long>(segment->editUnitByteCount()->value()), r,
+                                        &into) &&
+                !__builtin_add_overflow(into, segmentStart, &offset))
+                return true;
+            // Past what 64 bits can count: no stream holds it.
+            outsideIndex = true;
             return true;
         }
         if (indexTableProvider_->lastAvailableSegment().get() == nullptr)
@@ -419,7 +431,12 @@ bool Seeker::byteOffsetForEditUnit(long long editUnit, unsigned long long& offse
         return false;
     if (d.editUnitByteCount_ != 0)
     {
-        offset = static_cast<unsigned long long>(d.editUnitByteCount_) * static_cast<unsigned long long>(editUnit);
+        // An offset past what 64 bits can count lies in no stream.
+        unsigned long long product = 0;
+        if (__builtin_mul_overflow(static_cast<unsigned long long>(d.editUnitByteCount_),
+                                   static_cast<unsigned long long>(editUnit), &product))
+            return false;
+        offset = product;
         return true;
     }
     bool outsideIndex = false;
@@ -445,7 +462,10 @@ bool Seeker::byteOffsetForEditUnit(long long editUnit, unsigned long long& offse
         average = quotient(d.largestStreamOffset_, d.largestEditUnitCount_);
     }
     long long const g = Utils::greatestCommonDivider(editUnit, average.den);
-    long long const product = average.num * (editUnit / (g == 0 ? 1 : g));
+    long long product = 0;
+    // An estimate past what 64 bits can count places nothing.
+    if (average.num < 0 || __builtin_mul_overflow(average.num, editUnit / (g == 0 ? 1 : g), &product))
+        return false;
     offset = static_cast<unsigned long long>(product) / static_cast<unsigned long long>(average.den / (g == 0 ? 1 : g));
     return true;
 }
@@ -584,9 +604,11 @@ bool Seeker::seekPosition(long long editUnit, long long& position) const
     PositionGuard guard(impl_->source());
     SharedIndexSegment segment;
     unsigned int r = 0;
-    if (!impl_->indexEntryOf(editUnit, segment, r))
+    long long shown = 0;
+    if (!impl_->indexEntryOf(editUnit, segment, r) ||
+        __builtin_add_overflow(editUnit, static_cast<long long>(segment->indexEntry(r).temporalOffset()), &shown))
         return false;
-    position = editUnit + segment->indexEntry(r).temporalOffset();
+    position = shown;
     return true;
 }
 
@@ -595,12 +617,17 @@ bool Seeker::seekToRandomAccessPosition(long long editUnit, long long& position)
     PositionGuard guard(impl_->source());
     SharedIndexSegment segment;
     unsigned int r = 0;
-    if (!impl_->indexEntryOf(editUnit, segment, r))
+    // Edit units past the signed 64-bit range, from a damaged index, are
+    // no place to start from.
+    long long displayed = 0;
+    if (!impl_->indexEntryOf(editUnit, segment, r) ||
+        __builtin_add_overflow(editUnit, static_cast<long long>(segment->indexEntry(r).temporalOffset()), &displayed))
         return false;
-    long long const displayed = editUnit + segment->indexEntry(r).temporalOffset();
-    position = displayed;
-    if (impl_->indexEntryOf(displayed, segment, r))
-        position = displayed + segment->indexEntry(r).keyFrameOffset();
+    long long start = displayed;
+    if (impl_->indexEntryOf(displayed, segment, r) &&
+        __builtin_add_overflow(displayed, static_cast<long long>(segment->indexEntry(r).keyFrameOffset()), &start))
+        return false;
+    position = start;
     return true;
 }
 

@@ -249,6 +249,50 @@ TEST(Partition, BodyWalkEndsAtTheNextPackWhichTheReaderThenHas)
     EXPECT_FALSE(header->partitionEnded());
 }
 
+// A length that runs over the next pack the RIP lists ends the body there:
+// the walk does not go on into the partitions after it.
+TEST(Partition, ABodyKLVRunningOverTheNextListedPackEndsTheBody)
+{
+    std::vector<PartitionSpec> parts = fourPartitions();
+    Bytes overrun = essence(400);
+    // Value length 380 becomes 430: 50 bytes into the next partition pack.
+    overrun[17] = 0x00;
+    overrun[18] = 0x01;
+    overrun[19] = 0xae;
+    parts[1].body = join(join(essence(200), essence(300)), overrun);
+    Layout layout = build(parts, true);
+    CountingSource source(layout.bytes);
+    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    ASSERT_TRUE(reader.loadRIP());
+    Partition* body = reader.partitionAtOffset(layout.offsets[1]);
+    ASSERT_NE(nullptr, body);
+    std::vector<unsigned long long> lengths;
+    for (;;)
+    {
+        std::unique_ptr<KLV::Packet> p = body->nextBodyKLV(0);
+        if (!p)
+            break;
+        lengths.push_back(p->klvLength());
+    }
+    EXPECT_EQ((std::vector<unsigned long long>{200, 300}), lengths);
+    EXPECT_TRUE(body->partitionEnded());
+    EXPECT_EQ(layout.offsets[2], source.absoluteOffset());
+    EXPECT_EQ(nullptr, body->nextBodyKLV(0).get());
+
+    // Without a RIP nothing tells where the next pack stands: the walk
+    // hands out the KLV as the file has it.
+    Layout unlisted = build(parts, false);
+    CountingSource plain(unlisted.bytes);
+    MXFIO::Reader2 walker(plain, StructuralDictionary::shared(), 65536);
+    Partition* first = walker.nextPartition(walker.headerPartition());
+    ASSERT_NE(nullptr, first);
+    first->nextBodyKLV(0).reset();
+    first->nextBodyKLV(0).reset();
+    std::unique_ptr<KLV::Packet> p = first->nextBodyKLV(0);
+    ASSERT_NE(nullptr, p.get());
+    EXPECT_EQ(450u, p->klvLength());
+}
+
 TEST(Partition, SeeksInTheBodyByStreamOffset)
 {
     std::vector<PartitionSpec> parts = fourPartitions();

@@ -236,3 +236,22 @@ TEST(ByteOffset, ASliceBeyondTheEntrysSliceOffsetsLocatesNothing)
 }
 
 } // namespace
+
+// Offsets past what 64 bits can count lie in no stream: no answer, rather
+// than one wrapped round or an overflowing product.
+TEST(ByteOffset, OffsetsBeyondSixtyFourBitsAreNone)
+{
+    Seeking whole({Segment::cbe(0, 0, 1000)});
+    EXPECT_EQ(NONE, whole.at(1LL << 62));
+    EXPECT_EQ(1000ull * (1ull << 53), whole.at(1LL << 53));
+
+    Seeking chained({Segment::cbe(0, 1LL << 61, 1000), numbered(Segment::cbe(1LL << 61, 100, 1000), 0x22)});
+    EXPECT_EQ(NONE, chained.at((1LL << 61) + 5));
+    EXPECT_EQ(5000u, chained.at(5));
+    EXPECT_EQ(NONE, chained.at((1LL << 61) - 1)); // 1000 x (2^61 - 1) is past 2^64 too
+
+    Seeking estimated({});
+    estimated.seeker.editUnitCompleted(1, 1000);
+    EXPECT_EQ(NONE, estimated.at(1LL << 62));
+    EXPECT_EQ(7000u, estimated.at(7));
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "SeekingFixtures.h"
 
 using namespace Kavrel;
@@ -91,6 +93,19 @@ TEST(GOPInformation, BeyondTheEntriesThereIsNoInformation)
     EXPECT_EQ(9, ito);
     EXPECT_EQ(9, ref);
     EXPECT_FALSE(closed);
+}
+
+// A temporal offset that takes an edit unit past the signed 64-bit range
+// shows it nowhere.
+TEST(GOPInformation, AShownEditUnitBeyondSixtyFourBitsIsNone)
+{
+    Segment s = Segment::vbe(LLONG_MAX - 1, {0});
+    (*s.entries)[0].temporalOffset = 5;
+    Seeking f({s}, editUnits(1, {100}));
+    long long position = 77;
+    EXPECT_FALSE(f.seeker.seekPosition(LLONG_MAX - 1, position));
+    EXPECT_FALSE(f.seeker.seekToRandomAccessPosition(LLONG_MAX - 1, position));
+    EXPECT_EQ(77, position);
 }
 
 TEST(GOPInformation, RandomAccessGoesToTheKeyFrameOfTheShownEditUnit)

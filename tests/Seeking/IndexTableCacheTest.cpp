@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
+
 #include "SeekingFixtures.h"
 
 using namespace Kavrel;
@@ -89,6 +93,65 @@ TEST(IndexTableCache, WalksBackOverSegmentsThatDoNotReach)
     EXPECT_NE(wide.get(), cache.indexSegment(492).get());
     EXPECT_EQ(490, cache.indexSegment(492)->indexStartPosition().value());
     EXPECT_EQ(nullptr, cache.indexSegment(1000).get());
+}
+
+/// The lookup as a walk: back from the last inserted of the greatest start
+/// not above the edit unit, to the first that holds it or has no duration.
+MXFIO::SharedIndexSegment walked(std::vector<MXFIO::SharedIndexSegment> const& stored, long long editUnit)
+{
+    std::vector<MXFIO::SharedIndexSegment> ordered(stored);
+    std::stable_sort(ordered.begin(), ordered.end(), [](auto const& a, auto const& b) {
+        return a->indexStartPosition().value() < b->indexStartPosition().value();
+    });
+    for (std::size_t i = ordered.size(); i-- > 0;)
+    {
+        long long const start = ordered[i]->indexStartPosition().value();
+        long long const duration = ordered[i]->indexDuration().value();
+        if (start > editUnit)
+            continue;
+        // editUnit - start fits: start <= editUnit.
+        if (duration <= 0 || static_cast<unsigned long long>(editUnit) - static_cast<unsigned long long>(start) <
+                                 static_cast<unsigned long long>(duration))
+            return ordered[i];
+    }
+    return MXFIO::SharedIndexSegment();
+}
+
+TEST(IndexTableCache, TheLookupAnswersAsTheWalkBackDoes)
+{
+    std::mt19937 random(30);
+    for (int round = 0; round < 200; ++round)
+    {
+        MXFIO::IndexTableCompleteCache cache(2, 1);
+        std::vector<MXFIO::SharedIndexSegment> stored;
+        int const count = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i)
+        {
+            long long const start = static_cast<long long>(random() % 40);
+            long long const duration = static_cast<long long>(random() % 12) - 2;
+            MXFIO::SharedIndexSegment s = cbe(start, duration, static_cast<unsigned char>(i));
+            bool twin = false;
+            for (auto const& t : stored)
+                twin = twin || (t->indexStartPosition().value() == start && t->indexDuration().value() == duration);
+            cache.cache(s);
+            if (!twin)
+                stored.push_back(s);
+        }
+        for (long long e = -2; e < 56; ++e)
+            ASSERT_EQ(walked(stored, e).get(), cache.indexSegment(e).get()) << "round " << round << " unit " << e;
+    }
+    // At the top of the range: no duration, and a range reaching past it.
+    MXFIO::IndexTableCompleteCache top(2, 1);
+    MXFIO::SharedIndexSegment open = cbe(10, 0);
+    top.cache(open);
+    EXPECT_EQ(open.get(), top.indexSegment(LLONG_MAX).get());
+    MXFIO::SharedIndexSegment last = cbe(LLONG_MAX - 5, 10, 0x22);
+    top.cache(last);
+    EXPECT_EQ(last.get(), top.indexSegment(LLONG_MAX).get());
+    MXFIO::SharedIndexSegment exact = cbe(LLONG_MAX - 5, 5, 0x33);
+    top.cache(exact);
+    EXPECT_EQ(exact.get(), top.indexSegment(LLONG_MAX - 1).get());
+    EXPECT_EQ(last.get(), top.indexSegment(LLONG_MAX).get());
 }
 
 TEST(IndexTableCache, RefusesSegmentsOfAnotherContainer)

@@ -4,6 +4,7 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
+#include <Kavrel/MXFIO/IndexTableNullProvider.h>
 #include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
 #include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
 #include <Kavrel/MXFIO/Partition.h>
@@ -101,6 +102,21 @@ TEST(IndexTableParseOnRequestProvider, OnceExhaustedMissesDoNotTouchTheFile)
     EXPECT_EQ(nullptr, provider.indexSegment(-5).get());
     EXPECT_EQ(reads, f.source.reads);
     EXPECT_NE(nullptr, provider.indexSegment(150).get());
+}
+
+// A segment of duration 0 holds whatever reaches it from its start on, but
+// nothing before it: read from a partition, it is not the answer for an
+// earlier edit unit.
+TEST(IndexTableParseOnRequestProvider, ASegmentOfDurationZeroDoesNotHoldEarlierEditUnits)
+{
+    OpenedWith<MXFIO::Reader> f(build(rangedFile({{100, 0}}, std::nullopt, true), false));
+    Templates::SharedPtr<MXFIO::IndexTableCache> cache = newCache();
+    MXFIO::IndexTableParseOnRequestProvider provider(cache, f.reader, 2);
+    EXPECT_EQ(nullptr, provider.indexSegment(50).get());
+    EXPECT_EQ(1u, cached(cache));
+    MXFIO::SharedIndexSegment s = provider.indexSegment(150);
+    ASSERT_NE(nullptr, s.get());
+    EXPECT_EQ(100, s->indexStartPosition().value());
 }
 
 TEST(IndexTablePositionEstimateProvider, AFooterIndexingFromZeroHoldsTheWholeIndex)

@@ -124,3 +124,14 @@ TEST(ContentStorageReaderHelpers, RatesNotAboveZeroAreRefusedEvenForANegativeSpa
 }
 
 } // namespace
+
+// A span from a file may be of any size: a result past 64 bits is refused,
+// one just inside it is exact.
+TEST(ContentStorageReaderHelpers, ResultsBeyondSixtyFourBitsAreRefused)
+{
+    Span const huge(1LL << 62, 1);
+    EXPECT_THROW(MXFIO::seconds2EditUnits(huge, Rate(48000, 1)), Exceptions::InvalidValue);
+    EXPECT_THROW(MXFIO::editUnits2Seconds(huge, Rate(1, 1001)), Exceptions::InvalidValue);
+    EXPECT_THROW(MXFIO::editUnitsConverter(huge, Rate(1, 1), Rate(48000, 1)), Exceptions::InvalidValue);
+    EXPECT_TRUE(Span(1LL << 62, 1) == MXFIO::editUnitsConverter(Span(1LL << 61, 1), Rate(25, 1), Rate(50, 1)));
+}

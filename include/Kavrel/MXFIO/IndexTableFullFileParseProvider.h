@@ -33,18 +33,6 @@ private:
     void parsePartitions2(Reader2& reader);
 };
 
-/// Answers from the cache only; never reads.
-class KAVREL_API IndexTableNullProvider : public IndexTableProviderBase
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    IndexTableNullProvider(Templates::SharedPtr<IndexTableCache> cache, unsigned int indexSID);
-    ~IndexTableNullProvider() override;
-
-protected:
-    SharedIndexSegment lookForSegment(long long editUnit) override;
-};
-
 } // namespace MXFIO
 } // namespace Kavrel
 
