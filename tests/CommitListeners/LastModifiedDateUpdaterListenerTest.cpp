@@ -155,6 +155,28 @@ TEST(LastModifiedDateUpdaterListener, ReferencesEditedAfterTheFirstCommitAreFoll
     EXPECT_TRUE(w.commit().empty());
 }
 
+TEST(LastModifiedDateUpdaterListener, AClonedTreeIsClimbedAsAnyOther)
+{
+    // The copies announce their elements as they are made: a track of a deep
+    // copy of a package, filed after the first commit, climbs to that copy.
+    Watched w;
+    Header& h = w.header;
+    Header::rename(h.sourceTrack, L"first");
+    w.commit();
+    S::SourcePackage* copy = dynamic_cast<S::SourcePackage*>(h.source->clone(true, nullptr));
+    ASSERT_NE(copy, nullptr);
+    h.storage->appendPackage(copy);
+    w.commit();
+    ASSERT_EQ(copy->tracksCount(), 1u);
+    S::Track* track = copy->track(0);
+    ASSERT_NE(track, nullptr);
+    Header::rename(track, L"copied");
+    EXPECT_EQ(w.commit(), (Sets{h.preface, copy}));
+    K::Types::Length const duration(10);
+    track->sequence()->duration(&duration);
+    EXPECT_EQ(w.commit(), (Sets{h.preface, copy}));
+}
+
 TEST(LastModifiedDateUpdaterListener, ACycleOfStrongReferencesEndsTheClimb)
 {
     // The source track's sequence names its own package: package -> track
