@@ -3,8 +3,10 @@
 // references followed, cyclic trees refused.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/Element.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
@@ -26,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -125,6 +129,57 @@ TEST(Cloning, DeepCopyFollowsStrongReferencesDownTheTree)
     // The originals still name their own children.
     EXPECT_EQ(tree.storage->package(0), tree.package);
     EXPECT_EQ(tree.track->sequence(), tree.sequence);
+}
+
+/// The sets announced as created and the sets whose elements are reported,
+/// in the order heard.
+class EventOrder : public K::Metadata::Listeners::NullMetadataListener
+{
+public:
+    std::vector<K::Metadata::MetadataSet const*> created;
+    /// For each element event: whether its own set had been announced.
+    std::vector<bool> ofAnnouncedSet;
+
+    void createdMetadataSet(K::Metadata::MetadataSet* set) override { created.push_back(set); }
+    void addedElement(K::Metadata::MetadataSet& set, K::MetaMetadata::MetaElement const*, K::Metadata::Element&,
+                      K::Types::BaseType const&) override
+    {
+        note(set);
+    }
+    void updatedElementCollection(K::Metadata::MetadataSet& set, K::MetaMetadata::MetaElement const*,
+                                  K::Metadata::Element&, K::Types::Collection const&, unsigned int,
+                                  K::Types::BaseType const*) override
+    {
+        note(set);
+    }
+
+private:
+    void note(K::Metadata::MetadataSet const& set)
+    {
+        ofAnnouncedSet.push_back(std::find(created.begin(), created.end(), &set) != created.end());
+    }
+};
+
+TEST(Cloning, CopiesAreAnnouncedBeforeTheirElementsAndParentsBeforeChildren)
+{
+    Tree tree;
+    K::Templates::SharedPtr<EventOrder> order(new EventOrder());
+    tree.metadata->addMetadataListener(order, false);
+    S::MaterialPackage* copy = cloneAs<S::MaterialPackage>(*tree.package, true, nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(order->created.size(), 3u);
+    EXPECT_EQ(order->created[0], copy);
+    EXPECT_EQ(order->created[1], copy->track(0));
+    EXPECT_EQ(order->created[2], copy->track(0)->sequence());
+    ASSERT_FALSE(order->ofAnnouncedSet.empty());
+    for (bool announced : order->ofAnnouncedSet)
+        EXPECT_TRUE(announced);
+    // The copied collections keep their kinds: tracks an array, packages a batch.
+    EXPECT_NE(dynamic_cast<K::Metadata::ArrayReferenceElement*>(elementOf(*copy, Property::tracks)), nullptr);
+    S::ContentStorage* storage = cloneAs<S::ContentStorage>(*tree.storage, true, nullptr);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_NE(dynamic_cast<K::Metadata::BatchReferenceElement*>(elementOf(*storage, Property::packages)), nullptr);
+    tree.metadata->removeMetadataListener(order);
 }
 
 TEST(Cloning, WeakReferencesAreEmptyInEveryCopy)
