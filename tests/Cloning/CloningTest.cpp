@@ -256,6 +256,40 @@ TEST(Cloning, CyclicStrongReferencesAreRefusedBeforeAnythingIsCopied)
     EXPECT_NE(tree.track->clone(false, nullptr), nullptr);
 }
 
+TEST(Cloning, ACycleThroughAMisplacedStrongReferenceIsRefusedToo)
+{
+    // A content storage item kept on the sequence, as a file can misplace it,
+    // names the package above the sequence: the deep copy follows invalid
+    // strong references as well, so the cycle is refused all the same.
+    Tree tree;
+    K::Templates::SharedPtr<K::MetaMetadata::MetaAttribute> attribute =
+        StructuralDictionary::shared()
+            ->find(StructuralDictionary::key(SetClass::preface))
+            ->findMetaAttribute(StructuralDictionary::label(Property::contentStorage));
+    K::Metadata::ReferenceElement* misplaced =
+        dynamic_cast<K::Metadata::ReferenceElement*>(tree.sequence->createInvalidElement(attribute));
+    ASSERT_NE(misplaced, nullptr);
+    misplaced->setUnverifiedReference(
+        std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*tree.package->instanceUID())));
+    unsigned int const before = tree.metadata->size();
+    EXPECT_THROW(tree.package->clone(true, nullptr), K::Exceptions::InvalidFormat);
+    EXPECT_EQ(tree.metadata->size(), before);
+
+    // Naming a set outside the tree, it is followed like a valid one.
+    S::Sequence* leaf = EditableMetadata::create<S::Sequence>(*tree.metadata, SetClass::sequence);
+    misplaced->setUnverifiedReference(
+        std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*leaf->instanceUID())));
+    S::Sequence* copy = cloneAs<S::Sequence>(*tree.sequence, true, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(tree.metadata->size(), before + 3);
+    ASSERT_EQ(copy->invalidSize(), 1u);
+    K::Metadata::ReferenceElement const* copied =
+        dynamic_cast<K::Metadata::ReferenceElement const*>(*copy->invalidBegin());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->value(), nullptr);
+    EXPECT_FALSE(copied->value()->uuid() == *leaf->instanceUID());
+}
+
 TEST(Cloning, IntoAnotherPartitionUsesThatPartitionsClass)
 {
     Tree tree;
