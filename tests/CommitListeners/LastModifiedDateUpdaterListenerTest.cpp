@@ -220,6 +220,51 @@ TEST(LastModifiedDateUpdaterListener, ASetRemovedBeforeTheCommitIsNotTouched)
     EXPECT_EQ(w.commit(), (Sets{h.preface, h.source}));
 }
 
+TEST(LastModifiedDateUpdaterListener, ANewPackageWhereARemovedOneWasIsDated)
+{
+    // The allocator is free to put the new package where the removed one
+    // was; its edits are dated all the same.
+    Watched w;
+    Header& h = w.header;
+    S::SourcePackage* removed = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
+    w.commit();
+    ASSERT_TRUE(h.metadata->removeMetadataSet(*removed->instanceUID()));
+    S::SourcePackage* added = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
+    K::Types::UTF16String const name(L"added");
+    added->packageName(&name);
+    h.storage->appendPackage(added);
+    EXPECT_EQ(w.commit(), (Sets{h.preface, added}));
+}
+
+/// Refuses the removal of one set.
+class RemovalRefuser : public K::Metadata::Listeners::NullMetadataListener
+{
+public:
+    K::Metadata::MetadataSet const* refused = nullptr;
+
+    void removedMetadataSet(K::Metadata::MetadataSet* set) override
+    {
+        if (set == refused)
+            throw K::Exceptions::OperationNotAllowed("still wanted", __FILE__, __LINE__);
+    }
+};
+
+TEST(LastModifiedDateUpdaterListener, ASetWhoseRemovalWasRefusedIsDatedWhenEdited)
+{
+    // Whether the date listener hears of the removal before the refusal
+    // depends on where the two listeners are; either way the package stays
+    // and its later edit dates it.
+    Watched w;
+    Header& h = w.header;
+    K::Templates::SharedPtr<RemovalRefuser> refuser = listen<RemovalRefuser>(h, false);
+    refuser->refused = h.material;
+    EXPECT_THROW(h.metadata->removeMetadataSet(*h.material->instanceUID()), K::Exceptions::OperationNotAllowed);
+    K::Types::UTF16String const name(L"kept");
+    h.material->packageName(&name);
+    EXPECT_EQ(w.commit(), (Sets{h.preface, h.material}));
+    h.metadata->removeMetadataListener(refuser);
+}
+
 TEST(LastModifiedDateUpdaterListener, ARefusedStampKeepsTheRecords)
 {
     Watched w;
