@@ -35,30 +35,38 @@ Types::StrongReference const* asStrongReference(Types::SimpleDataType const* val
     return dynamic_cast<Types::StrongReference const*>(value);
 }
 
-/// The targets of the strong references a deep clone follows out of set, in
-/// the order the clone follows them.
+/// Appends the targets of the strong references a deep clone follows out of
+/// element, in the order the clone follows them.
+void appendStrongTargets(MetadataSet::Impl const& impl, Element const* element,
+                         std::vector<MetadataSet const*>& targets)
+{
+    if (ReferenceElement const* single = dynamic_cast<ReferenceElement const*>(element))
+    {
+        if (Types::StrongReference const* reference = asStrongReference(single->value()))
+            if (MetadataSet const* target = impl.strongTarget(*reference))
+                targets.push_back(target);
+    }
+    else if (CollectionReferenceElement const* many = dynamic_cast<CollectionReferenceElement const*>(element))
+    {
+        if (many->size() == 0 || asStrongReference(many->at(0)) == nullptr)
+            return;
+        for (unsigned int i = 0; i < many->size(); ++i)
+            if (Types::Reference const* reference = dynamic_cast<Types::Reference const*>(many->at(i)))
+                if (MetadataSet const* target = impl.strongTarget(*reference))
+                    targets.push_back(target);
+    }
+}
+
+/// The targets of the strong references a deep clone follows out of set:
+/// those of its valid elements, then those of its invalid ones, which the
+/// clone copies by the same rules.
 std::vector<MetadataSet const*> strongTargets(MetadataSet::Impl const& impl)
 {
     std::vector<MetadataSet const*> targets;
     for (MetadataSet::ElementMap::value_type const& entry : impl.elements_)
-    {
-        Element const* element = entry.second;
-        if (ReferenceElement const* single = dynamic_cast<ReferenceElement const*>(element))
-        {
-            if (Types::StrongReference const* reference = asStrongReference(single->value()))
-                if (MetadataSet const* target = impl.strongTarget(*reference))
-                    targets.push_back(target);
-        }
-        else if (CollectionReferenceElement const* many = dynamic_cast<CollectionReferenceElement const*>(element))
-        {
-            if (many->size() == 0 || asStrongReference(many->at(0)) == nullptr)
-                continue;
-            for (unsigned int i = 0; i < many->size(); ++i)
-                if (Types::Reference const* reference = dynamic_cast<Types::Reference const*>(many->at(i)))
-                    if (MetadataSet const* target = impl.strongTarget(*reference))
-                        targets.push_back(target);
-        }
-    }
+        appendStrongTargets(impl, entry.second, targets);
+    for (Element const* element : impl.invalidElements_)
+        appendStrongTargets(impl, element, targets);
     return targets;
 }
 

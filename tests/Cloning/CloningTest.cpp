@@ -3,8 +3,10 @@
 // references followed, cyclic trees refused.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/Element.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
@@ -26,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -127,6 +131,57 @@ TEST(Cloning, DeepCopyFollowsStrongReferencesDownTheTree)
     EXPECT_EQ(tree.track->sequence(), tree.sequence);
 }
 
+/// The sets announced as created and the sets whose elements are reported,
+/// in the order heard.
+class EventOrder : public K::Metadata::Listeners::NullMetadataListener
+{
+public:
+    std::vector<K::Metadata::MetadataSet const*> created;
+    /// For each element event: whether its own set had been announced.
+    std::vector<bool> ofAnnouncedSet;
+
+    void createdMetadataSet(K::Metadata::MetadataSet* set) override { created.push_back(set); }
+    void addedElement(K::Metadata::MetadataSet& set, K::MetaMetadata::MetaElement const*, K::Metadata::Element&,
+                      K::Types::BaseType const&) override
+    {
+        note(set);
+    }
+    void updatedElementCollection(K::Metadata::MetadataSet& set, K::MetaMetadata::MetaElement const*,
+                                  K::Metadata::Element&, K::Types::Collection const&, unsigned int,
+                                  K::Types::BaseType const*) override
+    {
+        note(set);
+    }
+
+private:
+    void note(K::Metadata::MetadataSet const& set)
+    {
+        ofAnnouncedSet.push_back(std::find(created.begin(), created.end(), &set) != created.end());
+    }
+};
+
+TEST(Cloning, CopiesAreAnnouncedBeforeTheirElementsAndParentsBeforeChildren)
+{
+    Tree tree;
+    K::Templates::SharedPtr<EventOrder> order(new EventOrder());
+    tree.metadata->addMetadataListener(order, false);
+    S::MaterialPackage* copy = cloneAs<S::MaterialPackage>(*tree.package, true, nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(order->created.size(), 3u);
+    EXPECT_EQ(order->created[0], copy);
+    EXPECT_EQ(order->created[1], copy->track(0));
+    EXPECT_EQ(order->created[2], copy->track(0)->sequence());
+    ASSERT_FALSE(order->ofAnnouncedSet.empty());
+    for (bool announced : order->ofAnnouncedSet)
+        EXPECT_TRUE(announced);
+    // The copied collections keep their kinds: tracks an array, packages a batch.
+    EXPECT_NE(dynamic_cast<K::Metadata::ArrayReferenceElement*>(elementOf(*copy, Property::tracks)), nullptr);
+    S::ContentStorage* storage = cloneAs<S::ContentStorage>(*tree.storage, true, nullptr);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_NE(dynamic_cast<K::Metadata::BatchReferenceElement*>(elementOf(*storage, Property::packages)), nullptr);
+    tree.metadata->removeMetadataListener(order);
+}
+
 TEST(Cloning, WeakReferencesAreEmptyInEveryCopy)
 {
     for (bool deep : {false, true})
@@ -199,6 +254,40 @@ TEST(Cloning, CyclicStrongReferencesAreRefusedBeforeAnythingIsCopied)
     EXPECT_THROW(tree.track->clone(true, nullptr), K::Exceptions::InvalidFormat);
     // A shallow copy follows nothing and is made.
     EXPECT_NE(tree.track->clone(false, nullptr), nullptr);
+}
+
+TEST(Cloning, ACycleThroughAMisplacedStrongReferenceIsRefusedToo)
+{
+    // A content storage item kept on the sequence, as a file can misplace it,
+    // names the package above the sequence: the deep copy follows invalid
+    // strong references as well, so the cycle is refused all the same.
+    Tree tree;
+    K::Templates::SharedPtr<K::MetaMetadata::MetaAttribute> attribute =
+        StructuralDictionary::shared()
+            ->find(StructuralDictionary::key(SetClass::preface))
+            ->findMetaAttribute(StructuralDictionary::label(Property::contentStorage));
+    K::Metadata::ReferenceElement* misplaced =
+        dynamic_cast<K::Metadata::ReferenceElement*>(tree.sequence->createInvalidElement(attribute));
+    ASSERT_NE(misplaced, nullptr);
+    misplaced->setUnverifiedReference(
+        std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*tree.package->instanceUID())));
+    unsigned int const before = tree.metadata->size();
+    EXPECT_THROW(tree.package->clone(true, nullptr), K::Exceptions::InvalidFormat);
+    EXPECT_EQ(tree.metadata->size(), before);
+
+    // Naming a set outside the tree, it is followed like a valid one.
+    S::Sequence* leaf = EditableMetadata::create<S::Sequence>(*tree.metadata, SetClass::sequence);
+    misplaced->setUnverifiedReference(
+        std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*leaf->instanceUID())));
+    S::Sequence* copy = cloneAs<S::Sequence>(*tree.sequence, true, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(tree.metadata->size(), before + 3);
+    ASSERT_EQ(copy->invalidSize(), 1u);
+    K::Metadata::ReferenceElement const* copied =
+        dynamic_cast<K::Metadata::ReferenceElement const*>(*copy->invalidBegin());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->value(), nullptr);
+    EXPECT_FALSE(copied->value()->uuid() == *leaf->instanceUID());
 }
 
 TEST(Cloning, IntoAnotherPartitionUsesThatPartitionsClass)

@@ -7,6 +7,7 @@
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/Metadata/Structural/Identification.h>
+#include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UTF16String.h>
 #include <Kavrel/Types/UUID.h>
 
@@ -171,6 +172,31 @@ TEST(Completeness, ABestEffortValueStopsBeingIncompleteOnceItIsNoMarker)
     fixture.identification->productName(&real);
     fixture.identification->incompleteElements(found);
     EXPECT_TRUE(found.empty());
+}
+
+TEST(Completeness, AnEncoderRequiredValueIsOpenUntilGiven)
+{
+    std::unique_ptr<K::Metadata::PartitionMetadata> metadata = EditableMetadata::metadata(
+        dictionaryWith({{Property::modifiedDate, {Status::STATUS_ENCODER_REQUIRED, L"", nullptr}},
+                        {Property::productName, {Status::STATUS_DECODER_REQUIRED, L"", nullptr}}}));
+    S::Identification* identification =
+        EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+    std::vector<K::Metadata::Element*> found;
+    identification->openElements(found);
+    EXPECT_EQ(labelsOf(found), expected({Property::modifiedDate}));
+    found.clear();
+    identification->incompleteElements(found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(K::Metadata::verifyPartitionMetadataStatus(*metadata, true),
+              K::Packs::PartitionPack::PARTITION_OPEN_COMPLETE);
+
+    K::Types::Timestamp const date(2024, 5, 6, 7, 8, 9, static_cast<unsigned short>(0));
+    identification->modifiedDate(&date);
+    found.clear();
+    identification->openElements(found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(K::Metadata::verifyPartitionMetadataStatus(*metadata, true),
+              K::Packs::PartitionPack::PARTITION_CLOSED_COMPLETE);
 }
 
 TEST(Completeness, QueriesAppendAndPartitionsAskEverySet)

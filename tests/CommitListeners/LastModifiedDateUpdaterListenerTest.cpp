@@ -155,6 +155,28 @@ TEST(LastModifiedDateUpdaterListener, ReferencesEditedAfterTheFirstCommitAreFoll
     EXPECT_TRUE(w.commit().empty());
 }
 
+TEST(LastModifiedDateUpdaterListener, AClonedTreeIsClimbedAsAnyOther)
+{
+    // The copies announce their elements as they are made: a track of a deep
+    // copy of a package, filed after the first commit, climbs to that copy.
+    Watched w;
+    Header& h = w.header;
+    Header::rename(h.sourceTrack, L"first");
+    w.commit();
+    S::SourcePackage* copy = dynamic_cast<S::SourcePackage*>(h.source->clone(true, nullptr));
+    ASSERT_NE(copy, nullptr);
+    h.storage->appendPackage(copy);
+    w.commit();
+    ASSERT_EQ(copy->tracksCount(), 1u);
+    S::Track* track = copy->track(0);
+    ASSERT_NE(track, nullptr);
+    Header::rename(track, L"copied");
+    EXPECT_EQ(w.commit(), (Sets{h.preface, copy}));
+    K::Types::Length const duration(10);
+    track->sequence()->duration(&duration);
+    EXPECT_EQ(w.commit(), (Sets{h.preface, copy}));
+}
+
 TEST(LastModifiedDateUpdaterListener, ACycleOfStrongReferencesEndsTheClimb)
 {
     // The source track's sequence names its own package: package -> track
@@ -196,6 +218,51 @@ TEST(LastModifiedDateUpdaterListener, ASetRemovedBeforeTheCommitIsNotTouched)
     h.source->removeTrack(0);
     ASSERT_TRUE(h.metadata->removeMetadataSet(*h.sourceTrack->instanceUID()));
     EXPECT_EQ(w.commit(), (Sets{h.preface, h.source}));
+}
+
+TEST(LastModifiedDateUpdaterListener, ANewPackageWhereARemovedOneWasIsDated)
+{
+    // The allocator is free to put the new package where the removed one
+    // was; its edits are dated all the same.
+    Watched w;
+    Header& h = w.header;
+    S::SourcePackage* removed = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
+    w.commit();
+    ASSERT_TRUE(h.metadata->removeMetadataSet(*removed->instanceUID()));
+    S::SourcePackage* added = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
+    K::Types::UTF16String const name(L"added");
+    added->packageName(&name);
+    h.storage->appendPackage(added);
+    EXPECT_EQ(w.commit(), (Sets{h.preface, added}));
+}
+
+/// Refuses the removal of one set.
+class RemovalRefuser : public K::Metadata::Listeners::NullMetadataListener
+{
+public:
+    K::Metadata::MetadataSet const* refused = nullptr;
+
+    void removedMetadataSet(K::Metadata::MetadataSet* set) override
+    {
+        if (set == refused)
+            throw K::Exceptions::OperationNotAllowed("still wanted", __FILE__, __LINE__);
+    }
+};
+
+TEST(LastModifiedDateUpdaterListener, ASetWhoseRemovalWasRefusedIsDatedWhenEdited)
+{
+    // Whether the date listener hears of the removal before the refusal
+    // depends on where the two listeners are; either way the package stays
+    // and its later edit dates it.
+    Watched w;
+    Header& h = w.header;
+    K::Templates::SharedPtr<RemovalRefuser> refuser = listen<RemovalRefuser>(h, false);
+    refuser->refused = h.material;
+    EXPECT_THROW(h.metadata->removeMetadataSet(*h.material->instanceUID()), K::Exceptions::OperationNotAllowed);
+    K::Types::UTF16String const name(L"kept");
+    h.material->packageName(&name);
+    EXPECT_EQ(w.commit(), (Sets{h.preface, h.material}));
+    h.metadata->removeMetadataListener(refuser);
 }
 
 TEST(LastModifiedDateUpdaterListener, ARefusedStampKeepsTheRecords)

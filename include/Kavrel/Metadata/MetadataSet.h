@@ -172,9 +172,10 @@ public:
     /// A copy of this set with a new InstanceUID, made by the set factory for
     /// owner (this set's own owner when null) with the class that owner's
     /// meta-dictionary holds for the key, filed and announced by owner
-    /// (metadataSetCloned) before its elements are copied. Simple values and
-    /// collections of values are copied as they are, invalid elements too;
-    /// weak references never. A shallow copy has no references at all; a
+    /// (metadataSetCloned) before its elements are copied; a copy with no
+    /// owner at all belongs to the caller. Simple values and collections of
+    /// values are copied as they are, invalid elements by the same rules as
+    /// valid ones; weak references never. A shallow copy has no references at all; a
     /// deep one (deep true) copies every set this one names by a strong
     /// reference, and so on down the tree, each copy named by its parent's
     /// copy; a reference that names no set of this set's owner is left out.

@@ -65,8 +65,18 @@ void CommitableMetadataSetModificationListener_impl::recordModified(MetadataSet*
 {
     if (bind(*set) == nullptr || committing_)
         return;
-    if (removedMetadataSets_.count(set) == 0)
-        modifiedMetadataSets_.insert(set);
+    // A removed set is unfiled before it is destroyed, so that the values it
+    // reports while it goes change nothing. One still filed stayed after all
+    // (a listener refused the removal) or is a new set made where a removed
+    // one was: its edits are edits like any other.
+    std::set<MetadataSet*>::iterator removed = removedMetadataSets_.find(set);
+    if (removed != removedMetadataSets_.end())
+    {
+        if (!PartitionMetadataInternals::isFiled(*metadata_, set))
+            return;
+        removedMetadataSets_.erase(removed);
+    }
+    modifiedMetadataSets_.insert(set);
 }
 
 std::set<MetadataSet*> CommitableMetadataSetModificationListener_impl::filed(std::set<MetadataSet*> const& list) const

@@ -27,7 +27,11 @@ namespace Listeners
 /// costs in proportion to the sets changed and their ancestors, not to the
 /// size of the metadata. The climb visits each set once, so that a reference
 /// cycle or duplicate InstanceUIDs (a damaged file) cannot make it go on for
-/// ever. It borrows the metadata and owns only its records.
+/// ever. What it knows comes from the events alone: once removed from the
+/// metadata it misses the references changed meanwhile, so a commit after
+/// registering it again can leave out a package above a set linked in
+/// while it was away; a new listener starts from what the metadata holds.
+/// It borrows the metadata and owns only its records.
 class KAVREL_API LastModifiedDateUpdaterListener : public NullCommitableListener
 {
     KAVREL_ALLOCATION_OPERATORS
