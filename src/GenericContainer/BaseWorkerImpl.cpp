@@ -350,9 +350,11 @@ void BaseWorkerImpl::fetchNextEditUnitFromAnalyzer(AnalyzerEntry& entry, EditUni
     Templates::Rational<int> const one = oneEditUnit(data_.rate_);
     if (cursor < wide(missing) && !(missing == Templates::Rational<int>(0)))
     {
-        unit.duration = missing < one ? missing : one;
         if (nullProvider != nullptr)
             nullProvider->nullEditUnit(unit);
+        // The provider gives the bytes only; how long the padding lasts is
+        // the engine's to say.
+        unit.duration = missing < one ? missing : one;
         unit.valid = true;
         return;
     }

@@ -374,6 +374,28 @@ TEST(Engine, ShorterPrechargeIsPaddedWithNullEssence)
                     sound->essence.bytes()));
 }
 
+TEST(Engine, PrechargePaddingLastsWhatIsMissingWhateverTheNullProviderSays)
+{
+    // Half an edit unit is missing: the padding unit lasts 1/50 s even
+    // though the provider's null unit claims a whole edit unit, so the
+    // sound's first real edit unit still falls into the first package.
+    GC::ContainerData d = data();
+    auto picture = make<Picture>(2, 10);
+    picture->prechargeDuration = R(1, 50);
+    auto sound = make<Sound>(2, 6, 3);
+    sound->nullBytes = 4;
+    sound->nullDuration = R(1, 25);
+    add(d, picture, pictureKey);
+    add(d, sound, soundKey);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    Package const p = next(worker);
+    EXPECT_EQ(p.duration, RL(3, 50));
+    EXPECT_EQ(sound->nullUnits, 1u);
+    EXPECT_EQ(sound->delivered, 1u);
+    EXPECT_EQ(toHex(p.bytes), toHex(kl(pictureKey, "83 00 00 0a") + picture->essence.bytes() +
+                                    kl(soundKey, "83 00 00 0a") + Bytes(4, 0) + sound->essence.bytes()));
+}
+
 TEST(Engine, MultiplexAllEssenceFillsElementsThatRanDry)
 {
     GC::ContainerData d = data();
