@@ -323,6 +323,10 @@ void BaseWorkerImpl::readItemFromAnalyzer(AnalyzerEntry& entry, EditUnit& item)
         fetchNextEditUnitFromAnalyzer(entry, unit, cursor);
         if (!unit.valid)
             break;
+        // An edit unit that takes no time would never move the cursor out
+        // of the window.
+        KAVREL_ENFORCE(unit.duration > Templates::Rational<int>(0), Exceptions::InvalidValue,
+                       "editUnit.duration > 0", "An analyzer has delivered an edit unit without duration.");
         item.data.append(unit.data);
         Templates::Rational<long long> const d = wide(unit.duration);
         entry.position += d;

@@ -396,6 +396,15 @@ TEST(Engine, PrechargePaddingLastsWhatIsMissingWhateverTheNullProviderSays)
                                     kl(soundKey, "83 00 00 0a") + Bytes(4, 0) + sound->essence.bytes()));
 }
 
+TEST(Engine, AnEditUnitWithoutDurationFailsInsteadOfFillingTheWindowForever)
+{
+    GC::ContainerData d = data();
+    add(d, make<Picture>(3, 10, 0, R(0)), pictureKey);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    EXPECT_EQ(messageOf<K::Exceptions::InvalidValue>([&] { next(worker); }),
+              "editUnit.duration > 0: An analyzer has delivered an edit unit without duration.");
+}
+
 TEST(Engine, MultiplexAllEssenceFillsElementsThatRanDry)
 {
     GC::ContainerData d = data();
