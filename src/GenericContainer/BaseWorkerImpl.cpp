@@ -522,13 +522,32 @@ void BaseWorkerImpl::updateTrackOrigins()
     }
 }
 
+namespace
+{
+
+/// The edit rate a track's durations count in; the container's when the
+/// track names none.
+Templates::Rational<int> trackRate(St::Track const& track, Templates::Rational<int> const& containerRate)
+{
+    St::TimelineTrack const* const timeline = dynamic_cast<St::TimelineTrack const*>(&track);
+    Types::Rational const* const rate = timeline != nullptr ? timeline->editRate() : nullptr;
+    if (rate == nullptr || rate->value().num <= 0)
+        return containerRate;
+    return rate->value();
+}
+
+} // namespace
+
 bool BaseWorkerImpl::updateTrackDuration()
 {
     if (data_.sourcePackage_ == nullptr)
         return false;
     St::SourcePackage& package = *data_.sourcePackage_;
+    // Tracks of one package may count in different edit rates (sound in
+    // samples, picture in frames): the shortest is found in seconds and
+    // handed to each track in its own edit units.
     bool found = false;
-    long long shortest = 0;
+    Templates::Rational<long long> shortest(0);
     for (unsigned int i = 0; i < package.tracksCount(); ++i)
     {
         St::Track* const track = package.track(i);
@@ -540,8 +559,11 @@ bool BaseWorkerImpl::updateTrackDuration()
         Types::Length const* d = sequence->duration();
         if (d == nullptr || d->value() == -1)
             continue;
-        if (!found || d->value() < shortest)
-            shortest = d->value();
+        Templates::Rational<int> const rate = trackRate(*track, data_.rate_);
+        Templates::Rational<long long> seconds(d->value());
+        seconds /= Templates::Rational<long long>(rate.num, rate.den);
+        if (!found || seconds < shortest)
+            shortest = seconds;
         found = true;
     }
     if (!found)
@@ -554,8 +576,9 @@ bool BaseWorkerImpl::updateTrackDuration()
             continue;
         if (constant && St::isTimeCodeTrack(track))
             continue;
+        long long const units = Utils::Time::convertSecondsToEditUnit(shortest, trackRate(*track, data_.rate_));
         St::Sequence* const sequence = track->sequence();
-        Types::Length const l(shortest);
+        Types::Length const l(units);
         sequence->duration(&l);
         unsigned int const count = sequence->structuralComponentsCount();
         if (count == 0)
@@ -569,7 +592,7 @@ bool BaseWorkerImpl::updateTrackDuration()
         }
         if (St::StructuralComponent* const last = sequence->structuralComponent(count - 1))
         {
-            Types::Length const rest(shortest - others);
+            Types::Length const rest(units - others);
             last->duration(&rest);
         }
     }

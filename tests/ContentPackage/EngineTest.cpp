@@ -568,6 +568,28 @@ TEST(Engine, FinalizeTrimsEveryTrackToTheShortestDuration)
     }
 }
 
+TEST(Engine, FinalizeComparesTracksOfDifferentEditRatesInTime)
+{
+    // 250 frames are 10 s, 460800 samples 9.6 s: the picture is cut to 240
+    // frames and the sound keeps its samples.
+    Header h;
+    GC::ContainerData d(h.metadata, R(25), 1, K::Types::UniversalLabel(bytesOf(pictureKey).data()), h.package);
+    add(d, make<Picture>(1, 10), pictureKey);
+    St::TimelineTrack* video = St::createTimelineTrack(*h.metadata, *h.package, St::DataDefinitionULs::picture(), 1,
+                                                       1, K::Types::Position(0LL), R(25), 250);
+    St::addSourceClip(*h.metadata, video->sequence(), St::DataDefinitionULs::picture(), 0, 250);
+    St::TimelineTrack* audio = St::createTimelineTrack(*h.metadata, *h.package, St::DataDefinitionULs::audio(), 2, 2,
+                                                       K::Types::Position(0LL), R(48000), 460800);
+    St::addSourceClip(*h.metadata, audio->sequence(), St::DataDefinitionULs::audio(), 0, 460800);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    next(worker);
+    worker.finalize();
+    EXPECT_EQ(video->sequence()->duration()->value(), 240);
+    EXPECT_EQ(video->sequence()->structuralComponent(0)->duration()->value(), 240);
+    EXPECT_EQ(audio->sequence()->duration()->value(), 460800);
+    EXPECT_EQ(audio->sequence()->structuralComponent(0)->duration()->value(), 460800);
+}
+
 TEST(Engine, TrackOriginsTakeThePrecharge)
 {
     Header h;
