@@ -327,6 +327,10 @@ void BaseWorkerImpl::readItemFromAnalyzer(AnalyzerEntry& entry, EditUnit& item)
         fetchNextEditUnitFromAnalyzer(entry, unit, cursor);
         if (!unit.valid)
             break;
+        // An edit unit that takes no time would never move the cursor out
+        // of the window.
+        KAVREL_ENFORCE(unit.duration > Templates::Rational<int>(0), Exceptions::InvalidValue,
+                       "editUnit.duration > 0", "An analyzer has delivered an edit unit without duration.");
         item.data.append(unit.data);
         Templates::Rational<long long> const d = wide(unit.duration);
         entry.position += d;
@@ -354,9 +358,11 @@ void BaseWorkerImpl::fetchNextEditUnitFromAnalyzer(AnalyzerEntry& entry, EditUni
     Templates::Rational<int> const one = oneEditUnit(data_.rate_);
     if (cursor < wide(missing) && !(missing == Templates::Rational<int>(0)))
     {
-        unit.duration = missing < one ? missing : one;
         if (nullProvider != nullptr)
             nullProvider->nullEditUnit(unit);
+        // The provider gives the bytes only; how long the padding lasts is
+        // the engine's to say.
+        unit.duration = missing < one ? missing : one;
         unit.valid = true;
         return;
     }
@@ -520,13 +526,32 @@ void BaseWorkerImpl::updateTrackOrigins()
     }
 }
 
+namespace
+{
+
+/// The edit rate a track's durations count in; the container's when the
+/// track names none.
+Templates::Rational<int> trackRate(St::Track const& track, Templates::Rational<int> const& containerRate)
+{
+    St::TimelineTrack const* const timeline = dynamic_cast<St::TimelineTrack const*>(&track);
+    Types::Rational const* const rate = timeline != nullptr ? timeline->editRate() : nullptr;
+    if (rate == nullptr || rate->value().num <= 0)
+        return containerRate;
+    return rate->value();
+}
+
+} // namespace
+
 bool BaseWorkerImpl::updateTrackDuration()
 {
     if (data_.sourcePackage_ == nullptr)
         return false;
     St::SourcePackage& package = *data_.sourcePackage_;
+    // Tracks of one package may count in different edit rates (sound in
+    // samples, picture in frames): the shortest is found in seconds and
+    // handed to each track in its own edit units.
     bool found = false;
-    long long shortest = 0;
+    Templates::Rational<long long> shortest(0);
     for (unsigned int i = 0; i < package.tracksCount(); ++i)
     {
         St::Track* const track = package.track(i);
@@ -538,8 +563,11 @@ bool BaseWorkerImpl::updateTrackDuration()
         Types::Length const* d = sequence->duration();
         if (d == nullptr || d->value() == -1)
             continue;
-        if (!found || d->value() < shortest)
-            shortest = d->value();
+        Templates::Rational<int> const rate = trackRate(*track, data_.rate_);
+        Templates::Rational<long long> seconds(d->value());
+        seconds /= Templates::Rational<long long>(rate.num, rate.den);
+        if (!found || seconds < shortest)
+            shortest = seconds;
         found = true;
     }
     if (!found)
@@ -552,8 +580,9 @@ bool BaseWorkerImpl::updateTrackDuration()
             continue;
         if (constant && St::isTimeCodeTrack(track))
             continue;
+        long long const units = Utils::Time::convertSecondsToEditUnit(shortest, trackRate(*track, data_.rate_));
         St::Sequence* const sequence = track->sequence();
-        Types::Length const l(shortest);
+        Types::Length const l(units);
         sequence->duration(&l);
         unsigned int const count = sequence->structuralComponentsCount();
         if (count == 0)
@@ -567,7 +596,7 @@ bool BaseWorkerImpl::updateTrackDuration()
         }
         if (St::StructuralComponent* const last = sequence->structuralComponent(count - 1))
         {
-            Types::Length const rest(shortest - others);
+            Types::Length const rest(units - others);
             last->duration(&rest);
         }
     }

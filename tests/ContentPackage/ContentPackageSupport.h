@@ -132,6 +132,8 @@ public:
         ++nullUnits;
         if (nullBytes != 0)
             editUnit.data.push_back(zero.slice());
+        if (!(nullDuration == R(0)))
+            editUnit.duration = nullDuration;
     }
     R getPreChargeDuration() const override { return prechargeDuration; }
     void setPreChargeDuration(R const& d) override { imposed = d; }
@@ -149,6 +151,8 @@ public:
     unsigned int calls = 0;
     unsigned int nullUnits = 0;
     unsigned int nullBytes = 0;
+    /// A duration nullEditUnit claims for its units (0: none).
+    R nullDuration{0};
     unsigned int finalized = 0;
     R prechargeDuration{0};
     R imposed{-7};

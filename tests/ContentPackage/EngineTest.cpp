@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ContentPackage;
 
 namespace
@@ -58,15 +60,21 @@ public:
         contentInfo.emplace_back(packages, bytes);
     }
     unsigned char posTableCount() const override { return 0; }
-    unsigned char sliceCount() const override { return 0; }
+    unsigned char sliceCount() const override { return slices; }
     void writeIndexEntry(K::IndexTables::IndexEntry const& entry) override
     {
         offsets.push_back(entry.streamOffset());
+        std::vector<unsigned int> s;
+        for (unsigned char i = 0; i < entry.sliceOffsetCount(); ++i)
+            s.push_back(entry.sliceOffset(i));
+        sliceOffsets.push_back(s);
     }
 
     std::unique_ptr<GC::IndexSegmentInfo> info;
     std::vector<std::pair<unsigned long long, unsigned long long>> contentInfo;
     std::vector<unsigned long long> offsets;
+    std::vector<std::vector<unsigned int>> sliceOffsets;
+    unsigned char slices = 0;
 
 private:
     int type_;
@@ -171,7 +179,7 @@ TEST(Engine, VariableElementIsFilledToTheKAG)
     EXPECT_EQ(toHex(next(worker2).bytes), toHex(kl(pictureKey, "83 00 01 ec") + exact->essence.bytes()));
 }
 
-TEST(Engine, FillValuesLongerThanTheZeroBlockAreSeveralSlicesOfIt)
+TEST(Engine, AKAGAboveTheZeroBlockSizeGrowsTheZeroBlock)
 {
     // A KAG above 64 KiB: the zero block is KAG bytes and one fill is at most
     // that.
@@ -311,6 +319,68 @@ TEST(Engine, ElementWithoutEditUnitHasLengthZeroAndTheIndexEntryIsStillWritten)
     EXPECT_EQ(recorder->contentInfo[1], std::make_pair(2ULL, 112ULL));
 }
 
+TEST(Engine, SliceOffsetsFollowTheFillOfEachElement)
+{
+    // A variable 30-byte picture, then a 50-byte fixed-size sound that is
+    // not CBE (30 bytes and a 20-byte fill) and one that is. A new slice
+    // starts after a variable element; after a fixed-size one only with
+    // segments of type 4 when the analyzer is not CBE, and then at the
+    // start of its fill item.
+    struct Case
+    {
+        K::MXFIO::IndexTableSegmentType type;
+        std::vector<unsigned int> slices;
+    };
+    Case const cases[] = {{K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE, {30}},
+                          {K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE_FILL, {30, 60}}};
+    for (Case const& c : cases)
+    {
+        GC::ContainerData d = data();
+        add(d, make<Picture>(1, 10), pictureKey);
+        add(d, make<Sound>(1, 10), key(0x16, 0x01, 0x01)).entryByteCount = 50;
+        auto cbe = make<Sound>(1, 10);
+        cbe->cbe = true;
+        add(d, cbe, key(0x16, 0x01, 0x02)).entryByteCount = 50;
+        GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+        Recorder* recorder = new Recorder(c.type);
+        recorder->slices = 3;
+        worker.indexTableGenerator(std::unique_ptr<K::MXFIO::IndexTableGenerator>(recorder));
+        EXPECT_EQ(next(worker).bytes.size(), 130u);
+        ASSERT_EQ(recorder->sliceOffsets.size(), 1u);
+        EXPECT_EQ(recorder->sliceOffsets[0], c.slices) << c.type;
+    }
+}
+
+TEST(Engine, FillsLongerThanTheZeroBlockAreRunsOfIt)
+{
+    // A fixed size of 200000 bytes leaves a fill value of 199950 bytes: three
+    // whole 65536-byte zero blocks and the rest, all slices of one block.
+    GC::ContainerData d = data();
+    auto picture = make<Picture>(1, 10);
+    add(d, picture, pictureKey).entryByteCount = 200000;
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    K::DataIO::Chain chain;
+    bool complete = false;
+    K::MXFIO::KLVSource::FutureUpdaterPtr updater;
+    RL duration(0);
+    worker.next(chain, complete, updater, duration);
+    std::vector<K::DataIO::Slice const*> slices;
+    for (K::DataIO::Slice const& slice : chain)
+        slices.push_back(&slice);
+    // Key and length, the essence, the fill key and length, four zero runs.
+    ASSERT_EQ(slices.size(), 7u);
+    EXPECT_EQ(toHex(Bytes(slices[2]->begin(), slices[2]->end())), toHex(fillKey() + hex("83 03 0d 0e")));
+    unsigned long long const runs[] = {65536, 65536, 65536, 199950 - 3 * 65536};
+    for (int i = 0; i < 4; ++i)
+    {
+        K::DataIO::Slice const& run = *slices[3 + i];
+        EXPECT_EQ(run.size(), runs[i]) << i;
+        EXPECT_EQ(run.begin(), slices[3]->begin()) << i;
+        EXPECT_EQ(std::count(run.begin(), run.end(), 0), static_cast<long>(run.size())) << i;
+    }
+    EXPECT_EQ(chain.data_size(), 200000u);
+}
+
 TEST(Engine, EditUnitsPerPackageWindows)
 {
     GC::ContainerData d = data();
@@ -372,6 +442,37 @@ TEST(Engine, ShorterPrechargeIsPaddedWithNullEssence)
     EXPECT_EQ(toHex(third.bytes),
               toHex(kl(pictureKey, "83 00 00 0a") + picture->essence.bytes() + kl(soundKey, "83 00 00 06") +
                     sound->essence.bytes()));
+}
+
+TEST(Engine, PrechargePaddingLastsWhatIsMissingWhateverTheNullProviderSays)
+{
+    // Half an edit unit is missing: the padding unit lasts 1/50 s even
+    // though the provider's null unit claims a whole edit unit, so the
+    // sound's first real edit unit still falls into the first package.
+    GC::ContainerData d = data();
+    auto picture = make<Picture>(2, 10);
+    picture->prechargeDuration = R(1, 50);
+    auto sound = make<Sound>(2, 6, 3);
+    sound->nullBytes = 4;
+    sound->nullDuration = R(1, 25);
+    add(d, picture, pictureKey);
+    add(d, sound, soundKey);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    Package const p = next(worker);
+    EXPECT_EQ(p.duration, RL(3, 50));
+    EXPECT_EQ(sound->nullUnits, 1u);
+    EXPECT_EQ(sound->delivered, 1u);
+    EXPECT_EQ(toHex(p.bytes), toHex(kl(pictureKey, "83 00 00 0a") + picture->essence.bytes() +
+                                    kl(soundKey, "83 00 00 0a") + Bytes(4, 0) + sound->essence.bytes()));
+}
+
+TEST(Engine, AnEditUnitWithoutDurationFailsInsteadOfFillingTheWindowForever)
+{
+    GC::ContainerData d = data();
+    add(d, make<Picture>(3, 10, 0, R(0)), pictureKey);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    EXPECT_EQ(messageOf<K::Exceptions::InvalidValue>([&] { next(worker); }),
+              "editUnit.duration > 0: An analyzer has delivered an edit unit without duration.");
 }
 
 TEST(Engine, MultiplexAllEssenceFillsElementsThatRanDry)
@@ -594,6 +695,28 @@ TEST(Engine, FinalizeEndsTheOpenGroupSoThatAnIndexBeforeTheFooterIsWhole)
         else
             EXPECT_TRUE(offsets.empty()) << "the open group's segment is held back until the essence ends";
     }
+}
+
+TEST(Engine, FinalizeComparesTracksOfDifferentEditRatesInTime)
+{
+    // 250 frames are 10 s, 460800 samples 9.6 s: the picture is cut to 240
+    // frames and the sound keeps its samples.
+    Header h;
+    GC::ContainerData d(h.metadata, R(25), 1, K::Types::UniversalLabel(bytesOf(pictureKey).data()), h.package);
+    add(d, make<Picture>(1, 10), pictureKey);
+    St::TimelineTrack* video = St::createTimelineTrack(*h.metadata, *h.package, St::DataDefinitionULs::picture(), 1,
+                                                       1, K::Types::Position(0LL), R(25), 250);
+    St::addSourceClip(*h.metadata, video->sequence(), St::DataDefinitionULs::picture(), 0, 250);
+    St::TimelineTrack* audio = St::createTimelineTrack(*h.metadata, *h.package, St::DataDefinitionULs::audio(), 2, 2,
+                                                       K::Types::Position(0LL), R(48000), 460800);
+    St::addSourceClip(*h.metadata, audio->sequence(), St::DataDefinitionULs::audio(), 0, 460800);
+    GC::BaseWorkerImpl worker(GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, d);
+    next(worker);
+    worker.finalize();
+    EXPECT_EQ(video->sequence()->duration()->value(), 240);
+    EXPECT_EQ(video->sequence()->structuralComponent(0)->duration()->value(), 240);
+    EXPECT_EQ(audio->sequence()->duration()->value(), 460800);
+    EXPECT_EQ(audio->sequence()->structuralComponent(0)->duration()->value(), 460800);
 }
 
 TEST(Engine, TrackOriginsTakeThePrecharge)

@@ -90,7 +90,9 @@ TEST(TimecodeHandler, FrameRateAndDropFrameFollowTheEditRate)
         bool dropFrame;
     };
     Case const cases[] = {{R(30000, 1001), 30, true}, {R(25), 25, false}, {R(60000, 1001), 60, true},
-                          {R(50), 50, false},         {R(50, 3), 0, false}, {R(1, 3), 0, false}};
+                          {R(50), 50, false},         {R(50, 3), 0, false}, {R(1, 3), 0, false},
+                          // Rounds to no frame rate at all.
+                          {R(1, 1001), 0, false}};
     for (Case const& c : cases)
     {
         Header h;

@@ -106,8 +106,10 @@ public:
     /// origin. Exceptions::Assertion "timelineTrack -> editRate () != 0" for
     /// a track without edit rate.
     void updateTrackOrigins();
-    /// Trims every track to the shortest known sequence duration; false
-    /// when there is none (or no file package). Exceptions::Assertion
+    /// Trims every track to the shortest known sequence duration, compared
+    /// in seconds and given to each track in its own edit units (a track
+    /// without edit rate counts in the container's); false when there is
+    /// none (or no file package). Exceptions::Assertion
     /// "track != 0" and "sequence != 0" for tracks that do not resolve.
     bool updateTrackDuration();
 
