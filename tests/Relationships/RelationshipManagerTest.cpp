@@ -5,6 +5,8 @@
 
 #include "RelationshipFixtures.h"
 
+#include "../MetadataSet/LocalSetFixtures.h"
+
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Exceptions/InvalidChange.h>
@@ -545,6 +547,69 @@ TEST(RelationshipManager, AReferenceARefusedChangeNeverMadeIsNotCounted)
     EXPECT_THROW(reference(*holder, P::primaryPackage).set(lonely), Kavrel::Exceptions::InvalidChange);
     EXPECT_TRUE(model.manager->canDeleteMetadataSet(lonely));
     EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(lonely)));
+}
+
+TEST(RelationshipManager, ASetWhoseLoadingWasRefusedLeavesNothingToTouch)
+{
+    // A preface naming the content storage 0xa0..02, loaded while a listener
+    // told after the manager refuses that reference: the manager heard of it,
+    // the preface is destroyed unannounced. Nothing of it may be touched
+    // later, when the storage is asked about, removed or cascaded.
+    using ByteFixtures::Bytes;
+    using ByteFixtures::hex;
+    using ByteFixtures::operator+;
+    auto const item = [](Bytes const& tag, Bytes const& value) {
+        return tag + Bytes{0x00, static_cast<unsigned char>(value.size())} + value;
+    };
+    auto const uid = [](unsigned char n) {
+        Bytes bytes(16, 0x00);
+        bytes[0] = 0xa0;
+        bytes[15] = n;
+        return bytes;
+    };
+    for (bool const cascade : {false, true})
+    {
+        std::unique_ptr<Md::PartitionMetadata> metadata(new Md::PartitionMetadata(LocalSetFixtures::partition()));
+        SharedPtr<Ls::MetadataSetRelationshipManager> manager(
+            new Ls::MetadataSetRelationshipManager(metadata.get()));
+        metadata->addMetadataListener(manager, false);
+        SharedPtr<Refuser> refuser = refuserAfter(manager.get(), SD::label(P::contentStorage));
+        metadata->addMetadataListener(refuser, false);
+        LocalSetFixtures::PacketOver preface(SD::key(C::preface),
+                                             item(hex("3c 0a"), uid(1)) + item(hex("3b 03"), uid(2)));
+        EXPECT_THROW(metadata->load(preface.packet()), Kavrel::Exceptions::InvalidChange);
+        metadata->removeMetadataListener(refuser);
+        ASSERT_EQ(0u, metadata->size());
+
+        LocalSetFixtures::PacketOver storage(SD::key(C::contentStorage), item(hex("3c 0a"), uid(2)));
+        Md::MetadataSet* loaded = metadata->load(storage.packet());
+        ASSERT_NE(nullptr, loaded);
+        EXPECT_TRUE(manager->canDeleteMetadataSet(loaded));
+        EXPECT_EQ(nullptr, manager->parentSet(loaded));
+        std::set<Md::Element*> out;
+        EXPECT_EQ(0u, manager->metadataSetStrongRefs(loaded, out));
+        if (cascade)
+            EXPECT_TRUE(manager->cascadeDelete(loaded));
+        else
+            EXPECT_TRUE(metadata->removeMetadataSet(uuidOf(loaded)));
+        EXPECT_EQ(0u, metadata->size());
+    }
+}
+
+TEST(RelationshipManager, SetsThatWentWhileTheManagerWasAwayAreNotTouched)
+{
+    // The track goes while the manager is not registered: the graph still
+    // names its sequence reference, whose element is destroyed.
+    Model model(1, 1);
+    Md::MetadataSet* sequence = model.sequences[0];
+    model.metadata->removeMetadataListener(model.manager);
+    EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(model.tracks[0])));
+    model.metadata->addMetadataListener(model.manager, true);
+    EXPECT_TRUE(model.manager->canDeleteMetadataSet(sequence));
+    EXPECT_EQ(nullptr, model.manager->parentSet(sequence));
+    T::UUID const clip = uuidOf(model.components[0]);
+    EXPECT_TRUE(model.manager->cascadeDelete(sequence));
+    EXPECT_FALSE(holds(*model.metadata, clip));
 }
 
 /// The element checks, told to the manager directly.

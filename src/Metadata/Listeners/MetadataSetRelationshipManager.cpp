@@ -10,6 +10,7 @@
 #include <Kavrel/Types/StrongReference.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/PartitionMetadataInternals.h"
 
 #include <cstdlib>
 #include <new>
@@ -145,6 +146,36 @@ class MetadataSetRelationshipManager::Impl
 public:
     explicit Impl(PartitionMetadata* metadata) : metadata_(metadata) {}
 
+    /// The set element belongs to, as its latest event gave it.
+    void noteOwner(Element* element, MetadataSet* set) { owners_[element] = set; }
+
+    /// Once element refers to nothing, its set is not remembered.
+    void releaseOwner(Element* element)
+    {
+        if (references2UUIDMap_.find(element) == references2UUIDMap_.end())
+            owners_.erase(element);
+    }
+
+    /// Whether element may be touched: it belongs to a set still filed in
+    /// the metadata. A set whose loading or announcement a listener refused
+    /// is destroyed without being announced as removed, and the graph may
+    /// still name elements of it (for references the refusal took back), so
+    /// neither the element nor its set is dereferenced before this holds.
+    bool alive(Element* element) const
+    {
+        std::map<Element*, MetadataSet*>::const_iterator const owner = owners_.find(element);
+        if (owner == owners_.end() || !PartitionMetadataInternals::isFiled(*metadata_, owner->second))
+            return false;
+        MetadataSet const& set = *owner->second;
+        for (MetadataSet::ConstElementIterator it = set.begin(); it != set.end(); ++it)
+            if (it->second == element)
+                return true;
+        for (MetadataSet::ConstInvalidElementIterator it = set.invalidBegin(); it != set.invalidEnd(); ++it)
+            if (*it == element)
+                return true;
+        return false;
+    }
+
     /// One more occurrence of element naming uuid.
     void addItem(Types::UUID const& uuid, Element* element, bool strong)
     {
@@ -185,6 +216,7 @@ public:
             }
         }
         removeItemFromUUID2ReferencesMap(uuid, element, strong);
+        releaseOwner(element);
     }
 
     void removeItemFromUUID2ReferencesMap(Types::UUID const& uuid, Element* element, bool strong)
@@ -243,6 +275,7 @@ public:
             Types::Reference const& item = static_cast<Types::Reference const&>(collection.at(i));
             removeItemFromUUID2ReferencesMap(item.uuid(), element, isStrong(item));
         }
+        releaseOwner(element);
     }
 
     ReferenceEntry const* entryOf(MetadataSet const* set) const
@@ -271,7 +304,7 @@ public:
         std::multiset<Element*> const& holders = strong ? entry->strongReferences_ : entry->weakReferences_;
         for (std::multiset<Element*>::const_iterator it = holders.begin(); it != holders.end();
              it = holders.upper_bound(*it))
-            if (holds(*it, uuid) && !take(*it))
+            if (alive(*it) && holds(*it, uuid) && !take(*it))
                 return;
     }
 
@@ -344,6 +377,7 @@ public:
             bool const strong = found->second->strongReferences_.count(element) != 0;
             removeItemFromUUID2ReferencesMap(uuid, element, strong);
         }
+        releaseOwner(element);
     }
 
     /// Cuts one reference of element to uuid: a reference element is
@@ -430,12 +464,18 @@ public:
         }
     }
 
-    /// Cuts every reference to uuid, the weak ones first.
+    /// Cuts every reference to uuid, the weak ones first. A referrer the
+    /// graph names but that is gone with its set is only forgotten.
     void cutReferencesTo(Types::UUID const& uuid)
     {
         for (bool const strong : {false, true})
             while (Element* element = firstReferrer(uuid, strong))
-                removeReference(element, uuid, strong);
+            {
+                if (alive(element))
+                    removeReference(element, uuid, strong);
+                else
+                    forgetItem(uuid, element, strong);
+            }
     }
 
     void removed(MetadataSet* set)
@@ -478,6 +518,8 @@ public:
     bool enforceReferentialIntegrity_ = true;
     bool cascading_ = false;
     std::set<Types::UUID> visitedInstanceUIDs_;
+    /// The set of every element the graph names.
+    std::map<Element*, MetadataSet*> owners_;
 };
 
 MetadataSetRelationshipManager::MetadataSetRelationshipManager(PartitionMetadata* metadata)
@@ -555,17 +597,25 @@ void MetadataSetRelationshipManager::removedMetadataSet(MetadataSet* set)
     impl_->removed(set);
 }
 
-void MetadataSetRelationshipManager::addedElement(MetadataSet&, MetaMetadata::MetaElement const*, Element& element,
-                                                  Types::BaseType const& value)
+void MetadataSetRelationshipManager::addedElement(MetadataSet& set, MetaMetadata::MetaElement const*,
+                                                  Element& element, Types::BaseType const& value)
 {
     if (dynamic_cast<ReferenceElement*>(&element) != nullptr)
-        impl_->addReference(referenceOf(value, referenceValueText), &element);
+    {
+        Types::Reference const& reference = referenceOf(value, referenceValueText);
+        impl_->noteOwner(&element, &set);
+        impl_->addReference(reference, &element);
+    }
     else if (dynamic_cast<CollectionReferenceElement*>(&element) != nullptr)
-        impl_->addItems(collectionOf(value), &element);
+    {
+        Types::Collection const& collection = collectionOf(value);
+        impl_->noteOwner(&element, &set);
+        impl_->addItems(collection, &element);
+    }
 }
 
-void MetadataSetRelationshipManager::updatedElement(MetadataSet&, MetaMetadata::MetaElement const*, Element& element,
-                                                    Types::SimpleDataType const& oldValue,
+void MetadataSetRelationshipManager::updatedElement(MetadataSet& set, MetaMetadata::MetaElement const*,
+                                                    Element& element, Types::SimpleDataType const& oldValue,
                                                     Types::SimpleDataType const& newValue)
 {
     if (dynamic_cast<ReferenceElement*>(&element) == nullptr)
@@ -573,11 +623,12 @@ void MetadataSetRelationshipManager::updatedElement(MetadataSet&, MetaMetadata::
     Types::Reference const& oldReference = referenceOf(oldValue, oldReferenceText);
     Types::Reference const& newReference = referenceOf(newValue, newReferenceText);
     impl_->forgetReference(oldReference, &element);
+    impl_->noteOwner(&element, &set);
     impl_->addReference(newReference, &element);
 }
 
-void MetadataSetRelationshipManager::updatedElement(MetadataSet&, MetaMetadata::MetaElement const*, Element& element,
-                                                    Types::Collection const& oldValue,
+void MetadataSetRelationshipManager::updatedElement(MetadataSet& set, MetaMetadata::MetaElement const*,
+                                                    Element& element, Types::Collection const& oldValue,
                                                     Types::Collection const& newValue)
 {
     if (dynamic_cast<CollectionReferenceElement*>(&element) == nullptr)
@@ -585,10 +636,11 @@ void MetadataSetRelationshipManager::updatedElement(MetadataSet&, MetaMetadata::
     for (unsigned int i = 0; i < newValue.size(); ++i)
         referenceOf(newValue.at(i), collectionItemText);
     impl_->forgetItems(oldValue, &element);
+    impl_->noteOwner(&element, &set);
     impl_->addItems(newValue, &element);
 }
 
-void MetadataSetRelationshipManager::updatedElementCollection(MetadataSet&, MetaMetadata::MetaElement const*,
+void MetadataSetRelationshipManager::updatedElementCollection(MetadataSet& set, MetaMetadata::MetaElement const*,
                                                               Element& element, Types::Collection const& collection,
                                                               unsigned int index, Types::BaseType const* item)
 {
@@ -600,7 +652,9 @@ void MetadataSetRelationshipManager::updatedElementCollection(MetadataSet&, Meta
             impl_->forgetReference(referenceOf(collection.at(index), leavingItemText), &element);
         return;
     }
-    impl_->addReference(referenceOf(*item, enteringItemText), &element);
+    Types::Reference const& reference = referenceOf(*item, enteringItemText);
+    impl_->noteOwner(&element, &set);
+    impl_->addReference(reference, &element);
 }
 
 void MetadataSetRelationshipManager::removedElement(MetadataSet&, MetaMetadata::MetaElement const*, Element& element,

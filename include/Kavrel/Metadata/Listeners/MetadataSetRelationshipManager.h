@@ -64,8 +64,11 @@ public:
 /// still refuse, so the graph may record a reference that its element never
 /// took. The refusal of a removal and the queries therefore count only
 /// referrers that hold the reference when asked, and a set about to be
-/// removed has what its elements never held forgotten, so that the graph
-/// keeps no pointer to a destroyed element. (A refused re-pointing or
+/// removed has what its elements never held forgotten. A set can also be
+/// destroyed unannounced (its loading refused, or removed while the manager
+/// was not registered), so an element the graph names is touched only while
+/// its set is filed in the metadata and still holds it; one that is gone
+/// is only forgotten. (A refused re-pointing or
 /// emptying of a reference, by contrast, leaves the graph without the
 /// reference the element kept.)
 ///
