@@ -381,6 +381,42 @@ TEST(MuxTrackIDs, BaseAndStepFromTheConstructorAndAMovedBase)
     EXPECT_EQ(d->calls.at(0).trackID, 15u);
 }
 
+TEST(MuxTrackIDs, SteppingPastTheLargestTrackIDIsRefusedNotWrapped)
+{
+    // A step of 2^31 from 2^31 would wrap to 0 and then cycle between the two.
+    Header header;
+    std::unique_ptr<Mx::Mux> mux = muxOn(header, R(25), 0x80000000u, 0x80000000u);
+    K::Templates::SharedPtr<Picture> a = make<Picture>();
+    K::Templates::SharedPtr<Picture> b = make<Picture>();
+    mux->addAnalyzer(a, false, zero);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(messageOf<K::Exceptions::InvalidValue>([&] { mux->addAnalyzer(b, false, zero); }),
+                  "nextBaseTrackID_ <= 0xFFFFFFFF - trackIDStep_: No track ID is left above the next base track ID.");
+    EXPECT_EQ(mux->nextBaseTrackID(), 0x80000000u);
+    // A base moved below lets the refused analyzer in.
+    EXPECT_TRUE(mux->nextBaseTrackID(7));
+    mux->addAnalyzer(b, false, zero);
+    mux->commit();
+    EXPECT_EQ(a->calls.at(0).trackID, 0x80000000u);
+    EXPECT_EQ(b->calls.at(0).trackID, 7u);
+
+    // The largest track ID itself is still given out.
+    Header other;
+    std::unique_ptr<Mx::Mux> top = muxOn(other, R(25), 0xFFFFFE00u, 0x100u);
+    K::Templates::SharedPtr<Picture> c = make<Picture>();
+    K::Templates::SharedPtr<Picture> d = make<Picture>();
+    K::Templates::SharedPtr<Picture> e = make<Picture>();
+    top->addAnalyzer(c, false, zero);
+    EXPECT_TRUE(top->nextBaseTrackID(0xFFFFFEFFu));
+    top->addAnalyzer(d, false, zero);
+    top->addAnalyzer(e, false, zero);
+    EXPECT_THROW(top->addAnalyzer(make<Picture>(), false, zero), K::Exceptions::InvalidValue);
+    top->commit();
+    EXPECT_EQ(c->calls.at(0).trackID, 0xFFFFFE00u);
+    EXPECT_EQ(d->calls.at(0).trackID, 0xFFFFFEFFu);
+    EXPECT_EQ(e->calls.at(0).trackID, 0xFFFFFFFFu);
+}
+
 TEST(MuxTrackIDs, ATrackIDOfZeroIsRefusedAtCommitWithMetadata)
 {
     Header header;

@@ -144,7 +144,14 @@ public:
 std::uint32_t Mux::Impl::reserveTrackID(EssenceAnalyzer* analyzer)
 {
     while (usedTrackIDs_.count(nextBaseTrackID_) != 0)
+    {
+        // Stepping past the largest track ID would wrap to 0, which is no
+        // track ID, and with a large step could cycle over used ones for ever.
+        KAVREL_ENFORCE(nextBaseTrackID_ <= 0xFFFFFFFFu - trackIDStep_, Exceptions::InvalidValue,
+                       "nextBaseTrackID_ <= 0xFFFFFFFF - trackIDStep_",
+                       "No track ID is left above the next base track ID.");
         nextBaseTrackID_ += trackIDStep_;
+    }
     usedTrackIDs_[nextBaseTrackID_] = analyzer;
     return nextBaseTrackID_;
 }

@@ -119,7 +119,9 @@ public:
     /// Exceptions::Assertion "elementNumber < INVALID_ELEMENT_NUMBER",
     /// "analyzer.get () != 0" and "Unknown EssenceAnalyzer type."; the
     /// refusals of the class comment. A refused analyzer keeps the track ID
-    /// it was given.
+    /// it was given. Exceptions::InvalidValue "nextBaseTrackID_ <=
+    /// 0xFFFFFFFF - trackIDStep_: ..." when the next free track ID would lie
+    /// beyond 0xFFFFFFFF.
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> analyzer, bool padToBoundedSize,
                      Templates::Rational<long long> const& temporalOffset, std::uint8_t elementNumber);
     /// The same with the element number chosen: for compound, picture and
