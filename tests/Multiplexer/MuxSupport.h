@@ -17,6 +17,8 @@
 #include <Kavrel/GenericContainer/EditUnit.h>
 #include <Kavrel/GenericContainer/EssenceAnalyzer.h>
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
+#include <Kavrel/GenericContainer/S436M/ANCPacketsAnalyzer.h>
+#include <Kavrel/GenericContainer/S436M/VBIDataAnalyzer.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
@@ -27,6 +29,7 @@
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include <ByteFixtures.h>
+#include <S302MFixtures.h>
 
 #include <gtest/gtest.h>
 
@@ -162,15 +165,29 @@ K::Templates::SharedPtr<A> make(Bytes const& essence, unsigned int count)
     return K::Templates::SharedPtr<A>(new A(essence, count));
 }
 
-/// The essence-container labels of SMPTE 436M VBI and ANC data, by which
-/// the test stand-ins for the ready-made 436M analyzers are known.
+/// The library's own 436M analyzers over stream (none by default):
+/// the multiplexer knows them by their class.
+template <class A>
+K::Templates::SharedPtr<A> make436M(Bytes const& stream = Bytes())
+{
+    return K::Templates::SharedPtr<A>(new A(S302MFixtures::sourceOf(stream), R(25)));
+}
+
+/// A client's refinement of a 436M analyzer is still one of them.
+class WatchedVBI : public GC::S436M::VBIDataAnalyzer
+{
+public:
+    WatchedVBI() : VBIDataAnalyzer(S302MFixtures::sourceOf(Bytes()), R(25)) {}
+
+protected:
+    void processPayload(K::DataIO::Slice const&) override {}
+};
+
+/// The essence-container label of SMPTE 436M VBI data, which alone does not
+/// make an analyzer a VBI analyzer.
 inline K::Types::UniversalLabel vbiLabel()
 {
     return label("06 0e 2b 34 04 01 01 09 0d 01 03 01 02 0d 00 00");
-}
-inline K::Types::UniversalLabel ancLabel()
-{
-    return label("06 0e 2b 34 04 01 01 09 0d 01 03 01 02 0e 00 00");
 }
 
 /// Header metadata with a Preface that names a ContentStorage.

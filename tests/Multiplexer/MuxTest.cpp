@@ -10,7 +10,9 @@
 #include <Kavrel/GenericContainer/DefaultIndexTableGenerator.h>
 #include <Kavrel/IndexTables/IndexTableSegment.h>
 
+#include <Kavrel/Metadata/Structural/ANCPacketsDescriptor.h>
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
+#include <Kavrel/Metadata/Structural/Track.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/UMID32.h>
 #include <Kavrel/Types/UTF16String.h>
@@ -200,13 +202,10 @@ TEST(MuxKeys, DataElementsAreNumberedFromTwoAndVbiAncTakeOne)
 {
     std::unique_ptr<Mx::Mux> mux = muxWithout();
     K::Templates::SharedPtr<Data> plain1 = make<Data>();
-    K::Templates::SharedPtr<Data> vbi = make<Data>();
+    K::Templates::SharedPtr<GC::S436M::VBIDataAnalyzer> vbi = make436M<GC::S436M::VBIDataAnalyzer>();
     K::Templates::SharedPtr<Data> plain2 = make<Data>();
-    K::Templates::SharedPtr<Data> anc = make<Data>();
-    vbi->ul = vbiLabel();
-    vbi->elementType = 0x01;
-    anc->ul = ancLabel();
-    anc->elementType = 0x02;
+    K::Templates::SharedPtr<GC::S436M::ANCPacketsAnalyzer> anc = make436M<GC::S436M::ANCPacketsAnalyzer>();
+    plain1->itemType = plain2->itemType = 0x17;
     mux->addAnalyzer(plain1, false, zero);
     mux->addAnalyzer(vbi, false, zero);
     mux->addAnalyzer(plain2, false, zero);
@@ -214,38 +213,32 @@ TEST(MuxKeys, DataElementsAreNumberedFromTwoAndVbiAncTakeOne)
     std::unique_ptr<GC::Source> source = mux->commit();
     std::vector<GC::AnalyzerEntry> const e = entries(source);
     ASSERT_EQ(e.size(), 4u);
-    EXPECT_EQ(e[0].key.rawBuffer()[15], 2);
-    EXPECT_EQ(e[1].key.rawBuffer()[15], 1);
+    EXPECT_EQ(bytesOf(e[0].key), hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 17 04 01 02"));
+    EXPECT_EQ(bytesOf(e[1].key), hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 17 04 01 01"));
     // The count of data elements before it (two) plus 2.
-    EXPECT_EQ(e[2].key.rawBuffer()[15], 4);
-    EXPECT_EQ(e[3].key.rawBuffer()[15], 1);
+    EXPECT_EQ(bytesOf(e[2].key), hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 17 04 01 04"));
+    EXPECT_EQ(bytesOf(e[3].key), hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 17 04 02 01"));
 }
 
 TEST(MuxKeys, ASecondVbiOrAncDataAnalyzerIsRefusedOnlyWhenNumberedAutomatically)
 {
     struct Case
     {
-        K::Types::UniversalLabel ul;
+        K::Templates::SharedPtr<GC::EssenceAnalyzer> (*make)();
         char const* message;
     } const cases[] = {
-        {vbiLabel(), "!vbiDataAnalyzerExists_: There can be only one VBIDataAnalyzer per Content Package (S436M-4.2)."},
-        {ancLabel(),
+        {[] { return K::Templates::SharedPtr<GC::EssenceAnalyzer>(make436M<GC::S436M::VBIDataAnalyzer>()); },
+         "!vbiDataAnalyzerExists_: There can be only one VBIDataAnalyzer per Content Package (S436M-4.2)."},
+        {[] { return K::Templates::SharedPtr<GC::EssenceAnalyzer>(make436M<GC::S436M::ANCPacketsAnalyzer>()); },
          "!ancPacketsAnalyzerExists_: There can be only one ANCPacketsAnalyzer per Content Package (S436M-4.2)."}};
     for (Case const& c : cases)
     {
         std::unique_ptr<Mx::Mux> mux = muxWithout();
-        K::Templates::SharedPtr<Data> first = make<Data>();
-        K::Templates::SharedPtr<Data> second = make<Data>();
-        K::Templates::SharedPtr<Data> third = make<Data>();
-        first->ul = second->ul = third->ul = c.ul;
+        K::Templates::SharedPtr<GC::EssenceAnalyzer> first = c.make();
+        K::Templates::SharedPtr<GC::EssenceAnalyzer> second = c.make();
         mux->addAnalyzer(first, false, zero);
         EXPECT_EQ(messageOf<K::Exceptions::InvalidFormat>([&] { mux->addAnalyzer(second, false, zero); }),
                   c.message);
-        // The label's version byte does not matter.
-        Bytes other(c.ul.rawBuffer(), c.ul.rawBuffer() + 16);
-        other[7] = 0x01;
-        third->ul = K::Types::UniversalLabel(other.data());
-        EXPECT_THROW(mux->addAnalyzer(third, false, zero), K::Exceptions::InvalidFormat);
         mux->addAnalyzer(second, false, zero, 5);
         std::unique_ptr<GC::Source> source = mux->commit();
         std::vector<GC::AnalyzerEntry> const e = entries(source);
@@ -255,14 +248,31 @@ TEST(MuxKeys, ASecondVbiOrAncDataAnalyzerIsRefusedOnlyWhenNumberedAutomatically)
     }
 }
 
+TEST(MuxKeys, A436MAnalyzerIsKnownByItsClassNotItsLabel)
+{
+    // A client's subclass counts as the VBI analyzer it is...
+    std::unique_ptr<Mx::Mux> mux = muxWithout();
+    mux->addAnalyzer(K::Templates::SharedPtr<WatchedVBI>(new WatchedVBI), false, zero);
+    EXPECT_THROW(mux->addAnalyzer(make436M<GC::S436M::VBIDataAnalyzer>(), false, zero),
+                 K::Exceptions::InvalidFormat);
+    // ...while another data analyzer that merely carries the VBI label is a
+    // plain data element, numbered after those before it.
+    K::Templates::SharedPtr<Data> lookalike = make<Data>();
+    lookalike->ul = vbiLabel();
+    lookalike->elementType = 0x01;
+    EXPECT_NO_THROW(mux->addAnalyzer(lookalike, false, zero));
+    std::unique_ptr<GC::Source> source = mux->commit();
+    std::vector<GC::AnalyzerEntry> const e = entries(source);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].key.rawBuffer()[15], 1);
+    EXPECT_EQ(e[1].key.rawBuffer()[15], 3);
+}
+
 TEST(MuxKeys, AnExplicitVbiNumberDoesNotBlockAnAutomaticOne)
 {
     std::unique_ptr<Mx::Mux> mux = muxWithout();
-    K::Templates::SharedPtr<Data> explicitOne = make<Data>();
-    K::Templates::SharedPtr<Data> automatic = make<Data>();
-    explicitOne->ul = automatic->ul = vbiLabel();
-    mux->addAnalyzer(explicitOne, false, zero, 7);
-    EXPECT_NO_THROW(mux->addAnalyzer(automatic, false, zero));
+    mux->addAnalyzer(make436M<GC::S436M::VBIDataAnalyzer>(), false, zero, 7);
+    EXPECT_NO_THROW(mux->addAnalyzer(make436M<GC::S436M::VBIDataAnalyzer>(), false, zero));
 }
 
 // ------------------------------------------------------------ refusals while adding
@@ -369,6 +379,42 @@ TEST(MuxTrackIDs, BaseAndStepFromTheConstructorAndAMovedBase)
     EXPECT_EQ(b->calls.at(0).trackID, 1010u);
     EXPECT_EQ(c->calls.at(0).trackID, 5u);
     EXPECT_EQ(d->calls.at(0).trackID, 15u);
+}
+
+TEST(MuxTrackIDs, SteppingPastTheLargestTrackIDIsRefusedNotWrapped)
+{
+    // A step of 2^31 from 2^31 would wrap to 0 and then cycle between the two.
+    Header header;
+    std::unique_ptr<Mx::Mux> mux = muxOn(header, R(25), 0x80000000u, 0x80000000u);
+    K::Templates::SharedPtr<Picture> a = make<Picture>();
+    K::Templates::SharedPtr<Picture> b = make<Picture>();
+    mux->addAnalyzer(a, false, zero);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(messageOf<K::Exceptions::InvalidValue>([&] { mux->addAnalyzer(b, false, zero); }),
+                  "nextBaseTrackID_ <= 0xFFFFFFFF - trackIDStep_: No track ID is left above the next base track ID.");
+    EXPECT_EQ(mux->nextBaseTrackID(), 0x80000000u);
+    // A base moved below lets the refused analyzer in.
+    EXPECT_TRUE(mux->nextBaseTrackID(7));
+    mux->addAnalyzer(b, false, zero);
+    mux->commit();
+    EXPECT_EQ(a->calls.at(0).trackID, 0x80000000u);
+    EXPECT_EQ(b->calls.at(0).trackID, 7u);
+
+    // The largest track ID itself is still given out.
+    Header other;
+    std::unique_ptr<Mx::Mux> top = muxOn(other, R(25), 0xFFFFFE00u, 0x100u);
+    K::Templates::SharedPtr<Picture> c = make<Picture>();
+    K::Templates::SharedPtr<Picture> d = make<Picture>();
+    K::Templates::SharedPtr<Picture> e = make<Picture>();
+    top->addAnalyzer(c, false, zero);
+    EXPECT_TRUE(top->nextBaseTrackID(0xFFFFFEFFu));
+    top->addAnalyzer(d, false, zero);
+    top->addAnalyzer(e, false, zero);
+    EXPECT_THROW(top->addAnalyzer(make<Picture>(), false, zero), K::Exceptions::InvalidValue);
+    top->commit();
+    EXPECT_EQ(c->calls.at(0).trackID, 0xFFFFFE00u);
+    EXPECT_EQ(d->calls.at(0).trackID, 0xFFFFFEFFu);
+    EXPECT_EQ(e->calls.at(0).trackID, 0xFFFFFFFFu);
 }
 
 TEST(MuxTrackIDs, ATrackIDOfZeroIsRefusedAtCommitWithMetadata)
@@ -920,6 +966,50 @@ TEST(MuxPackages, PictureThenSoundOnKagOne)
     EXPECT_EQ(nextPackage(*source), expected);
     EXPECT_EQ(nextPackage(*source), expected);
     EXPECT_TRUE(source->done());
+}
+
+TEST(MuxPackages, AnAncElementPassesThroughBesidePictureWithItsDescriptorInTheMultiple)
+{
+    // One VANC packet on line 9, 8-bit luma, an array of 3 elements of 4
+    // bytes: 2 + 14 + 12 = 28 bytes. As the only data element it is data
+    // item 17, count 1, ANC element type 2, number 1.
+    Bytes const anc = hex("00 01"
+                          "00 09 01 04 00 0c 00 00 00 03 00 00 00 04"
+                          "61 01 0b 96 69 55 d2 00 f4 72 b5 00");
+    Bytes const pic = hex("01 02 03 04");
+    Header header;
+    std::unique_ptr<Mx::Mux> mux = muxOn(header);
+    K::Templates::SharedPtr<GC::S436M::ANCPacketsAnalyzer> a =
+        make436M<GC::S436M::ANCPacketsAnalyzer>(anc + anc);
+    K::Templates::SharedPtr<Picture> p = picture(pic, 2);
+    mux->addAnalyzer(a, false, zero);
+    mux->addAnalyzer(p, false, zero);
+    std::unique_ptr<GC::Source> source = mux->commit();
+    Bytes const expected = PICTURE_KEY + hex("83 00 00 04") + pic +
+                           hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 17 01 02 01 83 00 00 1c") + anc;
+    EXPECT_EQ(nextPackage(*source), expected);
+    EXPECT_EQ(nextPackage(*source), expected);
+
+    St::SourcePackage* const package = source->sourcePackage();
+    St::MultipleDescriptor* const md = dynamic_cast<St::MultipleDescriptor*>(package->descriptor());
+    ASSERT_NE(md, nullptr);
+    ASSERT_EQ(md->subDescriptorsCount(), 1u);
+    K::Metadata::Structural::ANCPacketsDescriptor* const d =
+        dynamic_cast<K::Metadata::Structural::ANCPacketsDescriptor*>(md->subDescriptor(0));
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->essenceContainer(), nullptr);
+    EXPECT_EQ(*d->essenceContainer(), label("06 0e 2b 34 04 01 01 09 0d 01 03 01 02 0e 00 00"));
+    // The ANC analyzer was added first: track ID 256, and its track number is
+    // its key's last four bytes.
+    ASSERT_NE(d->linkedTrack(), nullptr);
+    EXPECT_EQ(d->linkedTrack()->value(), 256u);
+    St::Track const* track = nullptr;
+    for (unsigned int i = 0; i < package->tracksCount(); ++i)
+        if (package->track(i)->trackID() != nullptr && package->track(i)->trackID()->value() == 256u)
+            track = package->track(i);
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(track->trackNumber(), nullptr);
+    EXPECT_EQ(track->trackNumber()->value(), 0x17010201u);
 }
 
 TEST(MuxPackages, EachElementIsFilledToTheKag)

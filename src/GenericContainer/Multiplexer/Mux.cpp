@@ -2,6 +2,8 @@
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/GenericContainer/ContainerData.h>
+#include <Kavrel/GenericContainer/S436M/ANCPacketsAnalyzer.h>
+#include <Kavrel/GenericContainer/S436M/VBIDataAnalyzer.h>
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
@@ -44,21 +46,6 @@ namespace
 unsigned int const KEY_SIZE = 16;
 
 unsigned char const ELEMENT_KEY_PREFIX[12] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01};
-
-// The essence-container labels of SMPTE 436M VBI line data and ANC packets.
-// Such an element is the one of its kind in a content package and takes
-// element number 1 (S436M-4.2).
-unsigned char const VBI_LABEL[16] = {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x09,
-                                     0x0D, 0x01, 0x03, 0x01, 0x02, 0x0D, 0x00, 0x00};
-unsigned char const ANC_LABEL[16] = {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x09,
-                                     0x0D, 0x01, 0x03, 0x01, 0x02, 0x0E, 0x00, 0x00};
-
-/// Equal labels, the version byte aside.
-bool sameLabel(Types::UniversalLabel const& label, unsigned char const (&expected)[16])
-{
-    unsigned char const* bytes = label.rawBuffer();
-    return std::memcmp(bytes, expected, 7) == 0 && std::memcmp(bytes + 8, expected + 8, 8) == 0;
-}
 
 /// Frames of analyzerRate in one edit unit of containerRate, rounded up:
 /// (analyzerRate + containerRate - 1) / containerRate, truncated.
@@ -157,7 +144,14 @@ public:
 std::uint32_t Mux::Impl::reserveTrackID(EssenceAnalyzer* analyzer)
 {
     while (usedTrackIDs_.count(nextBaseTrackID_) != 0)
+    {
+        // Stepping past the largest track ID would wrap to 0, which is no
+        // track ID, and with a large step could cycle over used ones for ever.
+        KAVREL_ENFORCE(nextBaseTrackID_ <= 0xFFFFFFFFu - trackIDStep_, Exceptions::InvalidValue,
+                       "nextBaseTrackID_ <= 0xFFFFFFFF - trackIDStep_",
+                       "No track ID is left above the next base track ID.");
         nextBaseTrackID_ += trackIDStep_;
+    }
     usedTrackIDs_[nextBaseTrackID_] = analyzer;
     return nextBaseTrackID_;
 }
@@ -242,9 +236,10 @@ void Mux::Impl::addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> const& analyze
                 number = static_cast<std::uint8_t>(list.size());
             else
             {
-                Types::UniversalLabel const label = analyzer->universalLabel();
-                vbi = sameLabel(label, VBI_LABEL);
-                anc = !vbi && sameLabel(label, ANC_LABEL);
+                // A VBI or ANC element is the one of its kind in a content
+                // package and takes element number 1 (S436M-4.2).
+                vbi = dynamic_cast<S436M::VBIDataAnalyzer*>(analyzer.get()) != nullptr;
+                anc = dynamic_cast<S436M::ANCPacketsAnalyzer*>(analyzer.get()) != nullptr;
                 if (vbi)
                     KAVREL_ENFORCE(!vbiDataAnalyzerExists_, Exceptions::InvalidFormat, "!vbiDataAnalyzerExists_",
                                    "There can be only one VBIDataAnalyzer per Content Package (S436M-4.2).");

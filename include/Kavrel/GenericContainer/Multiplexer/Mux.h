@@ -119,12 +119,15 @@ public:
     /// Exceptions::Assertion "elementNumber < INVALID_ELEMENT_NUMBER",
     /// "analyzer.get () != 0" and "Unknown EssenceAnalyzer type."; the
     /// refusals of the class comment. A refused analyzer keeps the track ID
-    /// it was given.
+    /// it was given. Exceptions::InvalidValue "nextBaseTrackID_ <=
+    /// 0xFFFFFFFF - trackIDStep_: ..." when the next free track ID would lie
+    /// beyond 0xFFFFFFFF.
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> analyzer, bool padToBoundedSize,
                      Templates::Rational<long long> const& temporalOffset, std::uint8_t elementNumber);
     /// The same with the element number chosen: for compound, picture and
-    /// sound the count of that kind before it; for data 1 for a VBI or ANC
-    /// (SMPTE 436M) analyzer, else the data count before it plus 2.
+    /// sound the count of that kind before it; for data 1 for an
+    /// S436M::VBIDataAnalyzer or S436M::ANCPacketsAnalyzer (or a subclass),
+    /// else the data count before it plus 2.
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> analyzer, bool padToBoundedSize,
                      Templates::Rational<long long> const& temporalOffset);
 
