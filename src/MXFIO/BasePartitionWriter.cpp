@@ -7,6 +7,7 @@
 #include "Exceptions/Raise.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Kavrel
 {
@@ -59,6 +60,11 @@ unsigned long long BasePartitionWriter::headerByteCount(Metadata::PartitionMetad
         bool const room = d.metadataMaximumSpace_ == 0 || size + fillItemMinimum <= d.metadataMaximumSpace_;
         spare = room ? fillItemMinimum : 0;
     }
+    // A count that wrapped would go into the pack before the metadata shows
+    // it wrong.
+    KAVREL_ENFORCE(spare <= std::numeric_limits<unsigned long long>::max() - size, Exceptions::InvalidValue,
+                   "size + metadataSpareSpace <= 0xffffffffffffffff",
+                   "The header metadata with its spare space exceeds what a byte count can hold.");
     size += spare;
     return size + Utils::alignBytes(kagSize(), size, fillItemMinimum);
 }

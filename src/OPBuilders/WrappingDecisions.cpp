@@ -114,9 +114,10 @@ void WrappingDecisions::partition(Kind kind, PartitionFacts const& facts, Metada
     }
     else
     {
-        // Only the footer follows, and it carries no essence.
+        // Only the footer follows, and it carries no essence: the count is
+        // final, and is read as the footer reads it.
         decide(context_.singleIndexLocation, partitionsWithIndex_ == 1);
-        decide(context_.singleEssenceLocation, partitionsWithEssence_ == 1);
+        decide(context_.singleEssenceLocation, partitionsWithEssence_ <= 1);
         decide(context_.forwardIndexDirection, I && C);
     }
     if (first && kind == LAST_INDEX)

@@ -130,6 +130,22 @@ TEST(BasePartitionWriter, SmallSpareSpaceBecomesAFillItemInsteadOfFailingHalfWri
     EXPECT_EQ(toHex(fillBytes(20)), toHex(Bytes(all.end() - 20, all.end())));
 }
 
+TEST(BasePartitionWriter, SpareSpaceBeyondWhatACountHoldsIsRefusedBeforeThePack)
+{
+    Header h;
+    BasePartitionWriter w((K::OPBuilders::WrappingContext()));
+    w.metadataSpareSpace(~0ull);
+    K::DataIO::Chain extra, out;
+    EXPECT_EQ("size + metadataSpareSpace <= 0xffffffffffffffff: The header metadata with its spare space exceeds what "
+              "a byte count can hold.",
+              messageOf<K::Exceptions::InvalidValue>([&] {
+                  w.writeHeader(h.metadata.get(), PP::PARTITION_CLOSED_COMPLETE, 0, true, false, false, 0, out,
+                                extra);
+              }));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(0u, w.status());
+}
+
 TEST(BasePartitionWriter, TheSerializationOrderIsTheWriters)
 {
     Header h;

@@ -32,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,20 +48,39 @@ namespace
 int const frames = 5;
 std::size_t const frameBytes = 1920 * 2; // 48 kHz mono 16-bit at 25 frames per second
 
-/// Runs a program with a fixed argument list (no shell) and gives its exit
-/// status and what it printed on stdout and stderr together.
-std::pair<int, std::string> run(std::vector<std::string> const& argv)
+/// What a program run by run() left: its exit status (-1 when it did not
+/// exit normally) and what it printed on each of its two streams.
+struct Ran
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {-1, "pipe failed"};
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs a program with a fixed argument list (no shell) and collects its
+/// stdout and stderr apart, both read as they come so that neither pipe can
+/// fill up and stall the program.
+Ran run(std::vector<std::string> const& argv)
+{
+    Ran ran;
+    int out[2], err[2];
+    if (::pipe(out) != 0)
+        return ran;
+    if (::pipe(err) != 0)
+    {
+        ::close(out[0]);
+        ::close(out[1]);
+        return ran;
+    }
     pid_t const pid = ::fork();
     if (pid == 0)
     {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::close(err[0]);
+        ::close(err[1]);
         std::vector<char*> args;
         for (std::string const& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -67,15 +88,47 @@ std::pair<int, std::string> run(std::vector<std::string> const& argv)
         ::execv(args[0], args.data());
         ::_exit(127);
     }
-    ::close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (pid < 0)
+    {
+        ::close(out[0]);
+        ::close(err[0]);
+        return ran;
+    }
+    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* texts[2] = {&ran.out, &ran.err};
+    for (int open = 2; open > 0;)
+    {
+        if (::poll(fds, 2, -1) < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            ssize_t const n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0)
+                texts[i]->append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR)
+            {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (fds[i].fd >= 0)
+            ::close(fds[i].fd);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        ran.status = WEXITSTATUS(status);
+    return ran;
 }
 
 bool installed(char const* path)
@@ -205,6 +258,13 @@ struct Written
     unsigned long long footer = 0;
 };
 
+/// Removes the written file however the test ends.
+struct Removal
+{
+    std::string path;
+    ~Removal() { std::remove(path.c_str()); }
+};
+
 Written writeFile(char const* name, PP::PartitionStatus headerStatus = PP::PARTITION_CLOSED_COMPLETE)
 {
     std::vector<std::string> log;
@@ -286,14 +346,16 @@ TEST(RealFiles, FFprobeReadsTheWrittenPartitionsWithoutComplaint)
     if (!installed("/usr/bin/ffprobe"))
         GTEST_SKIP() << "ffprobe is not installed";
     Written const w = writeFile("ffprobe");
-    auto const result = run({"/usr/bin/ffprobe", "-v", "error", w.path});
-    EXPECT_EQ(0, result.first);
-    EXPECT_EQ("", result.second);
-    auto const streams = run({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
-                              "stream=codec_name,sample_rate,channels", "-of", "csv=p=0", w.path});
-    EXPECT_EQ(0, streams.first);
-    EXPECT_EQ("pcm_s16le,48000,1\n", streams.second);
-    std::remove(w.path.c_str());
+    Removal const removal{w.path};
+    Ran const checked = run({"/usr/bin/ffprobe", "-v", "error", w.path});
+    EXPECT_EQ(0, checked.status);
+    EXPECT_EQ("", checked.err);
+    EXPECT_EQ("", checked.out);
+    Ran const streams = run({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
+                             "stream=codec_name,sample_rate,channels", "-of", "csv=p=0", w.path});
+    EXPECT_EQ(0, streams.status);
+    EXPECT_EQ("", streams.err);
+    EXPECT_EQ("pcm_s16le,48000,1\n", streams.out);
 }
 
 TEST(RealFiles, MediaInfoReportsThePartitionStatusAndTheOperationalPattern)
@@ -309,11 +371,13 @@ TEST(RealFiles, MediaInfoReportsThePartitionStatusAndTheOperationalPattern)
                           Case{PP::PARTITION_OPEN_INCOMPLETE, "Open / Incomplete"}})
     {
         Written const w = writeFile("mediainfo", c.status);
-        auto const result = run({"/usr/bin/mediainfo", "--Output=JSON", w.path});
-        ASSERT_EQ(0, result.first) << result.second;
-        MiniJson::Value const json = MiniJson::Value::parse(result.second);
+        Removal const removal{w.path};
+        Ran const result = run({"/usr/bin/mediainfo", "--Output=JSON", w.path});
+        ASSERT_EQ(0, result.status) << result.err;
+        EXPECT_EQ("", result.err);
+        MiniJson::Value const json = MiniJson::Value::parse(result.out);
         MiniJson::Value const& tracks = json["media"]["track"];
-        ASSERT_EQ(2u, tracks.size()) << result.second;
+        ASSERT_EQ(2u, tracks.size()) << result.out;
         MiniJson::Value const& general = tracks[0];
         EXPECT_EQ("General", general["@type"].asString());
         EXPECT_EQ("MXF", general["Format"].asString());
@@ -326,6 +390,5 @@ TEST(RealFiles, MediaInfoReportsThePartitionStatusAndTheOperationalPattern)
         EXPECT_EQ("Frame (BWF)", audio["Format_Settings_Wrapping"].asString());
         EXPECT_EQ("5", audio["FrameCount"].asString());
         EXPECT_EQ("48000", audio["SamplingRate"].asString());
-        std::remove(w.path.c_str());
     }
 }

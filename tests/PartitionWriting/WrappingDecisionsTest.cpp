@@ -97,6 +97,22 @@ TEST(WrappingDecisions, TheLastIndexPartitionDecidesWhatOnlyTheFooterFollows)
     EXPECT_EQ("true", state(c.forwardIndexDirection));
 }
 
+TEST(WrappingDecisions, NoEssenceAtAllIsOneLocationWhetherTheFooterOrTheLastIndexPartitionDecides)
+{
+    for (bool lastIndex : {false, true})
+    {
+        WrappingContext c = wantingAll();
+        Header h;
+        WrappingDecisions d(c);
+        d.partition(WrappingDecisions::HEADER, facts(false, false), h.metadata.get());
+        if (lastIndex)
+            d.partition(WrappingDecisions::LAST_INDEX, facts(true, false), nullptr);
+        d.footer(facts(false, false), *h.metadata);
+        EXPECT_EQ(0u, d.partitionsWithEssence());
+        EXPECT_EQ("true", state(c.singleEssenceLocation)) << lastIndex;
+    }
+}
+
 TEST(WrappingDecisions, IndexBeforeEssenceGivesAPrecedingIndexTable)
 {
     WrappingContext c = wantingAll();

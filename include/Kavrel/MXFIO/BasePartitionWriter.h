@@ -33,13 +33,15 @@ namespace MXFIO
 /// HeaderByteCount is the metadata's serialized size (dark sets and primer
 /// included) plus the extra bytes, plus the spare space (bounded by the
 /// maximum when one is set and not yet reached), raised to the next KAG
-/// boundary that leaves room for a fill item. Spare space that would end
-/// less than 20 bytes (a fill item's key and length) before the next
-/// boundary is raised to at least 20 bytes, so that the fill after the
+/// boundary that leaves room for a fill item. Spare space of 1 to 19 bytes,
+/// too short for a fill item's key and length, is raised to 20 bytes, or
+/// left out when the maximum has no room for 20, so that the fill after the
 /// metadata can always be written.
 ///
 /// Failures: writeHeader, writeBody and writeFooter refuse a null metadata
-/// with Exceptions::Assertion "metadata != 0"; the checks of
+/// with Exceptions::Assertion "metadata != 0"; a HeaderByteCount beyond 64
+/// bits (spare space near 2^64) is Exceptions::InvalidValue, raised before
+/// anything is written; the checks of
 /// CommonPartitionWriter and the failures of the metadata's serialization
 /// pass through.
 class KAVREL_API BasePartitionWriter : public CommonPartitionWriter
