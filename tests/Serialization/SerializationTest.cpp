@@ -2,6 +2,7 @@
 // fill before the Preface, the seven orders, dark sets, the errors, and the
 // sizes told beforehand.
 
+#include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/GenericMetadataSet.h>
@@ -166,6 +167,20 @@ TEST(Serialization, SizesFollowChangesMadeBetweenTwoCalls)
     model.metadata->alignPreface(256, 4);
     EXPECT_EQ(model.metadata->serializedSize(true, true),
               serialized(*model.metadata, true, PM::SERIALIZATIONORDER_DEPTH_FIRST, true).size());
+
+    // A raw dark set's value replaced: no event, as many dark sets, 7 bytes
+    // more in the first one (9 before, 16 now).
+    unsigned long long const withDark = model.metadata->serializedSize(true, true);
+    unsigned long long const withoutDark = model.metadata->serializedSize(false, true);
+    ByteFixtures::ValueOver over(Bytes(16, 0x5a));
+    Md::DarkMetadataSet longer(rawKey(), 2, over.value());
+    (*model.metadata->darkBegin())->value(std::unique_ptr<K::DataIO::Slice>(new K::DataIO::Slice(*longer.value())));
+    EXPECT_EQ(withDark + 7, model.metadata->serializedSize(true, true));
+    EXPECT_EQ(withoutDark, model.metadata->serializedSize(false, true));
+    EXPECT_EQ(model.metadata->serializedSize(true, false),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, false).size());
+    EXPECT_EQ(model.metadata->serializedSize(true, true),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
 }
 
 // ------------------------------------------------------------ primer and fill
