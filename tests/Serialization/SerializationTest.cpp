@@ -783,8 +783,17 @@ TEST(TimecodeTracks, ATrackIsATimecodeTrackByItsSequencesDataDefinition)
     model.add(C::timelineTrack, 8);                                              // no sequence
     model.add(C::timelineTrack, 9, prop(P::sequence, uid(10)));                  // a sequence without definition
     model.add(C::sequence, 10);
+    model.add(C::timelineTrack, 11, prop(P::sequence, uid(12)));                 // a component, not a sequence
+    model.add(C::timecodeComponent, 12,
+              prop(P::dataDefinition, labelBytes(DD::DataDefinitionULs::timecode12MActive())));
     EXPECT_TRUE(DD::isTimeCodeTrackSet(*model.set(4)));
-    for (unsigned char n : {6, 7, 8, 9})
+    for (unsigned char n : {6, 7, 8, 9, 11})
         EXPECT_FALSE(DD::isTimeCodeTrackSet(*model.set(n))) << int(n);
     EXPECT_FALSE(DD::isTimeCodeTrackSet(*model.set(104))) << "a set without a Sequence property";
+    // The writer moves first exactly the tracks the package helpers call
+    // timecode tracks.
+    for (unsigned char n : {4, 6, 7, 8, 9, 11})
+        EXPECT_EQ(DD::isTimeCodeTrack(dynamic_cast<DD::Track const*>(model.set(n))),
+                  DD::isTimeCodeTrackSet(*model.set(n)))
+            << int(n);
 }
