@@ -223,7 +223,14 @@ TEST(Serialization, FillPutsThePrefaceOnTheNextKAGBoundary)
         EXPECT_EQ(c.primerSize, written[1].offset);
         EXPECT_EQ(keyBytes(K::KLV::fillItemKey()), written[1].key);
         EXPECT_EQ(c.fillSize, written[1].size);
-        EXPECT_EQ(0x83, bytes[c.primerSize + 16]) << "a 4-byte length";
+        // The fill item by hand: the fill key, its value length in a 4-byte
+        // BER length, then zeros up to the boundary.
+        unsigned long long const zeros = c.fillSize - 20;
+        Bytes fill = hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00 83 00") +
+                     Bytes{static_cast<unsigned char>(zeros >> 8), static_cast<unsigned char>(zeros)};
+        fill.resize(c.fillSize, 0x00);
+        EXPECT_EQ(fill, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(c.primerSize),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(c.primerSize + c.fillSize)));
         EXPECT_EQ(0u, written[2].offset % 512);
         EXPECT_EQ(keyBytes(Md::MetadataKeys::preface()), written[2].key);
     }
