@@ -9,8 +9,9 @@
 // without one, every static tag of the dictionary is primed and the first
 // packet is a set like the others. A write may be refused (no Preface, two
 // sets sharing an InstanceUID, a length that no longer fits its BER width)
-// with a typed exception; the orders that follow strong references are
-// written as well, into the size told.
+// with a typed exception; the orders that follow strong references, and
+// those that rearrange packages and tracks first, are written as well, into
+// the size told.
 
 #include <Kavrel/DataIO/Memory/MemoryDataSink.h>
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
@@ -125,8 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
     if (!first)
         return 0;
 
-    // The tree orders and the key order without dark sets.
-    for (PM::SerializationOrder order : {PM::SERIALIZATIONORDER_DEPTH_FIRST, PM::SERIALIZATIONORDER_SIBLINGS_FIRST})
+    // The tree orders, the rearranging ones (which leave the model
+    // rearranged for what follows) and the key order without dark sets.
+    for (PM::SerializationOrder order :
+         {PM::SERIALIZATIONORDER_DEPTH_FIRST, PM::SERIALIZATIONORDER_SIBLINGS_FIRST,
+          PM::SERIALIZATIONORDER_MATERIAL_PACKAGE_FIRST, PM::SERIALIZATIONORDER_DECODER_TEST_EXPERIMENTAL_FIRST})
     {
         DataIO::Memory::MemoryDataSink sink;
         write(*first, true, order, sink);

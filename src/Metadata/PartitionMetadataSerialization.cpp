@@ -301,8 +301,7 @@ void Serializer::generateLocalTags()
 
 void Serializer::computeSizes(bool generateTags)
 {
-    std::size_t const darkCount = static_cast<std::size_t>(std::distance(metadata_.darkBegin(), metadata_.darkEnd()));
-    if (handler_.contentHasChanged() || darkCount != state_.darkCount_)
+    if (handler_.contentHasChanged())
     {
         state_.sizesKnown_ = false;
         state_.tagsComplete_ = false;
@@ -343,23 +342,28 @@ void Serializer::computeSizes(bool generateTags)
         }
         if (sizes)
         {
-            for (PartitionMetadata::dark_const_iterator it = metadata_.darkBegin(); it != metadata_.darkEnd(); ++it)
-                setsSizeWithDark += (*it)->serializedSize();
             // Unique over every set means unique over those written without
             // dark sets too.
             state_.uidsUnique_ = firstClash(all) == all.size();
             state_.setsSize_ = setsSize;
             state_.setsSizeWithDark_ = setsSizeWithDark;
-            state_.darkCount_ = darkCount;
             state_.sizesKnown_ = true;
         }
     }
+
+    // Raw dark sets are counted afresh every time: they are few, no event
+    // tells of one added or of a value replaced, and a size kept from before
+    // would announce bytes the write does not give.
+    unsigned long long darkSize = 0;
+    for (PartitionMetadata::dark_const_iterator it = metadata_.darkBegin(); it != metadata_.darkEnd(); ++it)
+        darkSize += (*it)->serializedSize();
+    state_.rawDarkSize_ = darkSize;
 
     unsigned long long base = dictionary.primer().serializedSize();
     if (state_.kagSize_ != 0 && state_.berLengthSize_ != 0)
         base += Utils::alignBytes(state_.kagSize_, base, 16u + state_.berLengthSize_);
     state_.headerSize_ = base + state_.setsSize_;
-    state_.headerSizeWithDark_ = base + state_.setsSizeWithDark_;
+    state_.headerSizeWithDark_ = base + state_.setsSizeWithDark_ + darkSize;
     handler_.contentHasChanged(false);
 }
 
@@ -368,7 +372,7 @@ unsigned long long Serializer::serializedSize(bool dark, bool primer)
     computeSizes(primer);
     if (primer)
         return dark ? state_.headerSizeWithDark_ : state_.headerSize_;
-    return dark ? state_.setsSizeWithDark_ : state_.setsSize_;
+    return dark ? state_.setsSizeWithDark_ + state_.rawDarkSize_ : state_.setsSize_;
 }
 
 void Serializer::writePrimer(DataIO::DataSink& sink)

@@ -54,9 +54,12 @@ std::multiset<std::string> writtenItems(Bytes const& bytes)
         if (K::KLV::isFillItem(keyOf(packet.key)))
             continue;
         std::vector<std::string> items;
-        for (std::size_t i = 0; i + 4 <= packet.value.size();)
+        std::size_t i = 0;
+        for (; i + 4 <= packet.value.size();)
         {
             std::size_t const length = std::size_t(packet.value[i + 2]) << 8 | packet.value[i + 3];
+            if (length > packet.value.size() - i - 4)
+                break;
             K::Types::LocalTag const tag(&packet.value[i]);
             K::Types::UniversalLabel const* label = primer.find(tag);
             Bytes const value(packet.value.begin() + i + 4, packet.value.begin() + i + 4 + length);
@@ -65,6 +68,9 @@ std::multiset<std::string> writtenItems(Bytes const& bytes)
                             "=" + plainHex(value));
             i += 4 + length;
         }
+        // A value that is no run of items is a raw set: compared whole.
+        if (i != packet.value.size())
+            items.assign(1, "raw=" + plainHex(packet.value));
         std::sort(items.begin(), items.end());
         std::string text = dottedBytes(packet.key.data(), 16);
         for (std::string const& item : items)
@@ -87,9 +93,14 @@ std::multiset<std::string> independentItems(MiniJson::Value const& reading)
             key.compare(0, 35, "06.0e.2b.34.01.01.01.02.03.01.02.10") == 0)
             continue;
         std::vector<std::string> items;
-        MiniJson::Value const& setItems = set["items"];
-        for (std::size_t i = 0; i < setItems.size(); ++i)
-            items.push_back(setItems[i]["ul"].asString() + "=" + setItems[i]["value"].asString());
+        if (set.has("raw"))
+            items.push_back("raw=" + set["raw"].asString());
+        else
+        {
+            MiniJson::Value const& setItems = set["items"];
+            for (std::size_t i = 0; i < setItems.size(); ++i)
+                items.push_back(setItems[i]["ul"].asString() + "=" + setItems[i]["value"].asString());
+        }
         std::sort(items.begin(), items.end());
         std::string text = key;
         for (std::string const& item : items)

@@ -2,6 +2,7 @@
 // fill before the Preface, the seven orders, dark sets, the errors, and the
 // sizes told beforehand.
 
+#include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/GenericMetadataSet.h>
@@ -166,6 +167,20 @@ TEST(Serialization, SizesFollowChangesMadeBetweenTwoCalls)
     model.metadata->alignPreface(256, 4);
     EXPECT_EQ(model.metadata->serializedSize(true, true),
               serialized(*model.metadata, true, PM::SERIALIZATIONORDER_DEPTH_FIRST, true).size());
+
+    // A raw dark set's value replaced: no event, as many dark sets, 7 bytes
+    // more in the first one (9 before, 16 now).
+    unsigned long long const withDark = model.metadata->serializedSize(true, true);
+    unsigned long long const withoutDark = model.metadata->serializedSize(false, true);
+    ByteFixtures::ValueOver over(Bytes(16, 0x5a));
+    Md::DarkMetadataSet longer(rawKey(), 2, over.value());
+    (*model.metadata->darkBegin())->value(std::unique_ptr<K::DataIO::Slice>(new K::DataIO::Slice(*longer.value())));
+    EXPECT_EQ(withDark + 7, model.metadata->serializedSize(true, true));
+    EXPECT_EQ(withoutDark, model.metadata->serializedSize(false, true));
+    EXPECT_EQ(model.metadata->serializedSize(true, false),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, false).size());
+    EXPECT_EQ(model.metadata->serializedSize(true, true),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
 }
 
 // ------------------------------------------------------------ primer and fill
@@ -208,7 +223,14 @@ TEST(Serialization, FillPutsThePrefaceOnTheNextKAGBoundary)
         EXPECT_EQ(c.primerSize, written[1].offset);
         EXPECT_EQ(keyBytes(K::KLV::fillItemKey()), written[1].key);
         EXPECT_EQ(c.fillSize, written[1].size);
-        EXPECT_EQ(0x83, bytes[c.primerSize + 16]) << "a 4-byte length";
+        // The fill item by hand: the fill key, its value length in a 4-byte
+        // BER length, then zeros up to the boundary.
+        unsigned long long const zeros = c.fillSize - 20;
+        Bytes fill = hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00 83 00") +
+                     Bytes{static_cast<unsigned char>(zeros >> 8), static_cast<unsigned char>(zeros)};
+        fill.resize(c.fillSize, 0x00);
+        EXPECT_EQ(fill, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(c.primerSize),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(c.primerSize + c.fillSize)));
         EXPECT_EQ(0u, written[2].offset % 512);
         EXPECT_EQ(keyBytes(Md::MetadataKeys::preface()), written[2].key);
     }
@@ -768,8 +790,17 @@ TEST(TimecodeTracks, ATrackIsATimecodeTrackByItsSequencesDataDefinition)
     model.add(C::timelineTrack, 8);                                              // no sequence
     model.add(C::timelineTrack, 9, prop(P::sequence, uid(10)));                  // a sequence without definition
     model.add(C::sequence, 10);
+    model.add(C::timelineTrack, 11, prop(P::sequence, uid(12)));                 // a component, not a sequence
+    model.add(C::timecodeComponent, 12,
+              prop(P::dataDefinition, labelBytes(DD::DataDefinitionULs::timecode12MActive())));
     EXPECT_TRUE(DD::isTimeCodeTrackSet(*model.set(4)));
-    for (unsigned char n : {6, 7, 8, 9})
+    for (unsigned char n : {6, 7, 8, 9, 11})
         EXPECT_FALSE(DD::isTimeCodeTrackSet(*model.set(n))) << int(n);
     EXPECT_FALSE(DD::isTimeCodeTrackSet(*model.set(104))) << "a set without a Sequence property";
+    // The writer moves first exactly the tracks the package helpers call
+    // timecode tracks.
+    for (unsigned char n : {4, 6, 7, 8, 9, 11})
+        EXPECT_EQ(DD::isTimeCodeTrack(dynamic_cast<DD::Track const*>(model.set(n))),
+                  DD::isTimeCodeTrackSet(*model.set(n)))
+            << int(n);
 }

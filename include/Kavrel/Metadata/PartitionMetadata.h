@@ -269,11 +269,12 @@ public:
     void serialize(DataIO::DataSink& sink, bool dark, SerializationOrder order, bool primer);
     /// The bytes serialize writes with the same flags in orders 0 to 5 into
     /// a sink whose offset is a multiple of the KAG size; with primer, local
-    /// tags are generated first. The sizes and tags are kept for the next
-    /// call and the serialize after it while no element event passes and no
-    /// dark set is added, so that asking twice costs one walk; a change made
-    /// on a set past its owner (MetadataSet::berLength, createInvalidElement)
-    /// is not seen by them. Errors as for generateLocalTags.
+    /// tags are generated first. The filed sets' sizes and tags are kept for
+    /// the next call and the serialize after it while no element event
+    /// passes, so that asking twice costs one walk (the raw dark sets are
+    /// counted on every call); a change made on a set past its owner
+    /// (MetadataSet::berLength, removedInvalidElement) is not seen by them.
+    /// Errors as for generateLocalTags.
     unsigned long long serializedSize(bool dark, bool primer);
     /// Gives every label of a filed set's elements (valid, then invalid, but
     /// not unknown ones) a local tag in the primer; tags already there stay.

@@ -34,17 +34,17 @@ struct SerializationState
     unsigned int kagSize_ = 0;
     unsigned char berLengthSize_ = 0;
 
-    // What the last size computation found, kept while no element event
-    // passes (the handler's content-changed flag stays clear) and the raw
-    // dark sets stay as many: the sets' sizes without and with what dark
-    // adds, whether every label then had its tag, and whether every
-    // InstanceUID was unique.
+    // What the last size computation found of the filed sets, kept while no
+    // element event passes (the handler's content-changed flag stays clear):
+    // their sizes without and with invalid elements and dark parsed groups,
+    // whether every label then had its tag, and whether every InstanceUID
+    // was unique. The raw dark sets' size is the last one counted.
     bool sizesKnown_ = false;
     bool tagsComplete_ = false;
     bool uidsUnique_ = false;
-    std::size_t darkCount_ = 0;
     unsigned long long setsSize_ = 0;
     unsigned long long setsSizeWithDark_ = 0;
+    unsigned long long rawDarkSize_ = 0;
 };
 
 /// The serialization operations of PartitionMetadata, over its public view

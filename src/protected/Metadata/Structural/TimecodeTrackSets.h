@@ -1,8 +1,7 @@
 #ifndef KAVREL_PROTECTED_METADATA_STRUCTURAL_TIMECODETRACKSETS_H
 #define KAVREL_PROTECTED_METADATA_STRUCTURAL_TIMECODETRACKSETS_H
 
-// Whether a track carries timecode, asked of any metadata set through its
-// elements, so that plain sets and the typed classes answer alike.
+// Whether a set the writer finds among a package's tracks carries timecode.
 
 namespace Kavrel
 {
@@ -14,10 +13,11 @@ class MetadataSet;
 namespace Structural
 {
 
-/// True when track has a Sequence that resolves, through its owner's index,
-/// to a set whose DataDefinition is a timecode label. False for a set whose
-/// class lacks either property, for an empty or unresolved reference, and
-/// for a set without an owner.
+/// isTimeCodeTrack of track taken as a Track: true when its Sequence
+/// resolves, through its owner's index, to a Sequence whose DataDefinition is
+/// a timecode label. False for a set that is no Track, for an empty or
+/// unresolved reference and for a target that is no Sequence; the typed
+/// accessors' Exceptions::Assertion for a track without an owner.
 bool isTimeCodeTrackSet(MetadataSet const& track);
 
 } // namespace Structural
