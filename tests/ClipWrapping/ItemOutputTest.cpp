@@ -220,7 +220,7 @@ TEST(ItemOutput, KeepsItsOwnerAlive)
 /// that do not hold the lock.
 TEST(ItemOutput, SeveralThreadsShareOneOwner)
 {
-    unsigned int const CHUNKS = 2000;
+    unsigned int const CHUNKS = 20000;
     OwnerPtr owner(new Owner());
     auto one = output(owner, 1);
     auto two = output(owner, 2);

@@ -133,39 +133,37 @@ void Wrapper::Impl::addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> const& ana
     reserveTrackID(analyzer.get());
 
     EssenceAnalyzer* const a = analyzer.get();
-    PreAnalyzerList* list = nullptr;
     if (dynamic_cast<SystemAnalyzer*>(a) != nullptr)
         KAVREL_THROW(Exceptions::InvalidElement, "Trying to add a SystemAnalyzer");
-    else if (dynamic_cast<CompoundAnalyzer*>(a) != nullptr)
+    struct Kind
     {
-        list = &compound_;
-        KAVREL_ENFORCE(list->size() < MAXIMUM_ITEM_COUNT, Exceptions::IndexOutOfBounds,
-                       "this -> compound_.size () <= MAXIMUM_ITEM_COUNT",
-                       "Trying to add more CompoundAnalyzers than allowed");
-    }
-    else if (dynamic_cast<PictureAnalyzer*>(a) != nullptr)
-    {
-        list = &picture_;
-        KAVREL_ENFORCE(list->size() < MAXIMUM_ITEM_COUNT, Exceptions::IndexOutOfBounds,
-                       "this -> picture_.size () <= MAXIMUM_ITEM_COUNT",
-                       "Trying to add more PictureAnalyzers than allowed");
-    }
-    else if (dynamic_cast<SoundAnalyzer*>(a) != nullptr)
-    {
-        list = &sound_;
-        KAVREL_ENFORCE(list->size() < MAXIMUM_ITEM_COUNT, Exceptions::IndexOutOfBounds,
-                       "this -> sound_.size () <= MAXIMUM_ITEM_COUNT",
-                       "Trying to add more than SoundAnalyzers than allowed");
-    }
-    else if (dynamic_cast<DataAnalyzer*>(a) != nullptr)
-    {
-        list = &data_list_;
-        KAVREL_ENFORCE(list->size() < MAXIMUM_ITEM_COUNT, Exceptions::IndexOutOfBounds,
-                       "this -> data_.size () <= MAXIMUM_ITEM_COUNT",
-                       "Trying to add more DataAnalyzers than allowed");
-    }
-    else
-        KAVREL_ASSERT(false, "Unknown EssenceAnalyzer type.");
+        bool matches;
+        PreAnalyzerList* list;
+        char const* condition;
+        char const* message;
+    };
+    Kind const kinds[] = {
+        {dynamic_cast<CompoundAnalyzer*>(a) != nullptr, &compound_, "this -> compound_.size () <= MAXIMUM_ITEM_COUNT",
+         "Trying to add more CompoundAnalyzers than allowed"},
+        {dynamic_cast<PictureAnalyzer*>(a) != nullptr, &picture_, "this -> picture_.size () <= MAXIMUM_ITEM_COUNT",
+         "Trying to add more PictureAnalyzers than allowed"},
+        {dynamic_cast<SoundAnalyzer*>(a) != nullptr, &sound_, "this -> sound_.size () <= MAXIMUM_ITEM_COUNT",
+         "Trying to add more than SoundAnalyzers than allowed"},
+        {dynamic_cast<DataAnalyzer*>(a) != nullptr, &data_list_, "this -> data_.size () <= MAXIMUM_ITEM_COUNT",
+         "Trying to add more DataAnalyzers than allowed"},
+    };
+    Kind const* kind = nullptr;
+    for (Kind const& k : kinds)
+        if (k.matches)
+        {
+            kind = &k;
+            break;
+        }
+    KAVREL_ASSERT(kind != nullptr, "Unknown EssenceAnalyzer type.");
+    PreAnalyzerList* const list = kind->list;
+    // A kind holds at most MAXIMUM_ITEM_COUNT analyzers: the one that would
+    // be the 128th is refused.
+    KAVREL_ENFORCE(list->size() < MAXIMUM_ITEM_COUNT, Exceptions::IndexOutOfBounds, kind->condition, kind->message);
 
     if (noAnalyzerYet_)
     {
