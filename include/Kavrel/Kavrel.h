@@ -103,6 +103,7 @@
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/Exceptions/UniversalLabelCollision.h>
 #include <Kavrel/Export.h>
+#include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
 #include <Kavrel/GenericContainer/ContainerData.h>
 #include <Kavrel/GenericContainer/DefaultIndexTableGenerator.h>
 #include <Kavrel/GenericContainer/EditUnit.h>
