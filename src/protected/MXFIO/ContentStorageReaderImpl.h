@@ -25,6 +25,7 @@ namespace MXFIO
 
 class Partition;
 class Reader2;
+class StreamingDurationCalculator;
 
 /// What the header metadata tells about a container.
 struct MetadataInfo
@@ -64,6 +65,19 @@ public:
     // Kept up to date by the duration file.
     void updateDuration();
     void recalculateAverageEditUnit();
+    /// In streaming mode over a Reader2: the duration estimated anew (the
+    /// calculator is made on the first call), logged; else nothing.
+    /// Exceptions::NotFound "bodySIDPartition != 0: ..." when the container
+    /// has no partition at body offset 0.
+    void updateStreamingDuration();
+    /// The duration of a growing file in whole edit units, from its size,
+    /// footer, index or average edit unit. Exceptions::Assertion
+    /// "durationCalculator_ != 0" without a calculator.
+    long long estimateDuration();
+    /// The duration the footer's metadata gives, which then replaces all of
+    /// metadataInfo_; fallback where the footer does not tell.
+    Templates::Rational<long long> readDurationFromFooter(Partition& footer,
+                                                          Templates::Rational<long long> const& fallback);
 
     /// One line at level (0: none) of the reader's logger.
     void log(int level, std::ostringstream const& text) const;
@@ -88,6 +102,9 @@ public:
     SystemItemKLVPacketListener* systemItemListener_ = nullptr;
     Templates::SharedPtr<ContentStorageProfile> profile_;
     Tovrin::Framework::GenericLogger::Logger* logger_ = nullptr;
+    /// Only in streaming mode over a Reader2 (shared: the type is the
+    /// duration file's own).
+    std::shared_ptr<StreamingDurationCalculator> durationCalculator_;
 };
 
 } // namespace MXFIO
