@@ -9,6 +9,9 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
 #include <Kavrel/MXFIO/ElementReader.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/Partition.h>
@@ -247,11 +250,12 @@ bool ContentStorageReader::Impl::gotoOffset(unsigned long long offset, long long
     return true;
 }
 
-// Duration: the metadata's, kept as it is for a file that does not grow.
-// Estimating the duration of a growing file belongs with streaming reading.
+// Duration: the metadata's, kept as it is for a file that does not grow;
+// a growing file's is estimated anew each time.
 
 void ContentStorageReader::Impl::updateDuration()
 {
+    updateStreamingDuration();
 }
 
 void ContentStorageReader::Impl::recalculateAverageEditUnit()
@@ -482,8 +486,29 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
         if (custom)
             return custom;
     }
-    // The library's own element readers join in the next change.
-    KAVREL_THROW(Exceptions::NotImplemented, L"createElementReader: no element reader for this container yet.");
+    DataIO::RandomAccessDataSource& source = d.reader_.source();
+    if (d.clipWrapped_)
+    {
+        Templates::Rational<long long> const startSeconds =
+            editUnits2Seconds(Templates::Rational<long long>(start, 1), trackEditRate);
+        Templates::Rational<long long> const lengthSeconds =
+            editUnits2Seconds(Templates::Rational<long long>(length, 1), trackEditRate);
+        if (d.seeker_->containsIndexInformation())
+            return std::unique_ptr<ElementReader>(new ElementEssenceReaderClipWrapEmulated(
+                trackNumber, trackEditRate, d.metadataInfo_.editRate, startSeconds, lengthSeconds, descriptor,
+                *d.seeker_, *this, source, origin));
+        return std::unique_ptr<ElementReader>(new ElementEssenceReaderClipWrap(
+            trackNumber, trackEditRate, d.metadataInfo_.editRate, startSeconds, lengthSeconds, descriptor,
+            *d.seeker_, *this, source, origin));
+    }
+    Templates::Rational<long long> const startSeconds =
+        editUnits2Seconds(Templates::Rational<long long>(start, 1), editRate);
+    Templates::Rational<long long> const lengthSeconds =
+        editUnits2Seconds(Templates::Rational<long long>(length, 1), editRate);
+    return std::unique_ptr<ElementReader>(new ElementEssenceReader(trackNumber, trackEditRate,
+                                                                   d.metadataInfo_.editRate, startSeconds,
+                                                                   lengthSeconds, descriptor, *d.seeker_, *this,
+                                                                   source, origin));
 }
 
 void ContentStorageReader::registerKLVPacketListener(SystemItemKLVPacketListener* listener)

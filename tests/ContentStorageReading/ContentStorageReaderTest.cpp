@@ -11,6 +11,10 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/CustomElementReaderFactory.h>
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
+#include <Kavrel/MXFIO/ElementReader.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader.h>
@@ -35,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,8 +58,10 @@ typedef Templates::SharedPtr<MXFIO::ContentStorageProfile> ProfilePtr;
 template <class R>
 struct Opened
 {
-    explicit Opened(std::string const& path)
-        : bytes(CorpusWalk::fileBytes(path)), source(bytes), reader(source, StructuralDictionary::shared(), 65536)
+    /// patch may change the file's bytes before they are read.
+    explicit Opened(std::string const& path, std::function<void(CorpusWalk::Bytes&)> patch = {})
+        : bytes(patched(CorpusWalk::fileBytes(path), patch)), source(bytes),
+          reader(source, StructuralDictionary::shared(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         if (metadata.get() == nullptr)
@@ -62,6 +70,12 @@ struct Opened
         storage = preface != nullptr ? preface->contentStorage() : nullptr;
         if (storage == nullptr)
             throw std::runtime_error(path + ": no content storage");
+    }
+    static CorpusWalk::Bytes patched(CorpusWalk::Bytes bytes, std::function<void(CorpusWalk::Bytes&)> const& patch)
+    {
+        if (patch)
+            patch(bytes);
+        return bytes;
     }
     S::EssenceContainerData& container(unsigned int i = 0) { return *storage->essenceContainerData(i); }
 
@@ -371,6 +385,36 @@ TEST_F(ContentStorageCorpus, TwoReadersOverOneSourceKeepTheirPlaces)
     EXPECT_EQ(alone.keyOffsets, fromB);
 }
 
+TEST_F(ContentStorageCorpus, AFillItemOpeningTheBodyIsNoEditUnit)
+{
+    std::string const path = corpusFile("ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf");
+    Opened<MXFIO::Reader> plain(path);
+    MXFIO::ContentStorageReader original(plain.reader, plain.container(), true, false, ProfilePtr());
+    Walk const before = walkAll(original);
+    ASSERT_EQ(25u, before.editUnits);
+
+    // The first system item of the body becomes a fill item of the same
+    // size: the body now starts with a fill item, then the first picture.
+    static unsigned char const fillKey[16] = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02,
+                                              0x03, 0x01, 0x02, 0x10, 0x01, 0x00, 0x00, 0x00};
+    unsigned long long const systemItem = before.keyOffsets.front();
+    Opened<MXFIO::Reader> f(path, [&](CorpusWalk::Bytes& bytes) {
+        std::copy(fillKey, fillKey + 16, bytes.begin() + static_cast<long>(systemItem));
+    });
+    MXFIO::ContentStorageReader csr(f.reader, f.container(), true, false, ProfilePtr());
+    Walk const after = walkAll(csr);
+    // Edit units open with the element after the fill item now, which
+    // every edit unit holds, and the fill item is never counted.
+    EXPECT_EQ(25u, after.editUnits);
+    EXPECT_EQ(before.keyOffsets[1], after.keyOffsets.front());
+    EXPECT_EQ(before.keyOffsets.size() - 1, after.keyOffsets.size());
+    ASSERT_TRUE(csr.seek(0));
+    std::unique_ptr<KLV::Packet> first = csr.nextKLV(0);
+    ASSERT_NE(nullptr, first.get());
+    EXPECT_TRUE(KLV::isFillItem(first->key()));
+    EXPECT_EQ(0u, csr.editUnit());
+}
+
 struct Keeper : MXFIO::SystemItemKLVPacketListener
 {
     void handleKLVPacket(std::unique_ptr<KLV::Packet> packet) override
@@ -453,6 +497,92 @@ TEST_F(ContentStorageCorpus, ErrorsNameWhatIsMissing)
     EXPECT_EQ("bodySID != 0: missing bodySID from essenceContainerdata.",
               messageOf<Exceptions::InvalidID>(
                   [&] { MXFIO::ContentStorageReader(f.reader, f.container(), true, false, ProfilePtr()); }));
+}
+
+/// Counts the requests and answers null: the library's own reader is built.
+struct Declining : MXFIO::CustomElementReaderFactory
+{
+    std::unique_ptr<MXFIO::ElementReader> createElementReader(unsigned int, Templates::Rational<int> const&,
+                                                              Templates::Rational<int> const&,
+                                                              Templates::Rational<int> const&, long long, long long,
+                                                              S::FileDescriptor*, MXFIO::ContentStorageReader&,
+                                                              long long) override
+    {
+        ++asked;
+        return nullptr;
+    }
+    int asked = 0;
+};
+
+struct ProfileWith : MXFIO::ContentStorageProfile
+{
+    KnowledgeStatus editUnitsPerPartition(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus reservedQuery(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus lastPartitionSearchRange(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus rescanInterval(unsigned int*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    MXFIO::CustomElementReaderFactory* customElementReaderFactory() override { return &factory; }
+    Declining factory;
+};
+
+TEST_F(ContentStorageCorpus, ElementReadersOfEveryEssenceTrack)
+{
+    Opened<MXFIO::Reader> f(corpusFile("ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf"));
+    ProfileWith* first = new ProfileWith;
+    ProfilePtr profile(first);
+    MXFIO::ContentStorageReader csr(f.reader, f.container(), true, false, profile);
+    // A later profile goes to the seeker only: the first one's factory is asked.
+    ProfileWith* second = new ProfileWith;
+    ProfilePtr const secondProfile(second);
+    csr.setContentStorageProfile(secondProfile);
+    S::GenericPackage* package = f.container().linkedPackage();
+    ASSERT_NE(nullptr, package);
+    int built = 0;
+    for (unsigned int t = 0; t < package->tracksCount(); ++t)
+    {
+        S::Track* track = package->track(t);
+        if (track == nullptr || track->trackID() == nullptr || track->trackNumber() == nullptr)
+            continue;
+        unsigned int const id = track->trackID()->value();
+        SCOPED_TRACE(id);
+        if (track->trackNumber()->value() == 0)
+        {
+            EXPECT_EQ("seeker_ -> trackNumberExists (trackNumberValue): Track Number not found in this content Storage.",
+                      messageOf<Exceptions::NotFound>([&] { csr.elementReader(id, 0, 25, Templates::Rational<int>(25)); }));
+            continue;
+        }
+        std::unique_ptr<MXFIO::ElementReader> reader = csr.elementReader(id, 0, 25, Templates::Rational<int>(25));
+        ASSERT_NE(nullptr, reader.get());
+        EXPECT_NE(nullptr, dynamic_cast<MXFIO::ElementEssenceReader*>(reader.get()));
+        EXPECT_EQ(track->trackNumber()->value(), reader->trackNumber());
+        EXPECT_EQ(id, csr.trackNumber2TrackID(track->trackNumber()->value()));
+        EXPECT_EQ("(sourcePackageDuration - trackDurationRational) < 1: duration with bad value.",
+                  messageOf<Exceptions::InvalidElement>([&] { csr.elementReader(id, 0, 26, Templates::Rational<int>(25)); }));
+        ++built;
+    }
+    EXPECT_EQ(2, built);
+    EXPECT_EQ(2, first->factory.asked);
+    EXPECT_EQ(0, second->factory.asked);
+}
+
+TEST_F(ContentStorageCorpus, ClipWrappedTrackWithIndexGetsTheEmulatedReader)
+{
+    Opened<MXFIO::Reader> f(corpusFile("asdcp_pcm_clip_cbe_48000eu.mxf"));
+    MXFIO::ContentStorageReader csr(f.reader, f.container(), true, false, ProfilePtr());
+    S::GenericPackage* package = f.container().linkedPackage();
+    ASSERT_NE(nullptr, package);
+    int built = 0;
+    for (unsigned int t = 0; t < package->tracksCount(); ++t)
+    {
+        S::Track* track = package->track(t);
+        if (track == nullptr || track->trackID() == nullptr || track->trackNumber() == nullptr ||
+            track->trackNumber()->value() == 0)
+            continue;
+        std::unique_ptr<MXFIO::ElementReader> reader =
+            csr.elementReader(track->trackID()->value(), 0, 48000, Templates::Rational<int>(48000));
+        EXPECT_NE(nullptr, dynamic_cast<MXFIO::ElementEssenceReaderClipWrapEmulated*>(reader.get()));
+        ++built;
+    }
+    EXPECT_EQ(1, built);
 }
 
 } // namespace
