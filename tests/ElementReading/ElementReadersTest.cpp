@@ -12,6 +12,7 @@
 #include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
 #include <Kavrel/MXFIO/ElementReader.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
@@ -45,6 +46,7 @@ namespace
 {
 
 typedef Templates::SharedPtr<MXFIO::ContentStorageProfile> ProfilePtr;
+typedef Templates::Rational<long long> Span;
 
 struct Opened
 {
@@ -390,6 +392,55 @@ TEST_F(ElementReaders, EmulatedPacketOutlivesSeekAndReader)
     clip.reader.reset();
     std::vector<unsigned char> const first = valueOf(record);
     EXPECT_EQ(std::vector<unsigned char>(clip.clip.begin(), clip.clip.begin() + 11520), first);
+}
+
+// The whole-clip reader over the 48000-sample clip: the edit units before
+// and after the clip asked for, one delivery per seek, and no count below
+// zero when the clip asked for runs past the packet.
+TEST_F(ElementReaders, PlainClipReaderTellsWhatLiesOutsideTheClip)
+{
+    ClipFile clip = openClip();
+    if (!clip.reader)
+        GTEST_SKIP() << "corpus not available";
+    S::EssenceContainerData& set = clip.f->container();
+    MXFIO::Seeker seeker(clip.f->reader, false, set.bodySID()->value(), set.indexSID()->value(), false,
+                         ProfilePtr());
+    unsigned int const track = clip.csr->elements().front();
+    Templates::Rational<int> const samples(48000, 1);
+    struct Case
+    {
+        long long start;
+        long long length;
+        unsigned int before;
+        unsigned int after;
+        bool partial;
+        long long delivered;
+    };
+    Case const cases[] = {{0, 48000, 0, 0, false, 48000},
+                          {100, 50, 100, 47850, true, 50},
+                          {0, 60000, 0, 0, false, 48000}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(c.length);
+        MXFIO::ElementEssenceReaderClipWrap reader(
+            track, samples, clip.csr->editRate(), Span(c.start, 48000), Span(c.length, 48000), nullptr, seeker,
+            *clip.csr, clip.f->source, 0);
+        ASSERT_TRUE(clip.csr->seek(0));
+        EXPECT_EQ(-1, reader.editUnit());
+        MXFIO::ElementReader::EditUnit record;
+        reader.nextEditUnit(0, record);
+        ASSERT_NE(nullptr, record.packet.get());
+        EXPECT_EQ(288000u, record.packet->length());
+        EXPECT_EQ(48000u, record.editUnitCount);
+        EXPECT_EQ(c.before, record.editUnitsBefore);
+        EXPECT_EQ(c.after, record.editUnitsAfter);
+        EXPECT_EQ(c.partial, record.partial);
+        EXPECT_EQ(0, record.position);
+        EXPECT_EQ(c.delivered, reader.editUnit());
+        reader.nextEditUnit(0, record);
+        EXPECT_EQ(nullptr, record.packet.get());
+    }
 }
 
 /// Files whose containers cannot be read, with the start of the message
