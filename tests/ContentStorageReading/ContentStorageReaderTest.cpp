@@ -415,6 +415,31 @@ TEST_F(ContentStorageCorpus, AFillItemOpeningTheBodyIsNoEditUnit)
     EXPECT_EQ(0u, csr.editUnit());
 }
 
+TEST_F(ContentStorageCorpus, WithoutIndexSeeksFollowTheAverageOfWhatWasRead)
+{
+    // No index and no walk of the partitions: the average edit unit comes
+    // from the edit units read, each ending its opening element once.
+    Opened<MXFIO::Reader> f(corpusFile("ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf"));
+    Types::UInt32 const noIndex(0u);
+    f.container().indexSID(&noIndex);
+    MXFIO::ContentStorageReader csr(f.reader, f.container(), false, false, ProfilePtr());
+    unsigned long long bodyStart = 0;
+    unsigned long long lastEnd = 0;
+    while (std::unique_ptr<KLV::Packet> packet = csr.nextKLV(0))
+    {
+        if (bodyStart == 0)
+            bodyStart = packet->keyAbsoluteOffset();
+        if (dotted(packet->key()) == "06.0e.2b.34.02.05.01.01.0d.01.03.01.04.01.01.00")
+            lastEnd = packet->keyAbsoluteOffset() + packet->klvLength() - bodyStart;
+        csr.discardKLVPacket(std::move(packet));
+    }
+    ASSERT_EQ(25u, csr.editUnit());
+    ASSERT_TRUE(csr.seek(24));
+    // The seeker rounds the estimate down to a whole byte.
+    unsigned long long const expected = bodyStart + lastEnd * 24 / 25;
+    EXPECT_EQ(expected, f.source.absoluteOffset());
+}
+
 struct Keeper : MXFIO::SystemItemKLVPacketListener
 {
     void handleKLVPacket(std::unique_ptr<KLV::Packet> packet) override
