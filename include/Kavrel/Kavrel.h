@@ -154,11 +154,17 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
 #include <Kavrel/MXFIO/AbstractPartitionWriter.h>
+#include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/BasePartitionWriter.h>
 #include <Kavrel/MXFIO/CommonPartitionWriter.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/ContentStorageReader.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
+#include <Kavrel/MXFIO/ElementReader.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
 #include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>

@@ -1,0 +1,608 @@
+#include <Kavrel/MXFIO/ContentStorageReader.h>
+
+#include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/DataIO/StreamingDataSource.h>
+#include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/GenericContainer/RP224UniversalLabels.h>
+#include <Kavrel/KLV/Packet.h>
+#include <Kavrel/KLV/Reader.h>
+#include <Kavrel/KLV/Value.h>
+#include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
+#include <Kavrel/MXFIO/CustomElementReaderFactory.h>
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
+#include <Kavrel/MXFIO/ElementReader.h>
+#include <Kavrel/MXFIO/EssenceUtils.h>
+#include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/EssenceContainerData.h>
+#include <Kavrel/Metadata/Structural/FileDescriptor.h>
+#include <Kavrel/Metadata/Structural/GenericDataEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/GenericPictureEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/GenericSoundEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
+#include <Kavrel/Metadata/Structural/Sequence.h>
+#include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/TimelineTrack.h>
+#include <Kavrel/Packs/PartitionPack.h>
+#include <Kavrel/Types/Length.h>
+#include <Kavrel/Types/Position.h>
+#include <Kavrel/Types/Rational.h>
+#include <Kavrel/Types/UInt32.h>
+#include <Kavrel/Types/UniversalLabel.h>
+
+#include "../protected/Exceptions/Raise.h"
+#include "../protected/MXFIO/ContentStorageReaderImpl.h"
+
+#include <algorithm>
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+namespace
+{
+
+namespace S = Metadata::Structural;
+
+/// Rounds a non-negative fraction up to whole units.
+long long roundUp(Templates::Rational<long long> const& r)
+{
+    return (r.num + r.den - 1) / r.den;
+}
+
+/// The descriptor of trackID (0: none) or, when dataDefinition is given, the
+/// first picture, sound or data descriptor of that kind; a multiple
+/// descriptor's sub-descriptors are searched by track ID alone.
+S::FileDescriptor* findDescriptor(S::GenericDescriptor* descriptor, unsigned int trackID,
+                                  Types::UniversalLabel const* dataDefinition)
+{
+    if (S::MultipleDescriptor* multiple = dynamic_cast<S::MultipleDescriptor*>(descriptor))
+    {
+        for (unsigned int i = 0; i < multiple->subDescriptorsCount(); ++i)
+            if (S::FileDescriptor* found = findDescriptor(multiple->subDescriptor(i), trackID, nullptr))
+                return found;
+        return nullptr;
+    }
+    S::FileDescriptor* file = dynamic_cast<S::FileDescriptor*>(descriptor);
+    if (file == nullptr)
+        return nullptr;
+    if (dataDefinition != nullptr)
+    {
+        if (dynamic_cast<S::GenericPictureEssenceDescriptor*>(file) != nullptr)
+            return *dataDefinition == S::DataDefinitionULs::picture() ? file : nullptr;
+        if (dynamic_cast<S::GenericSoundEssenceDescriptor*>(file) != nullptr)
+            return *dataDefinition == S::DataDefinitionULs::audio() ? file : nullptr;
+        if (dynamic_cast<S::GenericDataEssenceDescriptor*>(file) != nullptr)
+            return *dataDefinition == S::DataDefinitionULs::data() ? file : nullptr;
+    }
+    Types::UInt32 const* linked = file->linkedTrack();
+    return linked != nullptr && linked->value() == trackID ? file : nullptr;
+}
+
+S::FileDescriptor* getDescriptorByTrackID(S::SourcePackage* package, unsigned int trackID)
+{
+    if (package == nullptr || package->descriptor() == nullptr)
+        return nullptr;
+    return findDescriptor(package->descriptor(), trackID, nullptr);
+}
+
+S::FileDescriptor* getDescriptorByDataDefinition(S::SourcePackage* package, Types::UniversalLabel const& label)
+{
+    if (package == nullptr || package->descriptor() == nullptr)
+        return nullptr;
+    return findDescriptor(package->descriptor(), 0, &label);
+}
+
+std::string loggerName(void const* impl)
+{
+    std::ostringstream name;
+    name << "kavrel.contentstoragereader" << "_" << impl;
+    return name.str();
+}
+
+} // namespace
+
+MetadataInfo getInfoFromMetadata(S::EssenceContainerData& essenceContainerData,
+                                 Templates::Rational<int> const& indexEditRate)
+{
+    MetadataInfo info;
+    info.editRate = indexEditRate;
+    Metadata::PartitionMetadata* metadata = dynamic_cast<Metadata::PartitionMetadata*>(essenceContainerData.owner());
+    KAVREL_ENFORCE(metadata != nullptr, Exceptions::OperationNotAllowed, "metadata != 0",
+                   "Invalid MetadataSetOwner. Only PartitionMetadata is supported.");
+    S::GenericPackage* package = essenceContainerData.linkedPackage();
+    if (package == nullptr)
+        return info;
+    for (unsigned int i = 0; i < package->tracksCount(); ++i)
+    {
+        S::TimelineTrack* track = dynamic_cast<S::TimelineTrack*>(package->track(i));
+        if (track == nullptr || track->sequence() == nullptr || track->editRate() == nullptr ||
+            track->editRate()->denominator() == 0)
+            continue;
+        if (track->trackNumber() != nullptr && track->trackID() != nullptr)
+            info.trackNumber2TrackID.insert(std::make_pair(track->trackNumber()->value(), track->trackID()->value()));
+        Types::Length const* duration = track->sequence()->duration();
+        if (duration == nullptr)
+            continue;
+        info.trackEditRate = Templates::Rational<int>(track->editRate()->numerator(), track->editRate()->denominator());
+        if (info.editRate.num == 0)
+            info.editRate = info.trackEditRate;
+        if (duration->value() >= 0)
+        {
+            Templates::Rational<long long> const d =
+                editUnitsConverter(Templates::Rational<long long>(duration->value(), 1), info.trackEditRate,
+                                   info.editRate);
+            if (d > info.duration)
+                info.duration = d;
+        }
+        if (track->origin() != nullptr)
+        {
+            Templates::Rational<long long> const o = editUnitsConverter(
+                Templates::Rational<long long>(track->origin()->value(), 1), info.trackEditRate, info.editRate);
+            if (o > info.origin)
+                info.origin = o;
+        }
+    }
+    return info;
+}
+
+ContentStorageReader::Impl::Impl(Reader& reader, S::EssenceContainerData& essenceContainerData,
+                                 bool walkPartitionsForSize, Templates::SharedPtr<ContentStorageProfile> profile)
+    : reader_(reader), reader2_(dynamic_cast<Reader2*>(&reader)), essenceContainerData_(essenceContainerData),
+      openingKey_(KLV::fillItemKey()), walkPartitionsForSize_(walkPartitionsForSize), profile_(profile)
+{
+}
+
+void ContentStorageReader::Impl::log(int level, std::ostringstream const& text) const
+{
+    if (level != 0 && logger_ != nullptr)
+        logger_->do_log(level, text.str().c_str());
+}
+
+bool ContentStorageReader::Impl::rewindEssenceContainer() const
+{
+    Partition* partition = reader_.headerPartition();
+    while (partition != nullptr && partition->partitionPack().bodySID() != bodySID_)
+        partition = reader_.nextPartition(partition, bodySID_);
+    currentPartition_ = partition;
+    if (partition == nullptr)
+        return false;
+    elementIndex_ = 0;
+    editUnit_ = 0;
+    partition->rewind();
+    readPosition_ = reader_.source().absoluteOffset();
+    return true;
+}
+
+void ContentStorageReader::Impl::fillTrackNumbers()
+{
+    if (!rewindEssenceContainer())
+        return;
+    recalculateAverageEditUnit();
+    // The opening key is the first key of the body that is not a fill
+    // item: a fill item can stand anywhere, so it opens no edit unit.
+    DataIO::RandomAccessDataSource& source = reader_.source();
+    source.seek(currentPartition_->bodyAbsoluteOffset());
+    unsigned long long skipped = 0;
+    openingKey_ = reader_.klvReader().peekNextKey(skipped, 4096);
+    while (KLV::isFillItem(openingKey_))
+    {
+        std::unique_ptr<KLV::Packet> fill = currentPartition_->nextBodyKLV(4096);
+        if (!fill)
+            break;
+        fill->value().discard();
+        openingKey_ = reader_.klvReader().peekNextKey(skipped, 4096);
+    }
+    currentPartition_->rewind();
+
+    S::SourcePackage* package = dynamic_cast<S::SourcePackage*>(essenceContainerData_.linkedPackage());
+    KAVREL_ENFORCE(package != nullptr, Exceptions::BrokenLink, "linkedPackage != 0", "Source package not found.");
+    S::FileDescriptor* descriptor = dynamic_cast<S::FileDescriptor*>(package->descriptor());
+    KAVREL_ENFORCE(descriptor != nullptr, Exceptions::BrokenLink, "descriptor != 0", "File Descriptor not found.");
+    Types::UniversalLabel const* label = descriptor->essenceContainer();
+    KAVREL_ENFORCE(label != nullptr, Exceptions::NotFound, "essenceContainerUL != 0",
+                   "Essence Container UL not found.");
+
+    GenericContainer::RP224UniversalLabels::EssenceContainerInfo const info =
+        GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label);
+    if (info.kind == GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
+    {
+        unrecognisedKind_ = true;
+        std::unique_ptr<KLV::Packet> first = currentPartition_->nextBodyKLV(4096);
+        if (first)
+        {
+            long long expected = containerSize_;
+            Templates::Rational<long long> const average = seeker_->averageEditUnitByteCount();
+            if (expected < 0 && average > Templates::Rational<long long>(0) &&
+                metadataInfo_.duration > Templates::Rational<long long>(0))
+            {
+                Templates::Rational<long long> size = average;
+                size *= metadataInfo_.duration;
+                expected = roundUp(size);
+            }
+            if (expected >= 0 && first->length() == static_cast<unsigned long long>(expected))
+                clipWrapped_ = true;
+        }
+    }
+    else if (info.wrapKind == GenericContainer::IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP)
+        clipWrapped_ = true;
+
+    seeker_->fillTrackNumbers(currentPartition_, 4096, clipWrapped_, unrecognisedKind_);
+    recalculateAverageEditUnit();
+}
+
+bool ContentStorageReader::Impl::gotoOffset(unsigned long long offset, long long editUnit)
+{
+    if (offset == 0)
+        return rewindEssenceContainer();
+    Partition* partition = seeker_->partitionContainingRelativeOffset(offset, editUnit);
+    currentPartition_ = partition;
+    if (partition == nullptr)
+        return false;
+    partition->gotoBodyRelativePosition(offset);
+    readPosition_ = reader_.source().absoluteOffset();
+    return true;
+}
+
+// Duration: the metadata's, kept as it is for a file that does not grow;
+// a growing file's is estimated anew each time.
+
+void ContentStorageReader::Impl::updateDuration()
+{
+    updateStreamingDuration();
+}
+
+void ContentStorageReader::Impl::recalculateAverageEditUnit()
+{
+    if (seeker_->averageEditUnitByteCount() >= Templates::Rational<long long>(0) ||
+        !(metadataInfo_.duration > Templates::Rational<long long>(0)))
+        return;
+    if (containerSize_ < 0)
+    {
+        if (reader2_ != nullptr)
+        {
+            Partition* last = reader_.lastLoadedPartition();
+            bool const footer =
+                last != nullptr && last->partitionPack().partitionKind() == Packs::PartitionPack::FOOTER_PARTITION;
+            if ((footer && seeker_->editUnitByteCount() != 0) || walkPartitionsForSize_)
+                containerSize_ = static_cast<long long>(containerSize(*reader2_, bodySID_, streaming_));
+        }
+        else if (walkPartitionsForSize_)
+            containerSize_ = static_cast<long long>(containerSize(reader_, bodySID_));
+        if (containerSize_ < 0)
+            return;
+    }
+    seeker_->recalculateAverageEditUnit(containerSize_, metadataInfo_.duration);
+}
+
+ContentStorageReader::ContentStorageReader(Reader& reader, S::EssenceContainerData& essenceContainerData,
+                                           bool loadRIP, bool walkPartitionsForSize,
+                                           Templates::SharedPtr<ContentStorageProfile> profile)
+    : impl_(new Impl(reader, essenceContainerData, walkPartitionsForSize, profile))
+{
+    Impl& d = *impl_;
+    std::string const name = loggerName(&d);
+    d.logger_ = Tovrin::Framework::GenericLogger::Logger::getLogger(name.c_str());
+
+    Types::UInt32 const* bodySID = essenceContainerData.bodySID();
+    KAVREL_ENFORCE(bodySID != nullptr && bodySID->value() != 0, Exceptions::InvalidID, "bodySID != 0",
+                   "missing bodySID from essenceContainerdata.");
+    d.bodySID_ = bodySID->value();
+    d.indexSID_ = essenceContainerData.indexSID() != nullptr ? essenceContainerData.indexSID()->value() : 0;
+
+    if (d.reader2_ == nullptr)
+    {
+        if (dynamic_cast<DataIO::StreamingDataSource*>(&reader.source()) != nullptr)
+        {
+            d.streaming_ = true;
+            loadRIP = false;
+        }
+    }
+    else
+    {
+        unsigned long long range = 0;
+        if (profile.get() != nullptr)
+            profile->lastPartitionSearchRange(&range);
+        Partition* last = range != 0 ? d.reader2_->lastPartition(range) : d.reader2_->footerPartition();
+        if (last == nullptr || last->partitionPack().partitionKind() != Packs::PartitionPack::FOOTER_PARTITION)
+        {
+            d.streaming_ = true;
+            std::ostringstream line;
+            line << "Streaming mode.";
+            d.log(20, line);
+            loadRIP = false;
+        }
+    }
+
+    d.seeker_.reset(new Seeker(reader, loadRIP, d.bodySID_, d.indexSID_, d.streaming_, profile));
+    d.metadataInfo_ = getInfoFromMetadata(essenceContainerData, d.seeker_->indexEditRate());
+    d.fillTrackNumbers();
+
+    // A clip counts as one edit unit; a clip of unknown duration keeps its
+    // edit rate, since the reciprocal of an unknown length is no rate.
+    if (d.clipWrapped_ && d.metadataInfo_.duration > Templates::Rational<long long>(0))
+    {
+        Templates::Rational<long long> const seconds = editUnits2Seconds(d.metadataInfo_.duration, d.metadataInfo_.editRate);
+        Templates::Rational<int> const rate(static_cast<int>(seconds.den), static_cast<int>(seconds.num));
+        d.metadataInfo_.duration = editUnitsConverter(d.metadataInfo_.duration, d.metadataInfo_.editRate, rate);
+        d.metadataInfo_.editRate = rate;
+    }
+
+    std::ostringstream durationLine;
+    durationLine << "Metadata Info duration: " << d.metadataInfo_.duration.num << ":" << d.metadataInfo_.duration.den;
+    d.log(20, durationLine);
+
+    d.rewindEssenceContainer();
+    d.updateDuration();
+    d.recalculateAverageEditUnit();
+    std::ostringstream created;
+    created << "Created.";
+    d.log(20, created);
+}
+
+ContentStorageReader::~ContentStorageReader() {}
+
+std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long maxSkip) const
+{
+    Impl& d = *impl_;
+    if (d.currentPartition_ == nullptr)
+        return nullptr;
+    DataIO::RandomAccessDataSource& source = d.reader_.source();
+    if (source.absoluteOffset() != d.readPosition_)
+        source.seek(d.readPosition_);
+    std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
+    while (!packet)
+    {
+        Partition* next = d.reader_.nextPartition(d.currentPartition_, d.bodySID_);
+        d.currentPartition_ = next;
+        if (next == nullptr)
+            return nullptr;
+        next->rewind();
+        packet = next->nextBodyKLV(maxSkip);
+    }
+    d.elementIndex_ = d.seeker_->elementIndexForTrack(packet->key(), true);
+    // Fill items never open an edit unit, even when a body starts with one.
+    if (packet->key() == d.openingKey_ && !KLV::isFillItem(packet->key()))
+    {
+        ++d.editUnit_;
+        unsigned long long const bodyStart = d.currentPartition_->bodyAbsoluteOffset();
+        unsigned long long const packetStart = d.currentPartition_->partitionPack().bodyOffset() +
+                                               (packet->keyAbsoluteOffset() - bodyStart);
+        d.seeker_->editUnitCompleted(d.editUnit_, packetStart + packet->klvLength());
+    }
+    unsigned long long const at = source.absoluteOffset();
+    d.readPosition_ = at + std::min(packet->length(), source.remaining());
+    return packet;
+}
+
+void ContentStorageReader::discardKLVPacket(std::unique_ptr<KLV::Packet> packet)
+{
+    if (!packet)
+        return;
+    Impl& d = *impl_;
+    if (d.systemItemListener_ != nullptr && (key2TrackNumber(packet->key()) >> 24) == 0x04)
+    {
+        d.systemItemListener_->handleKLVPacket(std::move(packet));
+        return;
+    }
+    packet->value().discard();
+}
+
+bool ContentStorageReader::seek(long long editUnit)
+{
+    Impl& d = *impl_;
+    if (editUnit < 0)
+        return false;
+    if (d.metadataInfo_.duration > Templates::Rational<long long>(0) &&
+        !(Templates::Rational<long long>(editUnit, 1) < d.metadataInfo_.duration))
+        return false;
+    if (d.clipWrapped_)
+    {
+        KAVREL_ASSERT(editUnit == 0, "editUnit == 0");
+        return d.rewindEssenceContainer();
+    }
+    d.elementIndex_ = 0;
+    d.editUnit_ = static_cast<unsigned long long>(editUnit);
+    unsigned long long offset = 0;
+    if (!d.seeker_->byteOffsetForEditUnit(editUnit, offset))
+        return false;
+    if (offset == 0)
+    {
+        bool const rewound = d.rewindEssenceContainer();
+        d.editUnit_ = static_cast<unsigned long long>(editUnit);
+        return rewound;
+    }
+    return d.gotoOffset(offset, editUnit);
+}
+
+bool ContentStorageReader::fineSeek(long long editUnit, unsigned int trackNumber)
+{
+    Impl& d = *impl_;
+    unsigned long long offset = 0;
+    if (!d.seeker_->byteOffsetForElement(editUnit, trackNumber, offset))
+        return false;
+    KLV::Key const key = trackNumber2Key(Types::UInt32(trackNumber));
+    d.elementIndex_ = d.seeker_->elementIndexForTrack(key, false);
+    unsigned long long counter = static_cast<unsigned long long>(editUnit);
+    if (key == d.openingKey_)
+        d.elementIndex_ = 0;
+    else
+        counter += 1;
+    bool ok;
+    if (offset == 0)
+        ok = d.rewindEssenceContainer();
+    else
+        ok = d.gotoOffset(offset, editUnit);
+    d.editUnit_ = counter;
+    return ok;
+}
+
+std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int trackID, long long start,
+                                                                   long long length,
+                                                                   Templates::Rational<int> const& editRate)
+{
+    Impl& d = *impl_;
+    S::SourcePackage* package = dynamic_cast<S::SourcePackage*>(d.essenceContainerData_.linkedPackage());
+    KAVREL_ENFORCE(package != nullptr, Exceptions::BrokenLink, "sourcePackage != 0", "Source package not found.");
+    S::FileDescriptor* descriptor = getDescriptorByTrackID(package, trackID);
+    S::TimelineTrack* track = dynamic_cast<S::TimelineTrack*>(package->track(Types::UInt32(trackID)));
+    KAVREL_ENFORCE(track != nullptr, Exceptions::NotFound, "track != 0", "Track not found.");
+    KAVREL_ENFORCE(track->editRate() != nullptr && track->editRate()->denominator() != 0,
+                   Exceptions::InvalidElement, "editRate != 0", "Track with invalid editRate");
+    S::Sequence* sequence = track->sequence();
+    KAVREL_ENFORCE(sequence != nullptr, Exceptions::InvalidElement, "sequence != 0",
+                   "Sequence not present in track.");
+    long long const origin = track->origin() != nullptr ? track->origin()->value() : 0;
+    if (descriptor == nullptr && sequence->dataDefinition() != nullptr)
+        descriptor = getDescriptorByDataDefinition(package, *sequence->dataDefinition());
+
+    Templates::Rational<int> const trackEditRate(track->editRate()->numerator(), track->editRate()->denominator());
+    if (d.metadataInfo_.duration > Templates::Rational<long long>(0) && sequence->duration() != nullptr &&
+        sequence->duration()->value() >= 1 && length >= 1 && !d.clipWrapped_)
+    {
+        Templates::Rational<long long> excess =
+            editUnitsConverter(Templates::Rational<long long>(length, 1), editRate, trackEditRate);
+        excess -= Templates::Rational<long long>(sequence->duration()->value(), 1);
+        KAVREL_ENFORCE(excess < Templates::Rational<long long>(1), Exceptions::InvalidElement,
+                       "(sourcePackageDuration - trackDurationRational) < 1", "duration with bad value.");
+    }
+    KAVREL_ENFORCE(track->trackNumber() != nullptr, Exceptions::NotFound, "trackNumber != 0",
+                   "Track Number not found.");
+    unsigned int const trackNumber = track->trackNumber()->value();
+    KAVREL_ENFORCE(d.seeker_->trackNumberExists(trackNumber), Exceptions::NotFound,
+                   "seeker_ -> trackNumberExists (trackNumberValue)",
+                   "Track Number not found in this content Storage.");
+
+    if (d.profile_.get() != nullptr && d.profile_->customElementReaderFactory() != nullptr)
+    {
+        std::unique_ptr<ElementReader> custom = d.profile_->customElementReaderFactory()->createElementReader(
+            trackNumber, trackEditRate, d.metadataInfo_.editRate, editRate, start, length, descriptor, *this, origin);
+        if (custom)
+            return custom;
+    }
+    DataIO::RandomAccessDataSource& source = d.reader_.source();
+    if (d.clipWrapped_)
+    {
+        Templates::Rational<long long> const startSeconds =
+            editUnits2Seconds(Templates::Rational<long long>(start, 1), trackEditRate);
+        Templates::Rational<long long> const lengthSeconds =
+            editUnits2Seconds(Templates::Rational<long long>(length, 1), trackEditRate);
+        if (d.seeker_->containsIndexInformation())
+            return std::unique_ptr<ElementReader>(new ElementEssenceReaderClipWrapEmulated(
+                trackNumber, trackEditRate, d.metadataInfo_.editRate, startSeconds, lengthSeconds, descriptor,
+                *d.seeker_, *this, source, origin));
+        return std::unique_ptr<ElementReader>(new ElementEssenceReaderClipWrap(
+            trackNumber, trackEditRate, d.metadataInfo_.editRate, startSeconds, lengthSeconds, descriptor,
+            *d.seeker_, *this, source, origin));
+    }
+    Templates::Rational<long long> const startSeconds =
+        editUnits2Seconds(Templates::Rational<long long>(start, 1), editRate);
+    Templates::Rational<long long> const lengthSeconds =
+        editUnits2Seconds(Templates::Rational<long long>(length, 1), editRate);
+    return std::unique_ptr<ElementReader>(new ElementEssenceReader(trackNumber, trackEditRate,
+                                                                   d.metadataInfo_.editRate, startSeconds,
+                                                                   lengthSeconds, descriptor, *d.seeker_, *this,
+                                                                   source, origin));
+}
+
+void ContentStorageReader::registerKLVPacketListener(SystemItemKLVPacketListener* listener)
+{
+    KAVREL_ENFORCE(impl_->systemItemListener_ == nullptr, Exceptions::InvalidState,
+                   "impl_ -> systemItemListener_ == 0", "Only one SystemItemKLVPacketListener can be registered.");
+    impl_->systemItemListener_ = listener;
+}
+
+void ContentStorageReader::unregisterKLVPacketListener()
+{
+    impl_->systemItemListener_ = nullptr;
+}
+
+void ContentStorageReader::setContentStorageProfile(Templates::SharedPtr<ContentStorageProfile> profile)
+{
+    impl_->seeker_->setContentStorageProfile(profile);
+}
+
+unsigned int ContentStorageReader::trackNumber2TrackID(unsigned int trackNumber)
+{
+    std::map<unsigned int, unsigned int>::const_iterator it = impl_->metadataInfo_.trackNumber2TrackID.find(trackNumber);
+    KAVREL_ENFORCE(it != impl_->metadataInfo_.trackNumber2TrackID.end(), Exceptions::NotFound,
+                   "it != impl_ -> metadataInfo_.trackNumber2TrackID.end ()",
+                   "TrackNumber has no trackID correnpondent.");
+    return it->second;
+}
+
+Templates::Rational<long long> ContentStorageReader::duration() const
+{
+    return impl_->metadataInfo_.duration;
+}
+
+Templates::Rational<long long> ContentStorageReader::indexableDuration() const
+{
+    Impl const& d = *impl_;
+    if (!d.seeker_->containsIndexInformation())
+        return Templates::Rational<long long>(0);
+    Templates::Rational<long long> const indexed(d.seeker_->getDurationFromIndexTable(), 1);
+    if (!(indexed > Templates::Rational<long long>(0)))
+        return d.metadataInfo_.duration;
+    if (indexed > d.metadataInfo_.origin)
+    {
+        Templates::Rational<long long> rest = indexed;
+        rest -= d.metadataInfo_.origin;
+        return rest;
+    }
+    return Templates::Rational<long long>(0);
+}
+
+void ContentStorageReader::refreshSource()
+{
+    impl_->updateDuration();
+}
+
+Templates::Rational<int> ContentStorageReader::editRate() const
+{
+    return impl_->metadataInfo_.editRate;
+}
+
+Templates::Rational<int> ContentStorageReader::indexEditRate() const
+{
+    return impl_->metadataInfo_.trackEditRate;
+}
+
+unsigned long long ContentStorageReader::editUnit() const
+{
+    return impl_->editUnit_;
+}
+
+unsigned int ContentStorageReader::nextElementIndex()
+{
+    return impl_->elementIndex_;
+}
+
+bool ContentStorageReader::streamingMode() const
+{
+    return impl_->streaming_;
+}
+
+unsigned int ContentStorageReader::editUnitByteCount() const
+{
+    return impl_->seeker_->editUnitByteCount();
+}
+
+std::vector<unsigned int> ContentStorageReader::elements() const
+{
+    return impl_->seeker_->elements();
+}
+
+unsigned int ContentStorageReader::temporalReordering()
+{
+    return impl_->seeker_->temporalReorderingTrackNumber();
+}
+
+} // namespace MXFIO
+} // namespace Kavrel

@@ -1,0 +1,72 @@
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
+
+#include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/Seeker.h>
+
+#include "Exceptions/Raise.h"
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+ElementEssenceReader::ElementEssenceReader(unsigned int trackNumber, Templates::Rational<int> const& trackEditRate,
+                                           Templates::Rational<int> const& containerEditRate,
+                                           Templates::Rational<long long> const& startSeconds,
+                                           Templates::Rational<long long> const& durationSeconds,
+                                           Metadata::Structural::FileDescriptor* descriptor, Seeker& seeker,
+                                           ContentStorageReader& contentStorageReader,
+                                           DataIO::RandomAccessDataSource& dataSource, long long origin)
+    : BaseElementEssenceReader(trackNumber, trackEditRate, containerEditRate, startSeconds, durationSeconds,
+                               descriptor, seeker, contentStorageReader, dataSource, origin)
+{
+    clipStart_ = alignedTrackEditUnit(contentPackageEditUnit(startSeconds_));
+    rewind();
+    calculateMaximumEditUnitSize();
+}
+
+ElementEssenceReader::~ElementEssenceReader() {}
+
+void ElementEssenceReader::masterEditRate(Templates::Rational<int> const&) {}
+
+long long ElementEssenceReader::currentContentPackageEditUnit() const
+{
+    long long editUnit = static_cast<long long>(contentStorageReader_.editUnit());
+    if (contentStorageReader_.nextElementIndex() == 0)
+        return editUnit;
+    KAVREL_ASSERT(editUnit > 0, "editUnit > 0");
+    return editUnit - 1;
+}
+
+void ElementEssenceReader::nextEditUnit(unsigned long long maxSkip, EditUnit& editUnit)
+{
+    editUnit.reset();
+    if (endOfStream())
+        return;
+    // Reading on needs no seek while the content-storage reader stands in
+    // this package before this element.
+    bool inPlace = contentPackagePosition_ == currentContentPackageEditUnit() &&
+                   contentStorageReader_.nextElementIndex() <= elementPosition_;
+    if (!inPlace && !contentPackageSeek(contentPackagePosition_))
+        return;
+    editUnit.packet = searchNextKLV(maxSkip);
+    if (!editUnit.packet)
+        return;
+    lastTrackPosition_ = trackPosition_;
+    setEditUnitFlags(editUnit);
+    incrementContentPackagePosition();
+}
+
+void ElementEssenceReader::setEditUnitFlags(EditUnit& editUnit)
+{
+    editUnit.editUnitCount = static_cast<unsigned int>(elementDurationInContentPackage(
+        contentPackagePosition_, containerEditRate_, trackEditRate_, seeker_, trackNumber()));
+    if (hasFramePrediction() &&
+        !seeker_.fillEditUnitData(trackPosition_, editUnit.temporalOffset, editUnit.flags, editUnit.keyFrameOffset,
+                                  currentDisplayOffset_, editUnit.temporalReference, editUnit.closedGOP))
+        return;
+    setDeliveryCounts(editUnit);
+}
+
+} // namespace MXFIO
+} // namespace Kavrel

@@ -1,0 +1,185 @@
+#include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
+
+#include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
+#include <Kavrel/MXFIO/Seeker.h>
+
+#include "Exceptions/Raise.h"
+#include "MXFIO/ElementTime.h"
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+using namespace ElementTime;
+
+namespace
+{
+
+/// value × to / from, exactly.
+Span rescale(long long value, Templates::Rational<int> const& to, Templates::Rational<int> const& from)
+{
+    KAVREL_ASSERT(from.num != 0, "r_num != zero");
+    Span r = times(Span(value), to);
+    r /= Span(from.num, from.den);
+    return r;
+}
+
+} // namespace
+
+ElementEssenceReaderClipWrapEmulated::ElementEssenceReaderClipWrapEmulated(
+    unsigned int trackNumber, Templates::Rational<int> const& trackEditRate,
+    Templates::Rational<int> const& containerEditRate, Templates::Rational<long long> const& startSeconds,
+    Templates::Rational<long long> const& durationSeconds, Metadata::Structural::FileDescriptor* descriptor,
+    Seeker& seeker, ContentStorageReader& contentStorageReader, DataIO::RandomAccessDataSource& dataSource,
+    long long origin)
+    : BaseElementEssenceReader(trackNumber, trackEditRate, containerEditRate, startSeconds, durationSeconds,
+                               descriptor, seeker, contentStorageReader, dataSource, origin),
+      outputEditRate_(trackEditRate), outputPosition_(0)
+{
+    clipStart_ = startPosition();
+    rewind();
+    calculateMaximumEditUnitSize();
+}
+
+ElementEssenceReaderClipWrapEmulated::~ElementEssenceReaderClipWrapEmulated() {}
+
+void ElementEssenceReaderClipWrapEmulated::masterEditRate(Templates::Rational<int> const& rate)
+{
+    outputEditRate_ = rate;
+}
+
+void ElementEssenceReaderClipWrapEmulated::dropClip() { klv_.reset(); }
+
+bool ElementEssenceReaderClipWrapEmulated::seek(long long position)
+{
+    dropClip();
+    return BaseElementEssenceReader::seek(position);
+}
+
+bool ElementEssenceReaderClipWrapEmulated::seekToRandomAccessPoint(long long position)
+{
+    dropClip();
+    return BaseElementEssenceReader::seekToRandomAccessPoint(position);
+}
+
+bool ElementEssenceReaderClipWrapEmulated::seekToAbsolutePoint(long long trackEditUnit)
+{
+    dropClip();
+    return BaseElementEssenceReader::seekToAbsolutePoint(trackEditUnit);
+}
+
+long long
+ElementEssenceReaderClipWrapEmulated::contentPackageEditUnit(Templates::Rational<long long> const& seconds) const
+{
+    long long n = trunc(seconds2EditUnits(seconds, trackEditRate_));
+    return trunc(seconds2EditUnits(minus(seconds, seeker_.posTableValue(n, trackNumber_)), trackEditRate_));
+}
+
+long long ElementEssenceReaderClipWrapEmulated::alignedTrackEditUnit(long long contentPackage) const
+{
+    return trunc(seconds2EditUnits(plus(editUnits2Seconds(Span(contentPackage), trackEditRate_),
+                                        seeker_.posTableValue(contentPackage, trackNumber_)),
+                                   trackEditRate_));
+}
+
+bool ElementEssenceReaderClipWrapEmulated::seekToContentStoragePosition(Templates::Rational<long long> const& seconds)
+{
+    return contentPackageSeek(contentPackageEditUnit(seconds));
+}
+
+long long ElementEssenceReaderClipWrapEmulated::outputAlignedEditUnit(unsigned long long outputEditUnit) const
+{
+    return roundHalfUp(rescale(static_cast<long long>(outputEditUnit), trackEditRate_, outputEditRate_));
+}
+
+bool ElementEssenceReaderClipWrapEmulated::contentPackageSeek(long long contentPackage)
+{
+    unsigned long long offset = 0;
+    if (!seeker_.byteOffsetForElement(contentPackage, trackNumber_, offset) &&
+        !seeker_.byteOffsetForEditUnit(contentPackage, offset))
+        return false;
+    dropClip();
+    contentStorageReader_.seek(0);
+    contentPackagePosition_ = trackPosition_ = contentPackage;
+    lastTrackPosition_ = contentPackage - 1;
+    outputPosition_ = ElementTime::ceil(rescale(contentPackage, outputEditRate_, trackEditRate_));
+    return true;
+}
+
+void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSkip, EditUnit& editUnit)
+{
+    editUnit.reset();
+    if (endOfStream())
+        return;
+    if (!klv_)
+    {
+        if (!contentPackageSeek(contentPackagePosition_))
+            return;
+        std::unique_ptr<KLV::Packet> clip = searchNextKLV(maxSkip);
+        if (clip)
+            klv_.reset(new Clip{clip->key(), clip->berLength(), clip->length(), clip->keyAbsoluteOffset()});
+        // The clip packet itself is given up here: every cut reads from the
+        // file's source at its own offset, so none depends on it.
+    }
+    if (!klv_)
+        return;
+    createRestrictedKLV(editUnit);
+    if (!editUnit.packet)
+        return;
+    lastTrackPosition_ = trackPosition_;
+    finalizeEditUnit(editUnit);
+    outputPosition_ += 1;
+    contentPackagePosition_ = trackPosition_ = outputAlignedEditUnit(outputPosition_);
+}
+
+void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUnit)
+{
+    KAVREL_ASSERT(seeker_.containsIndexInformation(), "seeker_.containsIndexInformation ()");
+    KAVREL_ASSERT(klv_.get() != 0, "klv_.get () != 0");
+    unsigned long long end = klv_->length;
+    unsigned long long start = 0;
+    long long first = outputAlignedEditUnit(outputPosition_);
+    long long next = outputAlignedEditUnit(outputPosition_ + 1);
+    Templates::Rational<int> indexRate = seeker_.indexEditRate();
+    if (indexRate.num != trackEditRate_.num || indexRate.den != trackEditRate_.den)
+    {
+        KAVREL_ASSERT(indexRate > outputEditRate_, "seeker_.indexEditRate () > outputEditRate_");
+        first = ElementTime::ceil(rescale(first, indexRate, outputEditRate_));
+        next = ElementTime::ceil(rescale(next, indexRate, outputEditRate_));
+    }
+    if (!seeker_.byteOffsetForEditUnit(first, start))
+        return;
+    // An index that goes on past the clip (a constant byte count has an
+    // offset for every edit unit) ends the clip, not the reader.
+    if (start >= klv_->length)
+        return;
+    if (!seeker_.byteOffsetForEditUnit(next, end) || end > klv_->length)
+        end = klv_->length;
+    KAVREL_ASSERT(end >= start, "editUnitEndBodyOffset >= editUnitStartBodyOffset");
+    unsigned long long base = klv_->keyAbsoluteOffset + klv_->key.size() + klv_->berLength;
+    if (dataSource_.absoluteOffset() != base + start)
+        dataSource_.seek(base + start);
+    KAVREL_ASSERT(dataSource_.absoluteOffset() == base + start,
+                  "editUnitStartBodyOffset + klvBaseOffset == klv_ -> value ().absoluteOffset ()");
+    editUnit.packet.reset(
+        new KLV::Packet(klv_->key, klv_->berLength, end - start, dataSource_, klv_->keyAbsoluteOffset));
+}
+
+void ElementEssenceReaderClipWrapEmulated::finalizeEditUnit(EditUnit& editUnit)
+{
+    editUnit.editUnitCount =
+        static_cast<unsigned int>(outputAlignedEditUnit(outputPosition_ + 1) - outputAlignedEditUnit(outputPosition_));
+    if (hasFramePrediction() &&
+        !seeker_.fillEditUnitData(trackPosition_, editUnit.temporalOffset, editUnit.flags, editUnit.keyFrameOffset,
+                                  currentDisplayOffset_, editUnit.temporalReference, editUnit.closedGOP))
+        return;
+    setEditUnitFlags(editUnit);
+}
+
+void ElementEssenceReaderClipWrapEmulated::setEditUnitFlags(EditUnit& editUnit) { setDeliveryCounts(editUnit); }
+
+} // namespace MXFIO
+} // namespace Kavrel
