@@ -85,8 +85,6 @@ bool corpusFile(std::string const& name)
     return CorpusWalk::readFile(pathOf(name), text);
 }
 
-KLV::Key keyOf(std::vector<unsigned char> const& bytes) { return KLV::Key(bytes.data()); }
-
 /// The value bytes of a delivered record.
 std::vector<unsigned char> valueOf(MXFIO::ElementReader::EditUnit& record)
 {
