@@ -313,7 +313,11 @@ TEST(ClipWorker, BufferModeClosesWithAFillOnceEverythingHasEnded)
     EXPECT_TRUE(feeder->sizes.empty());
     ASSERT_TRUE(c1.updater->ready());
     EXPECT_EQ(patch(*c1.updater, 0), key + ber8(100));
-    EXPECT_FALSE(call(*source).more);
+    // Closed for good: no second placeholder, no second updater.
+    Call c3 = call(*source);
+    EXPECT_FALSE(c3.more);
+    EXPECT_TRUE(c3.bytes.empty());
+    EXPECT_EQ(c3.updater.get(), nullptr);
 }
 
 TEST(ClipWorker, DoneWaitsForTheDemultiplexerSource)

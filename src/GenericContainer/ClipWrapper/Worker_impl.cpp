@@ -130,6 +130,9 @@ bool Worker_impl::next(DataIO::Chain& out, bool& complete, FutureUpdaterPtr& upd
     if (openUpdater_ == nullptr)
         return more;
     closeElement(buffer_->absoluteOffset(), true, out);
+    // The one element of buffer mode is closed: a later call must not open
+    // another behind its fill with a placeholder nothing would ever patch.
+    done_ = true;
     return false;
 }
 
