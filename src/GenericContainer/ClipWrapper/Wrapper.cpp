@@ -1,6 +1,7 @@
 #include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
 
 #include "GenericContainer/ClipWrapper/Worker_impl.h"
+#include "GenericContainer/FilePackage.h"
 
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/SliceSource.h>
@@ -48,21 +49,6 @@ std::uint8_t const GC_DATA_ITEM = 0x17;
 unsigned char const ELEMENT_KEY_TEMPLATE[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
                                                 0x0D, 0x01, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00};
 
-/// The SMPTE 330M material type of a package holding these counts.
-unsigned int materialType(std::size_t compound, std::size_t picture, std::size_t sound, std::size_t data)
-{
-    int const kinds = (picture != 0) + (sound != 0) + (data != 0);
-    if (compound != 0 || kinds > 1)
-        return 0x0D;
-    if (picture != 0)
-        return picture == 1 ? 0x05 : 0x06;
-    if (sound != 0)
-        return sound == 1 ? 0x08 : 0x09;
-    if (data != 0)
-        return data == 1 ? 0x0B : 0x0C;
-    return 0x0F;
-}
-
 } // namespace
 
 class Wrapper::Impl
@@ -88,7 +74,6 @@ public:
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> const& analyzer, std::uint8_t elementNumber);
     std::unique_ptr<Source> commit();
     void setupAnalyzer(std::uint8_t elementCount, PreAnalyzerEntry const& preEntry);
-    void createSourcePackage();
     std::uint32_t reserveTrackID(EssenceAnalyzer* analyzer);
     void stepNextBaseTrackID();
     bool bufferMode() const { return buffer_.get() != nullptr; }
@@ -182,17 +167,11 @@ std::unique_ptr<Source> Wrapper::Impl::commit()
 {
     if (data_.metadata_.get() != nullptr)
     {
-        createSourcePackage();
+        createFilePackage(data_, materialType(compound_.size(), picture_.size(), sound_.size(), data_list_.size()),
+                          nullptr);
+        // Made before the analyzers' own descriptors, which go into it.
         if (compound_.size() + picture_.size() + sound_.size() + data_list_.size() > 1)
-        {
-            // Made before the analyzers' own descriptors, which go into it.
-            multipleDescriptor_ = St::createMetadataSet<St::MultipleDescriptor>(
-                *data_.metadata_, St::StructuralMetadataKeys::multipleDescriptor());
-            data_.sourcePackage_->descriptor(multipleDescriptor_);
-            Types::Rational const sampleRate(data_.rate_);
-            multipleDescriptor_->sampleRate(&sampleRate);
-            multipleDescriptor_->essenceContainer(&data_.essenceContainerLabel_);
-        }
+            multipleDescriptor_ = createMultipleDescriptor(data_);
     }
     for (PreAnalyzerList const* list : {&compound_, &picture_, &sound_, &data_list_})
         for (PreAnalyzerEntry const& entry : *list)
@@ -251,32 +230,6 @@ void Wrapper::Impl::setupAnalyzer(std::uint8_t elementCount, PreAnalyzerEntry co
     entry.entryByteCount = !bufferMode() && analyzer.isCBE() ? analyzer.boundedEditUnitSize() : 0;
     if (!bufferMode() && entry.entryByteCount == 0)
         data_.timeWindowInUse_ = true;
-}
-
-void Wrapper::Impl::createSourcePackage()
-{
-    KAVREL_ASSERT(data_.metadata_.get() != nullptr, "metadata_.get () != 0");
-    Metadata::PartitionMetadata& metadata = *data_.metadata_;
-    St::Preface* const preface = St::findPreface(metadata);
-    St::ContentStorage* const contentStorage = preface->contentStorage();
-    KAVREL_ASSERT(contentStorage != nullptr, "contentStorage != 0");
-
-    St::SourcePackage* const package =
-        St::createMetadataSet<St::SourcePackage>(metadata, St::StructuralMetadataKeys::sourcePackage());
-    data_.sourcePackage_ = package;
-
-    unsigned int const type = materialType(compound_.size(), picture_.size(), sound_.size(), data_list_.size());
-    Types::UMID32 const umid = UIDs::UID::generateBasicUMID(
-        static_cast<UIDs::UID::MaterialType>(type), UIDs::UID::MNMI_SMPTE, UIDs::UID::INMI_RANDOM,
-        UIDs::UID::TIME_SNAP_VERSION_1, 0);
-    package->packageUID(&umid);
-    Types::UTF16String const name(L"Source Package");
-    package->packageName(&name);
-    Types::Timestamp const created = UIDs::TimeStamp::getCurrentDate();
-    package->packageCreationDate(&created);
-    Types::Timestamp const modified = UIDs::TimeStamp::getCurrentDate();
-    package->packageModifiedDate(&modified);
-    contentStorage->appendPackage(package);
 }
 
 // ------------------------------------------------------------ Wrapper

@@ -20,6 +20,7 @@
 #include <Kavrel/Utils/Padding.h>
 
 #include "Exceptions/Raise.h"
+#include "GenericContainer/FilePackage.h"
 #include "GenericContainer/Multiplexer/FrameWorker_impl.h"
 
 #include <cstring>
@@ -106,8 +107,6 @@ public:
                      Seconds const& temporalOffset, std::uint8_t elementNumber);
     std::unique_ptr<Source> commit();
 
-    void createSourcePackage();
-    Types::Factories::UID::MaterialType materialType() const;
     void setupAnalyzers();
     void setupSystemAnalyzer();
     void setupKind(EssenceAnalyzer::EssenceAnalyzerType kind);
@@ -288,16 +287,11 @@ std::unique_ptr<Source> Mux::Impl::commit()
 
     if (data_.metadata_.get() != nullptr)
     {
-        createSourcePackage();
+        createFilePackage(data_,
+                          materialType(compound_.size(), picture_.size(), sound_.size(), data_items_.size()),
+                          packageUID_.get());
         if (compound_.size() + picture_.size() + sound_.size() + data_items_.size() > 1)
-        {
-            multipleDescriptor_ = St::createMetadataSet<St::MultipleDescriptor>(
-                *data_.metadata_, St::StructuralMetadataKeys::multipleDescriptor());
-            data_.sourcePackage_->descriptor(multipleDescriptor_);
-            Types::Rational const rate(data_.rate_);
-            multipleDescriptor_->sampleRate(&rate);
-            multipleDescriptor_->essenceContainer(&data_.essenceContainerLabel_);
-        }
+            multipleDescriptor_ = createMultipleDescriptor(data_);
     }
 
     setupAnalyzers();
@@ -308,53 +302,6 @@ std::unique_ptr<Source> Mux::Impl::commit()
         data_.entries_.back().padAfter = true;
     }
     return std::unique_ptr<Source>(new FrameWorker_impl(data_));
-}
-
-Types::Factories::UID::MaterialType Mux::Impl::materialType() const
-{
-    std::size_t const p = picture_.size();
-    std::size_t const s = sound_.size();
-    std::size_t const d = data_items_.size();
-    int const kinds = (p != 0) + (s != 0) + (d != 0);
-    unsigned int type = 0x0F;
-    if (!compound_.empty() || kinds >= 2)
-        type = 0x0D;
-    else if (p != 0)
-        type = p == 1 ? 0x05 : 0x06;
-    else if (s != 0)
-        type = s == 1 ? 0x08 : 0x09;
-    else if (d != 0)
-        type = d == 1 ? 0x0B : 0x0C;
-    return static_cast<Types::Factories::UID::MaterialType>(type);
-}
-
-void Mux::Impl::createSourcePackage()
-{
-    KAVREL_ASSERT(data_.metadata_.get() != nullptr, "metadata_.get () != 0");
-    St::Preface* const preface = St::findPreface(*data_.metadata_);
-    St::ContentStorage* const contentStorage = preface->contentStorage();
-    KAVREL_ASSERT(contentStorage != nullptr, "contentStorage != 0");
-
-    St::SourcePackage* const package =
-        St::createMetadataSet<St::SourcePackage>(*data_.metadata_, St::StructuralMetadataKeys::sourcePackage());
-    data_.sourcePackage_ = package;
-
-    if (packageUID_)
-        package->packageUID(packageUID_.get());
-    else
-    {
-        typedef Types::Factories::UID UID;
-        Types::UMID32 const umid =
-            UID::generateBasicUMID(materialType(), UID::MNMI_SMPTE, UID::INMI_RANDOM, UID::TIME_SNAP_VERSION_1, 0);
-        package->packageUID(&umid);
-    }
-    Types::UTF16String const name(L"Source Package");
-    package->packageName(&name);
-    Types::Timestamp const created = Types::Factories::TimeStamp::getCurrentDate();
-    package->packageCreationDate(&created);
-    Types::Timestamp const modified = Types::Factories::TimeStamp::getCurrentDate();
-    package->packageModifiedDate(&modified);
-    contentStorage->appendPackage(package);
 }
 
 void Mux::Impl::markTimeWindow(AnalyzerEntry& entry)
