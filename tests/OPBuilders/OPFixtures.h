@@ -20,6 +20,7 @@
 #include <Kavrel/Metadata/Structural/SourceClip.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/Metadata/Structural/TimecodeComponent.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
