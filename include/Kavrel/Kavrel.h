@@ -326,6 +326,8 @@
 #include <Kavrel/Metadata/Visitors/NullNonConstElementVisitor.h>
 #include <Kavrel/OPBuilders/GenericOPBuilder.h>
 #include <Kavrel/OPBuilders/MaterialPackageProxy.h>
+#include <Kavrel/OPBuilders/OPAtomAggregator.h>
+#include <Kavrel/OPBuilders/OPAtomBuilder.h>
 #include <Kavrel/OPBuilders/TrackProxy.h>
 #include <Kavrel/OPBuilders/WrappingContext.h>
 #include <Kavrel/Packs/PartitionPack.h>
