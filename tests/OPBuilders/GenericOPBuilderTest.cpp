@@ -16,7 +16,7 @@ St::Preface* prefaceOf(OP::GenericOPBuilder const& b)
 
 std::vector<unsigned char> opLabel(unsigned char item, unsigned char package, unsigned char qualifier)
 {
-    return {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, item, package, qualifier, 0x00};
+    return opLabelBytes(item, package, qualifier);
 }
 
 std::vector<unsigned char> prefaceOP(OP::GenericOPBuilder const& b)

@@ -181,6 +181,12 @@ inline std::vector<unsigned char> bytesOf(Ty::UniversalLabel const& ul)
     return bytes;
 }
 
+/// A generic operational-pattern label with the three given bytes.
+inline std::vector<unsigned char> opLabelBytes(unsigned char item, unsigned char package, unsigned char qualifier)
+{
+    return {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, item, package, qualifier, 0x00};
+}
+
 /// The message of the E that call throws, narrowed.
 template <class E, class F>
 std::string messageOf(F&& call)
