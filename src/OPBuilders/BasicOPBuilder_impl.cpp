@@ -107,6 +107,17 @@ BasicOPBuilder_impl::BasicOPBuilder_impl(Templates::SharedPtr<MetaMetadata::Dict
 
 BasicOPBuilder_impl::~BasicOPBuilder_impl() = default;
 
+void BasicOPBuilder_impl::checkTexts(wchar_t const* companyName, wchar_t const* productName,
+                                     wchar_t const* versionString, char const* file, int line)
+{
+    if (companyName == nullptr)
+        throw Exceptions::Assertion("companyName != 0", file, line);
+    if (productName == nullptr)
+        throw Exceptions::Assertion("productName != 0", file, line);
+    if (versionString == nullptr)
+        throw Exceptions::Assertion("versionString != 0", file, line);
+}
+
 Templates::SharedPtr<Metadata::PartitionMetadata>
 BasicOPBuilder_impl::createPartitionMetadata(Templates::SharedPtr<MetaMetadata::Dictionary> dictionary)
 {

@@ -58,9 +58,7 @@ Templates::SharedPtr<MetaMetadata::Dictionary> const& checkedTexts(
     Templates::SharedPtr<MetaMetadata::Dictionary> const& dictionary, wchar_t const* companyName,
     wchar_t const* productName, wchar_t const* versionString)
 {
-    KAVREL_ASSERT(companyName != nullptr, "companyName != 0");
-    KAVREL_ASSERT(productName != nullptr, "productName != 0");
-    KAVREL_ASSERT(versionString != nullptr, "versionString != 0");
+    BasicOPBuilder_impl::checkTexts(companyName, productName, versionString, __FILE__, __LINE__);
     return dictionary;
 }
 

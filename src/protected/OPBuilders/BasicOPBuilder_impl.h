@@ -55,6 +55,13 @@ public:
     /// The label the concrete builder writes into the Preface.
     virtual Types::UniversalLabel* operationalPattern() = 0;
 
+    /// The builders' constructor check, before anything is made:
+    /// Exceptions::Assertion "companyName != 0", "productName != 0",
+    /// "versionString != 0" in this order, reported at file and line (the
+    /// calling builder's).
+    static void checkTexts(wchar_t const* companyName, wchar_t const* productName, wchar_t const* versionString,
+                           char const* file, int line);
+
     /// A new empty partition metadata over dictionary, with an empty primer.
     static Templates::SharedPtr<Metadata::PartitionMetadata>
     createPartitionMetadata(Templates::SharedPtr<MetaMetadata::Dictionary> dictionary);
