@@ -49,9 +49,7 @@ MaterialPackageProxy_impl::MaterialPackageProxy_impl(ProxyBase const& base, Type
 {
     Types::UniversalLabel const& timecode = St::DataDefinitionULs::timecode12MInactive();
 
-    timecodeSequence_ = St::createMetadataSet<St::Sequence>(*metadata_, St::StructuralMetadataKeys::sequence());
-    timecodeSequence_->dataDefinition(&timecode);
-    timecodeSequence_->generation(identification_);
+    timecodeSequence_ = createSequence(*this, timecode);
 
     timecodeComponent_ =
         St::createMetadataSet<St::TimecodeComponent>(*metadata_, St::StructuralMetadataKeys::timecodeComponent());
@@ -64,21 +62,9 @@ MaterialPackageProxy_impl::MaterialPackageProxy_impl(ProxyBase const& base, Type
     timecodeComponent_->startTimecode(&start);
     timecodeComponent_->generation(identification_);
 
-    timecodeTrack_ = St::createMetadataSet<St::TimelineTrack>(*metadata_, St::StructuralMetadataKeys::timelineTrack());
-    Types::UInt32 const number(timecodeTrackNumber);
-    timecodeTrack_->trackNumber(&number);
-    Types::UInt32 const id(timecodeTrackID);
-    timecodeTrack_->trackID(&id);
-    Types::Rational const rate(timecodeEditRate_);
-    timecodeTrack_->editRate(&rate);
-    Types::Position const origin(0);
-    timecodeTrack_->origin(&origin);
-    Types::UTF16String const name(L"Timecode");
-    timecodeTrack_->trackName(&name);
-    timecodeTrack_->generation(identification_);
-
     timecodeSequence_->addStructuralComponent(0, timecodeComponent_);
-    timecodeTrack_->sequence(timecodeSequence_);
+    timecodeTrack_ = createTrack(*this, timecodeTrackNumber, timecodeTrackID, timecodeEditRate_, 0, L"Timecode",
+                                 timecodeSequence_);
 
     St::MaterialPackage* package =
         St::createMetadataSet<St::MaterialPackage>(*metadata_, St::StructuralMetadataKeys::materialPackage());

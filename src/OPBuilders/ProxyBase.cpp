@@ -1,6 +1,15 @@
 #include "OPBuilders/ProxyBase.h"
 
+#include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/Structural/Sequence.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/SubclassHelpers.h>
+#include <Kavrel/Metadata/Structural/TimelineTrack.h>
+#include <Kavrel/Types/Position.h>
+#include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
+#include <Kavrel/Types/UInt32.h>
+#include <Kavrel/Types/UTF16String.h>
 
 #include "Exceptions/Raise.h"
 
@@ -57,6 +66,37 @@ void OperationalPatternState::qualifierBit(Qualifier bit, bool set)
     else
         qualifier = static_cast<std::uint8_t>(qualifier & ~bit);
     refresh();
+}
+
+namespace St = Metadata::Structural;
+
+St::Sequence* createSequence(ProxyBase const& base, Types::UniversalLabel const& dataDefinition)
+{
+    St::Sequence* sequence = St::createMetadataSet<St::Sequence>(*base.metadata_, St::StructuralMetadataKeys::sequence());
+    sequence->dataDefinition(&dataDefinition);
+    sequence->generation(base.identification_);
+    return sequence;
+}
+
+St::TimelineTrack* createTrack(ProxyBase const& base, std::uint32_t trackNumber, std::uint32_t trackID,
+                               Templates::Rational<int> const& editRate, long long origin, wchar_t const* name,
+                               St::Sequence* sequence)
+{
+    St::TimelineTrack* track =
+        St::createMetadataSet<St::TimelineTrack>(*base.metadata_, St::StructuralMetadataKeys::timelineTrack());
+    Types::UInt32 const number(trackNumber);
+    track->trackNumber(&number);
+    Types::UInt32 const id(trackID);
+    track->trackID(&id);
+    Types::Rational const rate(editRate);
+    track->editRate(&rate);
+    Types::Position const start(origin);
+    track->origin(&start);
+    Types::UTF16String const trackName(name);
+    track->trackName(&trackName);
+    track->generation(base.identification_);
+    track->sequence(sequence);
+    return track;
 }
 
 Templates::Rational<int> const& unknownRate()

@@ -35,24 +35,9 @@ TrackProxy_impl::TrackProxy_impl(ProxyBase const& base, long long origin, std::u
       editRate_(editRate != nullptr ? *editRate : unknownRate()), dataDefinition_(St::StructuralMetadataULs::null()),
       duration_(unknownDuration())
 {
-    sequence_ = St::createMetadataSet<St::Sequence>(*metadata_, St::StructuralMetadataKeys::sequence());
-    sequence_->dataDefinition(&dataDefinition_);
-    sequence_->generation(identification_);
-
+    sequence_ = createSequence(*this, dataDefinition_);
     std::wstring const name = L"Track " + std::to_wstring(trackNumber_);
-    timelineTrack_ = St::createMetadataSet<St::TimelineTrack>(*metadata_, St::StructuralMetadataKeys::timelineTrack());
-    Types::UInt32 const zero(0);
-    timelineTrack_->trackNumber(&zero);
-    Types::UInt32 const id(trackNumber_);
-    timelineTrack_->trackID(&id);
-    Types::Rational const rate(editRate_);
-    timelineTrack_->editRate(&rate);
-    Types::Position const start(origin_);
-    timelineTrack_->origin(&start);
-    Types::UTF16String const trackName(name.c_str());
-    timelineTrack_->trackName(&trackName);
-    timelineTrack_->generation(identification_);
-    timelineTrack_->sequence(sequence_);
+    timelineTrack_ = createTrack(*this, 0, trackNumber_, editRate_, origin_, name.c_str(), sequence_);
 }
 
 TrackProxy_impl::~TrackProxy_impl()

@@ -15,6 +15,8 @@ namespace Structural
 {
 class Identification;
 class Preface;
+class Sequence;
+class TimelineTrack;
 } // namespace Structural
 } // namespace Metadata
 
@@ -70,6 +72,17 @@ struct ProxyBase
     Metadata::Structural::Identification* identification_;
     OperationalPatternState* opState_;
 };
+
+/// A new sequence of dataDefinition in base's metadata, its generation
+/// base's identification.
+Metadata::Structural::Sequence* createSequence(ProxyBase const& base, Types::UniversalLabel const& dataDefinition);
+/// A new timeline track with, in this order, TrackNumber, TrackID, EditRate,
+/// Origin and TrackName, its generation base's identification, and sequence
+/// as its sequence. The caller places it in its package.
+Metadata::Structural::TimelineTrack* createTrack(ProxyBase const& base, std::uint32_t trackNumber,
+                                                 std::uint32_t trackID, Templates::Rational<int> const& editRate,
+                                                 long long origin, wchar_t const* name,
+                                                 Metadata::Structural::Sequence* sequence);
 
 /// A track proxy's edit rate before it is known.
 Templates::Rational<int> const& unknownRate();
