@@ -107,9 +107,7 @@ OPAtomBuilder::Impl* checkedImpl(Templates::SharedPtr<MetaMetadata::Dictionary> 
                                  Types::ProductVersion const* productVersion, Types::Timestamp const* timestamp,
                                  WrappingContext const& context)
 {
-    KAVREL_ASSERT(companyName != nullptr, "companyName != 0");
-    KAVREL_ASSERT(productName != nullptr, "productName != 0");
-    KAVREL_ASSERT(versionString != nullptr, "versionString != 0");
+    BasicOPBuilder_impl::checkTexts(companyName, productName, versionString, __FILE__, __LINE__);
     return new OPAtomBuilder::Impl(dictionary, companyName, productName, versionString, productUID, productVersion,
                                    timestamp, context);
 }

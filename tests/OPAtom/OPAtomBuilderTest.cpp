@@ -50,6 +50,16 @@ TEST(OPAtomBuilder, RefusesANullTextBeforeMakingAnything)
                   }))
             << c.message;
     }
+    try
+    {
+        OPB::OPAtomBuilder b(StructuralDictionary::shared(), L"c", L"p", nullptr, productUID(), nullptr, nullptr,
+                             OPB::WrappingContext());
+        ADD_FAILURE() << "no exception";
+    }
+    catch (K::Exceptions::Assertion const& e)
+    {
+        EXPECT_NE(std::wstring::npos, std::wstring(e.filename()).find(L"OPBuilders/OPAtomBuilder")) << e.filename();
+    }
 }
 
 TEST(OPAtomBuilder, StartsWithTheOPAtomLabelAndTheCommonSets)
@@ -213,6 +223,24 @@ TEST(OPAtomBuilder, TheTopLevelFilePackageIsThePrimaryPackage)
     EXPECT_EQ(&file, prefaceOf(*b).primaryPackage());
     // The material track took the file track's rate: 48000 samples.
     EXPECT_EQ(48000, durationOf(tracks.front()->track().sequence()));
+}
+
+TEST(OPAtomBuilder, AMaterialPrimaryPackageIsTheOneTheQualifierReads)
+{
+    std::unique_ptr<OPB::OPAtomBuilder> b = builder();
+    OPB::MaterialPackageProxy* proxy = b->createMaterialPackage(startTimecode(), R(25, 1));
+    St::SourcePackage& file = filePackage(*b);
+    proxy->addPackage(0, file);
+    // Another material package with two sound tracks, outside the
+    // ContentStorage, named the PrimaryPackage.
+    K::Templates::SharedPtr<K::Metadata::PartitionMetadata> metadata = b->metadata();
+    St::MaterialPackage* other =
+        St::createMetadataSet<St::MaterialPackage>(*metadata, St::StructuralMetadataKeys::materialPackage());
+    for (unsigned int id = 1; id <= 2; ++id)
+        St::createTimelineTrack(*metadata, *other, St::DataDefinitionULs::audio(), id, 0, 0, R(25, 1), 10);
+    prefaceOf(*b).primaryPackage(other);
+    b->update();
+    EXPECT_EQ(opAtom(0x02), prefaceOP(*b));
 }
 
 TEST(OPAtomBuilder, EssenceContainersAreTheDescriptorsLabelsAscendingOnce)
