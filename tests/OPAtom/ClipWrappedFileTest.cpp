@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace OPAtom
 {
 namespace
@@ -184,6 +186,14 @@ TEST(ClipWrappedFile, TwoFilesAggregatedAndReadBack)
     {
         Bytes const written = SerializationFixtures::serialized(
             *f->builder->metadata(), false, K::Metadata::PartitionMetadata::SERIALIZATIONORDER_KEY, true);
+        // The Preface items as a reader meets them: OperationalPattern (tag
+        // 3b.09) and the batch of one EssenceContainers label (3b.0a).
+        Bytes const op = hex("3b 09 00 10 06 0e 2b 34 04 01 01 02 0d 01 02 01 10 02 00 00");
+        Bytes const containers =
+            hex("3b 0a 00 18 00 00 00 01 00 00 00 10") +
+            bytesOf(f == &picture ? jpeg2000ClipWrapped() : bwfClipWrapped());
+        EXPECT_NE(written.end(), std::search(written.begin(), written.end(), op.begin(), op.end()));
+        EXPECT_NE(written.end(), std::search(written.begin(), written.end(), containers.begin(), containers.end()));
         std::unique_ptr<K::Metadata::PartitionMetadata> read = SerializationFixtures::reload(written);
         St::Preface& preface = *St::findPreface(*read);
         EXPECT_EQ(hex("06 0e 2b 34 04 01 01 02 0d 01 02 01 10 02 00 00"), bytesOf(*preface.operationalPattern()));

@@ -52,6 +52,7 @@ namespace St = Kavrel::Metadata::Structural;
 namespace OPB = Kavrel::OPBuilders;
 using ByteFixtures::Bytes;
 using ByteFixtures::hex;
+using ByteFixtures::operator+;
 using StructuralFixtures::messageOf;
 typedef K::Templates::Rational<int> R;
 
