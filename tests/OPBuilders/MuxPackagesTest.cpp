@@ -4,6 +4,9 @@
 
 #include "../Multiplexer/MuxSupport.h"
 
+#include <Kavrel/DataIO/Memory/MemoryDataSink.h>
+#include <Kavrel/Metadata/PartitionMetadataHelpers.h>
+
 #include "OPFixtures.h"
 
 namespace
@@ -35,6 +38,8 @@ public:
         O::St::FileDescriptor* descriptor =
             O::St::createMetadataSet<O::St::FileDescriptor>(metadata, O::St::StructuralMetadataKeys::fileDescriptor());
         descriptor->essenceContainer(&this->ul);
+        Kavrel::Types::Rational const rate(this->editRate());
+        descriptor->sampleRate(&rate);
         descriptor->linkedTrack(track_);
         O::St::MultipleDescriptor* multiple = dynamic_cast<O::St::MultipleDescriptor*>(package->descriptor());
         if (multiple != nullptr)
@@ -111,4 +116,12 @@ TEST(GenericOPBuilderOverMux, MaterialTracksFollowTheWrappedEssence)
     b->update();
     EXPECT_EQ(2u, preface->essenceContainersCount());
     EXPECT_EQ(O::opLabelBytes(1, 1, 9), O::bytesOf(*preface->operationalPattern()));
+
+    // Every required property is there: the header can be written closed
+    // and complete.
+    Kavrel::Metadata::PartitionMetadata& md = *b->metadata();
+    EXPECT_EQ(4, static_cast<int>(Kavrel::Metadata::verifyPartitionMetadataStatus(md, true)));
+    Kavrel::DataIO::Memory::MemoryDataSink sink;
+    md.serialize(sink, false, Kavrel::Metadata::PartitionMetadata::SERIALIZATIONORDER_KEY, true);
+    EXPECT_EQ(md.serializedSize(false, true), sink.serializedSize());
 }
