@@ -17,7 +17,9 @@
 #include <Kavrel/GenericContainer/Source.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
 #include <Kavrel/MXFIO/KLVSource.h>
+#include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/OPBuilders/OPAtomAggregator.h>
+#include <Kavrel/Types/Rational.h>
 
 #include <gtest/gtest.h>
 
@@ -47,13 +49,13 @@ public:
     {
         track = St::createTimelineTrack(metadata, *package, dataDefinition, trackID, trackNumber, 0, R(25, 1), -1);
         St::addSourceClip(metadata, track->sequence(), dataDefinition, 0, -1);
-        St::FileDescriptor* descriptor;
-        if (dataDefinition == St::DataDefinitionULs::picture())
-            descriptor = St::createMetadataSet<St::CDCIEssenceDescriptor>(
-                metadata, St::StructuralMetadataKeys::cdciEssenceDescriptor());
-        else
-            descriptor = St::createMetadataSet<St::WAVEAudioEssenceDescriptor>(
-                metadata, St::StructuralMetadataKeys::waveAudioEssenceDescriptor());
+        // A plain file descriptor holds all a closed header asks of a
+        // descriptor; the picture and sound descriptors ask for the
+        // essence's own parameters too.
+        St::FileDescriptor* descriptor =
+            St::createMetadataSet<St::FileDescriptor>(metadata, St::StructuralMetadataKeys::fileDescriptor());
+        K::Types::Rational const rate(25, 1);
+        descriptor->sampleRate(&rate);
         descriptor->essenceContainer(&container);
         descriptor->linkedTrack(track);
         package->descriptor(descriptor);
@@ -162,6 +164,7 @@ TEST(ClipWrappedFile, TheHeaderBeforeAndAfterTheEssence)
     EXPECT_EQ(10, durationOf(f.track->track().sequence()));
     EXPECT_EQ(10, clip.duration()->value());
     EXPECT_EQ(10, durationOf(mp.track(1)->sequence()));
+    EXPECT_EQ(4, static_cast<int>(K::Metadata::verifyPartitionMetadataStatus(*f.builder->metadata(), true)));
     EXPECT_EQ(hex("06 0e 2b 34 04 01 01 02 0d 01 02 01 10 00 00 00"), prefaceOP(*f.builder));
 }
 
@@ -184,6 +187,9 @@ TEST(ClipWrappedFile, TwoFilesAggregatedAndReadBack)
     K::Types::UMID32 const master = *picture.proxy->materialPackage().packageUID();
     for (ClipFile* f : {&picture, &sound})
     {
+        // Nothing the builders and the aggregator made or edited is left
+        // open: the header can be written closed and complete.
+        EXPECT_EQ(4, static_cast<int>(K::Metadata::verifyPartitionMetadataStatus(*f->builder->metadata(), true)));
         Bytes const written = SerializationFixtures::serialized(
             *f->builder->metadata(), false, K::Metadata::PartitionMetadata::SERIALIZATIONORDER_KEY, true);
         // The Preface items as a reader meets them: OperationalPattern (tag
