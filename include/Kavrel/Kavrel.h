@@ -324,6 +324,11 @@
 #include <Kavrel/Metadata/Visitors/NonConstMetadataSetVisitor.h>
 #include <Kavrel/Metadata/Visitors/NullElementVisitor.h>
 #include <Kavrel/Metadata/Visitors/NullNonConstElementVisitor.h>
+#include <Kavrel/OPBuilders/GenericOPBuilder.h>
+#include <Kavrel/OPBuilders/MaterialPackageProxy.h>
+#include <Kavrel/OPBuilders/OPAtomAggregator.h>
+#include <Kavrel/OPBuilders/OPAtomBuilder.h>
+#include <Kavrel/OPBuilders/TrackProxy.h>
 #include <Kavrel/OPBuilders/WrappingContext.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/PrimerPack.h>
