@@ -181,6 +181,40 @@ TEST_F(ElementReaders, FrameWrappedSoundDeliversOneElementPerPackage)
     EXPECT_EQ("1b36b5d4b39d83ed438c6b459366972f", EssenceManifest::md5(d.bytes.data(), d.bytes.size()));
 }
 
+// FFmpeg's OP-Atom sound: one 96000-byte element under a frame-wrapped
+// label, with an index of constant 2-byte edit units at 48000/1. It is read
+// as the clip it is, one 2-byte edit unit per record as its index says, and
+// at 25/1 one 1920-sample record per picture period.
+TEST_F(ElementReaders, OneElementUnderAFrameWrappedLabelReadsAsItsIndexSays)
+{
+    std::unique_ptr<Opened> f = open("ffmpeg_opatom_pcm16.mxf");
+    if (!f)
+        GTEST_SKIP() << "corpus not available";
+    MXFIO::ContentStorageReader csr(f->reader, f->container(), false, true, ProfilePtr());
+    EXPECT_EQ(2u, csr.editUnitByteCount());
+    // The whole clip counts as one edit unit of one second.
+    EXPECT_TRUE(Templates::Rational<int>(1, 1) == csr.editRate());
+    EXPECT_TRUE(Span(1, 1) == csr.duration());
+    unsigned int const trackID = trackIDOf(csr, csr.elements().at(0));
+    std::unique_ptr<MXFIO::ElementReader> reader =
+        csr.elementReader(trackID, 0, 48000, Templates::Rational<int>(48000, 1));
+    ASSERT_NE(nullptr, dynamic_cast<MXFIO::ElementEssenceReaderClipWrapEmulated*>(reader.get()));
+    Delivery const d = readAll(*reader);
+    ASSERT_EQ(48000u, d.counts.size());
+    EXPECT_EQ(1u, d.counts.front());
+    EXPECT_EQ(2u, d.lengths.front());
+    EXPECT_EQ(2u, d.lengths.back());
+    EXPECT_EQ("ba53abf56ced381f730b6f85c5f5e43d", EssenceManifest::md5(d.bytes.data(), d.bytes.size()));
+
+    reader->masterEditRate(Templates::Rational<int>(25, 1));
+    ASSERT_TRUE(reader->rewind());
+    Delivery const paced = readAll(*reader);
+    ASSERT_EQ(25u, paced.counts.size());
+    EXPECT_EQ(1920u, paced.counts.front());
+    EXPECT_EQ(3840u, paced.lengths.back());
+    EXPECT_EQ(d.bytes, paced.bytes);
+}
+
 // A 48000 Hz track under 30000/1001 packages: each package's count is the
 // difference of its rounded boundaries, so five packages hold exactly
 // 8008 samples and the last edit unit of a clip is not reached early.
@@ -449,10 +483,7 @@ std::map<std::string, std::string> const& unreadable()
         // Private essence: no descriptor of a kind the dictionary knows.
         {"asdcp_opatom_private_essence.mxf", "descriptor != 0: File Descriptor not found."},
         // The immersive-audio descriptor is not one the dictionary knows.
-        {"asdcp_iab_clip_vbe_2eu.mxf", "descriptor != 0: File Descriptor not found."},
-        // One 96000-byte element under a frame-wrapped label with an
-        // EditUnitByteCount of 2: the seeker's element table still refuses it.
-        {"ffmpeg_opatom_pcm16.mxf", "sliceToElementDelta == editUnitByteCount_"}};
+        {"asdcp_iab_clip_vbe_2eu.mxf", "descriptor != 0: File Descriptor not found."}};
     return files;
 }
 
