@@ -68,6 +68,10 @@ public:
     virtual long long contentPackageEditUnit(Templates::Rational<long long> const& seconds) const;
     /// The track edit unit at which the element of a content package begins.
     virtual long long alignedTrackEditUnit(long long contentPackage) const;
+    /// The edit units to decode before the one at position of the clip: 0
+    /// without frame prediction, else the distance back to its random-access
+    /// point.
+    long long getPrechargeNumber(long long position) const;
 
 protected:
     /// The next packet whose key is the element's (element count and the
@@ -80,7 +84,6 @@ protected:
     void incrementContentPackagePosition();
     bool endOfStream() const;
     void calculateMaximumEditUnitSize();
-    long long getPrechargeNumber(long long position) const;
     /// position, partial, editUnitsBefore and editUnitsAfter of a record
     /// whose editUnitCount is set, and the delivered position.
     void setDeliveryCounts(EditUnit& editUnit);
