@@ -67,7 +67,8 @@ BaseElementEssenceReader::BaseElementEssenceReader(
       contentStorageReader_(contentStorageReader), seeker_(seeker), contentPackagePosition_(0),
       elementPosition_(seeker.elementIndexForTrack(elementKey_, false)), lastTrackPosition_(-1), trackPosition_(0),
       containerEditRate_(containerEditRate), trackEditRate_(trackEditRate), currentDisplayOffset_(0),
-      seekTarget_(0), origin_(origin), deliveredPosition_(0)
+      seekTarget_(0), origin_(origin), deliveredPosition_(0), keptStart_(), keptDuration_(),
+      classifiedDescriptor_(nullptr), pictureDescriptor_(false)
 {
 }
 
@@ -81,9 +82,24 @@ unsigned int BaseElementEssenceReader::trackNumber() const { return trackNumber_
 
 Types::Rational BaseElementEssenceReader::editRate() const { return Types::Rational(trackEditRate_); }
 
-long long BaseElementEssenceReader::startPosition() const { return trackEditUnit(startSeconds_); }
+long long BaseElementEssenceReader::keptTrackEditUnit(KeptEditUnit& kept,
+                                                     Templates::Rational<long long> const& seconds) const
+{
+    if (!kept.valid || kept.seconds.num != seconds.num || kept.seconds.den != seconds.den ||
+        kept.rate.num != trackEditRate_.num || kept.rate.den != trackEditRate_.den)
+    {
+        kept.valid = false;
+        kept.editUnit = trackEditUnit(seconds);
+        kept.seconds = seconds;
+        kept.rate = trackEditRate_;
+        kept.valid = true;
+    }
+    return kept.editUnit;
+}
 
-long long BaseElementEssenceReader::duration() const { return trackEditUnit(durationSeconds_); }
+long long BaseElementEssenceReader::startPosition() const { return keptTrackEditUnit(keptStart_, startSeconds_); }
+
+long long BaseElementEssenceReader::duration() const { return keptTrackEditUnit(keptDuration_, durationSeconds_); }
 
 bool BaseElementEssenceReader::temporalReordoring() const { return seeker_.temporalReordering(trackNumber_); }
 
@@ -91,8 +107,12 @@ bool BaseElementEssenceReader::hasFramePrediction() const
 {
     if (temporalReordoring())
         return true;
-    return dynamic_cast<Metadata::Structural::GenericPictureEssenceDescriptor*>(descriptor_) != nullptr &&
-           seeker_.containsFramePredictionInformation();
+    if (classifiedDescriptor_ != descriptor_ || descriptor_ == nullptr)
+    {
+        pictureDescriptor_ = dynamic_cast<Metadata::Structural::GenericPictureEssenceDescriptor*>(descriptor_) != nullptr;
+        classifiedDescriptor_ = descriptor_;
+    }
+    return pictureDescriptor_ && seeker_.containsFramePredictionInformation();
 }
 
 bool BaseElementEssenceReader::rewind() { return seekToRandomAccessPoint(0); }

@@ -108,6 +108,24 @@ protected:
     long long seekTarget_;
     long long origin_;
     long long deliveredPosition_;
+
+private:
+    /// A conversion of seconds to track edit units kept for as long as its
+    /// inputs stay the same: the clip's start and length are asked for
+    /// several times per edit unit.
+    struct KeptEditUnit
+    {
+        Templates::Rational<long long> seconds{0, 1};
+        Templates::Rational<int> rate{0, 1};
+        long long editUnit = 0;
+        bool valid = false;
+    };
+    long long keptTrackEditUnit(KeptEditUnit& kept, Templates::Rational<long long> const& seconds) const;
+    mutable KeptEditUnit keptStart_;
+    mutable KeptEditUnit keptDuration_;
+    // Whether the descriptor last looked at is a picture descriptor.
+    mutable Metadata::Structural::FileDescriptor const* classifiedDescriptor_;
+    mutable bool pictureDescriptor_;
 };
 
 /// Track edit units of the element in content package contentPackage: the
