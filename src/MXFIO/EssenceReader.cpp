@@ -206,6 +206,10 @@ EssenceReader::Impl::loadTrack(S::TimelineTrack const& track, bool materialMode,
         masterEditPeriod_ /= tp->editRate;
     }
 
+    // A track without a positive edit rate has no edit units to read.
+    if (!(tp->editRate > 0))
+        return tp;
+
     long long p = 0;
     long long t = 0;
     for (unsigned int i = 0; i < seq->structuralComponentsCount(); ++i)

@@ -229,7 +229,11 @@ bool EssenceReader::Impl::seekTrackToPosition(std::size_t index, Seconds const& 
     long long const local = trackEditUnitAt(
         editUnitsConverter(Templates::Rational<long long>(e - clip->first), track.editRate, reader->editRate().value()),
         Templates::Rational<int>(1));
-    return absolute ? reader->seekToAbsolutePoint(local) : reader->seekToRandomAccessPoint(local);
+    // An absolute point counts from the start of the source track, not of
+    // the clip: a clip that begins inside its source is entered at its
+    // own start plus the distance into it.
+    return absolute ? reader->seekToAbsolutePoint(local + reader->startPosition())
+                    : reader->seekToRandomAccessPoint(local);
 }
 
 void EssenceReader::nextElementEditUnit(unsigned long long maxSkip, ElementEditUnit& unit)
