@@ -6,6 +6,8 @@
 // second clip of a track), packet-by-packet reading, master rate changes,
 // the log lines, and the errors with their texts.
 
+#include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
@@ -43,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,11 +106,12 @@ std::string messageOf(F f)
 
 /// A corpus file opened as a client opens it, its header metadata loaded
 /// and editable before an essence reader is built over it.
-template <class R = MXFIO::Reader2>
+template <class R = MXFIO::Reader2, class Source = ReadingFixtures::CountingSource>
 struct Opened
 {
-    explicit Opened(std::string const& name)
-        : source(CorpusWalk::fileBytes(corpusPath(name))), reader(source, StructuralDictionary::shared(), 65536)
+    explicit Opened(std::string const& name) : Opened(CorpusWalk::fileBytes(corpusPath(name))) {}
+    explicit Opened(CorpusWalk::Bytes bytes)
+        : source(std::move(bytes)), reader(source, StructuralDictionary::shared(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         preface = S::findPreface(*metadata);
@@ -144,7 +149,7 @@ struct Opened
             new MXFIO::EssenceReader(reader, *preface, package, false, true, profile));
     }
 
-    ReadingFixtures::CountingSource source;
+    Source source;
     R reader;
     Templates::SharedPtr<Metadata::PartitionMetadata> metadata;
     S::Preface* preface = nullptr;
@@ -223,8 +228,63 @@ public:
         *isEssence = essence;
         return status;
     }
+    KnowledgeStatus ignoreOriginalDuration(bool* ignore) const override
+    {
+        *ignore = ignoreDurations;
+        return KNOWLEDGESTATUS_ESTIMATE;
+    }
     bool essence = true;
     KnowledgeStatus status = KNOWLEDGESTATUS_ABSOLUTE;
+    bool ignoreDurations = false;
+};
+
+/// A file still being written: only its first visible bytes can be read,
+/// and a read never waits for more (the writer is the test itself).
+class GrowingSource : public DataIO::RandomAccessDataSource, public DataIO::StreamingDataSource
+{
+public:
+    explicit GrowingSource(CorpusWalk::Bytes bytes) : bytes_(std::move(bytes)), visible_(bytes_.size()) {}
+
+    unsigned long long absoluteOffset() const override { return position_; }
+    bool endOfStream() const override { return position_ >= visible_; }
+    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(size, remaining());
+        if (n != 0)
+            std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+    unsigned long long skip(unsigned long long size) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(size, remaining());
+        position_ += n;
+        return n;
+    }
+    unsigned long long remaining() const override { return visible_ - std::min(position_, visible_); }
+    unsigned long long discard() override { return skip(remaining()); }
+    unsigned long long seek(unsigned long long position) override
+    {
+        position_ = std::min(position, visible_);
+        return position_;
+    }
+    bool finalSize(unsigned long long& size) override
+    {
+        if (!knowsFinalSize)
+            return false;
+        size = bytes_.size();
+        return true;
+    }
+    bool keepWaiting(unsigned long long) override { return false; }
+
+    /// Makes the first n bytes readable.
+    void show(unsigned long long n) { visible_ = std::min<unsigned long long>(n, bytes_.size()); }
+    bool knowsFinalSize = true;
+
+private:
+    CorpusWalk::Bytes bytes_;
+    unsigned long long visible_;
+    unsigned long long position_ = 0;
 };
 
 char const* const LONG_GOP = "ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf";
@@ -698,4 +758,98 @@ TEST_F(EssenceReading, LogLinesGoToTheReadersOwnLogger)
     EXPECT_EQ(expected, lines);
     ASSERT_EQ(expected.size(), names.size());
     EXPECT_EQ(names[0], names[2]);
+}
+
+/// Cuts every clip and sequence of the package's essence tracks to
+/// editUnits.
+template <class O>
+void shortenTracks(O& f, S::GenericPackage& package, std::vector<unsigned int> const& ids, long long editUnits)
+{
+    Types::Length const length(editUnits);
+    for (unsigned int id : ids)
+    {
+        S::Sequence& seq = *O::track(package, id).sequence();
+        seq.duration(&length);
+        for (unsigned int i = 0; i < seq.structuralComponentsCount(); ++i)
+            seq.structuralComponent(i)->duration(&length);
+    }
+    (void)f;
+}
+
+// A growing file (a streaming source): the clip durations written so far
+// bound the reading unless the profile says to ignore them; then every
+// element already in the file is read, past the duration.
+TEST_F(EssenceReading, AGrowingFileIsReadPastItsWrittenDurationsWhenTheProfileIgnoresThem)
+{
+    struct Case
+    {
+        bool growing;
+        bool ignore;
+        std::size_t units;
+    };
+    for (Case c : {Case{false, false, 20}, Case{false, true, 20}, Case{true, false, 20}, Case{true, true, 50}})
+    {
+        std::vector<Delivered> all;
+        Profile* p = new Profile;
+        p->ignoreDurations = c.ignore;
+        ProfilePtr profile(p);
+        if (c.growing)
+        {
+            Opened<MXFIO::Reader, GrowingSource> f(LONG_GOP);
+            shortenTracks(f, f.material(), {2, 3}, 10);
+            auto er = f.essenceReader(f.material(), profile);
+            all = readAll(*er);
+        }
+        else
+        {
+            Opened<MXFIO::Reader> f(LONG_GOP);
+            shortenTracks(f, f.material(), {2, 3}, 10);
+            auto er = f.essenceReader(f.material(), profile);
+            EXPECT_EQ(Seconds(1), er->duration()) << "the container's, as the index covers more";
+            all = readAll(*er);
+        }
+        EXPECT_EQ(c.units, all.size()) << c.growing << " " << c.ignore;
+    }
+}
+
+// A file whose footer is not yet written: read through a footer-locating
+// reader it is followed as it grows; once the footer is there,
+// loadLastPartition takes the final durations.
+TEST_F(EssenceReading, TheLastPartitionOfAGrowingFileBringsTheFinalDurations)
+{
+    CorpusWalk::Bytes const whole = CorpusWalk::fileBytes(corpusPath(LONG_GOP));
+    unsigned long long const footer = 464384;
+    ASSERT_GT(whole.size(), footer);
+    std::vector<std::string> lines;
+    Platform::LogSink previous = Platform::setLogSink([&](std::string const& name, int level, std::wstring const& text) {
+        if (name.find("kavrel.essencereader_") == 0)
+            lines.push_back(std::to_string(level) + " " + narrow(text));
+    });
+    {
+        Opened<MXFIO::Reader2, GrowingSource> f(whole);
+        f.source.show(footer);
+        f.source.knowsFinalSize = false;
+        auto er = f.essenceReader(f.material());
+        std::vector<Delivered> const all = readAll(*er);
+        EXPECT_EQ(50u, all.size());
+        lines.clear();
+        er->loadLastPartition();
+        EXPECT_EQ(std::vector<std::string>({"20 Load last partition called.", "20 Found partition."}), lines);
+
+        f.source.show(whole.size());
+        lines.clear();
+        er->loadLastPartition();
+        // The index of a growing file is rescanned on its own clock, so the
+        // indexable duration is whatever the container knows by now.
+        Seconds const indexable = er->indexableDuration();
+        EXPECT_EQ(std::vector<std::string>({"20 Load last partition called.", "20 Found partition.",
+                                            "20 Last partition found is Footer.", "20 Updated duration - 1:1",
+                                            "20 Updated indexable duration - " + std::to_string(indexable.num) +
+                                                ":" + std::to_string(indexable.den)}),
+                  lines);
+        EXPECT_EQ(Seconds(1), er->duration());
+        er->refreshSource();
+        EXPECT_EQ(Seconds(1), er->duration());
+    }
+    Platform::setLogSink(previous);
 }
