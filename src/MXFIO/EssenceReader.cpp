@@ -23,8 +23,10 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/EssenceReaderImpl.h"
+#include "../protected/MXFIO/SegmentRange.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Kavrel
 {
@@ -137,8 +139,9 @@ std::unique_ptr<ElementReader> EssenceReader::Impl::getClipFromContainer(Content
     if (extent < 0)
     {
         refresh_ = true;
-        extent = ceiling(editUnitsConverter(container.duration(), container.editRate(), trackEditRate)) -
-                 position->value();
+        // Saturated: StartPosition comes from the file and may be anything.
+        extent = segmentEnd(ceiling(editUnitsConverter(container.duration(), container.editRate(), trackEditRate)),
+                            position->value() == LLONG_MIN ? LLONG_MAX : -position->value());
     }
 
     long long lengthGiven = length->value();
@@ -176,9 +179,9 @@ std::unique_ptr<ElementReader> EssenceReader::Impl::getClipFromContainer(Content
         dataTracks_.insert(element);
     }
 
-    p += extent > 0 ? extent : 1;
+    p = segmentEnd(p, extent > 0 ? extent : 1);
     if (extent > 0)
-        t += extent;
+        t = segmentEnd(t, extent);
     return reader;
 }
 

@@ -16,6 +16,7 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/EssenceReaderImpl.h"
+#include "../protected/MXFIO/SegmentRange.h"
 
 namespace Kavrel
 {
@@ -32,11 +33,15 @@ Seconds const finishedPosition(-1, 1);
 /// r, rounded half up to a whole number.
 long long roundHalfUp(Templates::Rational<long long> const& r)
 {
-    long long const twice = 2 * r.num + r.den;
-    long long const den = 2 * r.den;
-    long long q = twice / den;
-    if (twice % den != 0 && twice < 0)
+    long long q = r.num / r.den;
+    long long rest = r.num % r.den;
+    if (rest < 0)
+    {
+        rest += r.den;
         --q;
+    }
+    if (rest >= r.den - rest)
+        ++q;
     return q;
 }
 
@@ -118,7 +123,7 @@ bool EssenceReader::Impl::getDataFromTrack(std::size_t index, unsigned long long
     }
     // Counted from the start of the track: the clip's start is the extent of
     // every clip before it.
-    editUnit.position += track.currentClip->first;
+    editUnit.position = segmentEnd(editUnit.position, track.currentClip->first);
     return true;
 }
 
@@ -232,7 +237,7 @@ bool EssenceReader::Impl::seekTrackToPosition(std::size_t index, Seconds const& 
     // An absolute point counts from the start of the source track, not of
     // the clip: a clip that begins inside its source is entered at its
     // own start plus the distance into it.
-    return absolute ? reader->seekToAbsolutePoint(local + reader->startPosition())
+    return absolute ? reader->seekToAbsolutePoint(segmentEnd(local, reader->startPosition()))
                     : reader->seekToRandomAccessPoint(local);
 }
 

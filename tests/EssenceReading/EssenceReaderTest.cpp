@@ -853,3 +853,137 @@ TEST_F(EssenceReading, TheLastPartitionOfAGrowingFileBringsTheFinalDurations)
     }
     Platform::setLogSink(previous);
 }
+
+// With a master rate faster than every track (FFmpeg counts its sound at
+// the picture rate, 25/1), picture and sound still alternate, each element
+// lasting 1/25 s; an edit unit longer than the master period counts as one
+// master period of position (k = 1), as for a single track.
+TEST_F(EssenceReading, AMasterRateFasterThanEveryTrackKeepsThemInStep)
+{
+    Opened<> f(LONG_GOP);
+    auto er = f.essenceReader(f.material());
+    er->changeMasterEditRate(Templates::Rational<int>(50));
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(50u, all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        EXPECT_EQ(i % 2 == 0 ? 2u : 3u, all[i].trackID) << i;
+        EXPECT_EQ(Seconds(1, 25), all[i].duration) << i;
+        EXPECT_EQ(Seconds(static_cast<long long>(i / 2 + (i % 2)), 50), all[i].positionAfter) << i;
+    }
+}
+
+// The tracks come in the order of their elements in the content package,
+// whatever their order in the package.
+TEST_F(EssenceReading, TracksAreOrderedByTheirElementsNotByThePackage)
+{
+    Opened<> f(LONG_GOP);
+    S::MaterialPackage& material = f.material();
+    unsigned int picture = material.tracksCount();
+    for (unsigned int i = 0; i < material.tracksCount(); ++i)
+        if (material.track(i)->trackID() != nullptr && material.track(i)->trackID()->value() == 2)
+            picture = i;
+    ASSERT_LT(picture, material.tracksCount());
+    S::Track* track = material.track(picture);
+    material.removeTrack(picture);
+    material.addTrack(material.tracksCount(), track);
+    EXPECT_EQ(3u, material.track(material.tracksCount() - 2)->trackID()->value());
+
+    auto er = f.essenceReader(material);
+    EXPECT_EQ(std::vector<unsigned int>({2, 3}), er->essenceTrackIDs());
+    std::vector<Delivered> const all = readAll(*er, 4);
+    ASSERT_EQ(4u, all.size());
+    EXPECT_EQ(2u, all[0].trackID);
+    EXPECT_EQ(3u, all[1].trackID);
+}
+
+namespace
+{
+
+struct CountingListener : MXFIO::SystemItemKLVPacketListener
+{
+    void handleKLVPacket(std::unique_ptr<KLV::Packet> packet) override
+    {
+        if (packet->key().rawBuffer()[12] == 0x04)
+            ++systemItems;
+        ++packets;
+    }
+    unsigned int packets = 0;
+    unsigned int systemItems = 0;
+};
+
+/// The long-GOP file with its sound element turned into a generic-container
+/// data element (item type 17h): in the body keys and the file package's
+/// TrackNumber.
+CorpusWalk::Bytes withDataElement()
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(LONG_GOP));
+    std::vector<unsigned char> const key = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01,
+                                            0x0d, 0x01, 0x03, 0x01, 0x16, 0x01, 0x03, 0x00};
+    std::vector<unsigned char> const number = {0x48, 0x04, 0x00, 0x04, 0x16, 0x01, 0x03, 0x00};
+    for (auto const* pattern : {&key, &number})
+        for (auto at = std::search(bytes.begin(), bytes.end(), pattern->begin(), pattern->end()); at != bytes.end();
+             at = std::search(at + 1, bytes.end(), pattern->begin(), pattern->end()))
+            at[pattern == &key ? 12 : 4] = 0x17;
+    return bytes;
+}
+
+} // namespace
+
+// A system-item listener is handed to every container: it receives the
+// system items the element readers pass over. One listener at a time.
+TEST_F(EssenceReading, TheSystemItemListenerReceivesTheSkippedSystemItems)
+{
+    char const* const D10 = "ffmpeg_d10_aes3_2eu.mxf";
+    if (!corpusFile(D10))
+        GTEST_SKIP() << "corpus not available";
+    Opened<> f(D10);
+    auto er = f.essenceReader(f.material());
+    CountingListener listener;
+    er->registerKLVPacketListener(&listener);
+    EXPECT_EQ("impl_ -> systemItemListener_ == 0: Only one SystemItemKLVPacketListener can be registered.",
+              messageOf<Exceptions::InvalidState>([&] { er->registerKLVPacketListener(&listener); }));
+    EXPECT_EQ(4u, readAll(*er).size());
+    EXPECT_GT(listener.systemItems, 0u);
+    EXPECT_EQ(listener.packets, listener.systemItems);
+    er->unregisterKLVPacketListener();
+    CountingListener second;
+    er->registerKLVPacketListener(&second);
+    er->setContentStorageProfile(ProfilePtr(new Profile));
+    er->rewind();
+    EXPECT_EQ(4u, readAll(*er).size());
+    EXPECT_EQ(listener.systemItems, second.systemItems);
+}
+
+// Tracks that name one data element, told apart at most by the element
+// count, get one reader: the second material track loses its clip and is
+// dropped, and so is the second source track.
+TEST_F(EssenceReading, ADataElementIsReadByOneTrackOnly)
+{
+    {
+        Opened<> f(withDataElement());
+        S::MaterialPackage& material = f.material();
+        S::SourcePackage& file = f.filePackage();
+        S::TimelineTrack* twin = S::createTimelineTrack(*f.metadata, material, S::DataDefinitionULs::audio(), 4, 0,
+                                                        Types::Position(0), Templates::Rational<int>(25), 25);
+        S::SourceClip* clip = S::addSourceClip(*f.metadata, twin->sequence(), S::DataDefinitionULs::audio(), 0, 25);
+        clip->sourcePackageUID(file.packageUID());
+        Types::UInt32 const three(3);
+        clip->sourceTrackID(&three);
+        auto er = f.essenceReader(material);
+        EXPECT_EQ(std::vector<unsigned int>({2, 3}), er->essenceTrackIDs());
+        std::vector<Delivered> const all = readAll(*er);
+        EXPECT_EQ(50u, all.size());
+        EXPECT_EQ("06.0e.2b.34.01.02.01.01.0d.01.03.01.17.01.03.00", all[1].key);
+    }
+    {
+        Opened<> f(withDataElement());
+        S::SourcePackage& file = f.filePackage();
+        S::TimelineTrack* twin = S::createTimelineTrack(*f.metadata, file, S::DataDefinitionULs::audio(), 4,
+                                                        0x17020300, Types::Position(0), Templates::Rational<int>(25), 25);
+        S::addSourceClip(*f.metadata, twin->sequence(), S::DataDefinitionULs::audio(), 0, 25);
+        auto er = f.essenceReader(file);
+        EXPECT_EQ(std::vector<unsigned int>({2, 3}), er->essenceTrackIDs());
+        EXPECT_EQ(50u, readAll(*er).size());
+    }
+}
