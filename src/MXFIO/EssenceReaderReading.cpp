@@ -67,6 +67,16 @@ void EssenceReader::Impl::catchUp(TrackProperty const& track)
         lowestTrackPosition_ = track.position;
 }
 
+EssenceReader::Impl::Seconds const& EssenceReader::Impl::TrackProperty::durationOf(long long units)
+{
+    if (units != lastUnits)
+    {
+        lastDuration = editUnits2Seconds(Templates::Rational<long long>(units), editRate);
+        lastUnits = units;
+    }
+    return lastDuration;
+}
+
 void EssenceReader::Impl::advance(std::size_t index, long long units)
 {
     KAVREL_ASSERT(tracks_.size() > 0, "tracks_.size () > 0");
@@ -78,12 +88,19 @@ void EssenceReader::Impl::advance(std::size_t index, long long units)
         return;
 
     TrackProperty& track = *tracks_[index];
-    // The track edit units of one master period.
-    Templates::Rational<long long> perPeriod(track.editRate.num, track.editRate.den);
-    perPeriod *= Templates::Rational<long long>(masterEditPeriod_.num, masterEditPeriod_.den);
+    if (!(track.periodFor == masterEditPeriod_))
+    {
+        track.unitsPerPeriod = Templates::Rational<long long>(track.editRate.num, track.editRate.den);
+        track.unitsPerPeriod *= Templates::Rational<long long>(masterEditPeriod_.num, masterEditPeriod_.den);
+        track.periodFor = masterEditPeriod_;
+        track.pendingUnits = Seconds(0);
+    }
+    Templates::Rational<long long> const& perPeriod = track.unitsPerPeriod;
     long long periods;
-    if (perPeriod <= Templates::Rational<long long>(1))
+    if (perPeriod.num <= perPeriod.den)
         periods = units; // a track edit unit lasts at least a master period
+    else if (perPeriod.den == 1 && track.pendingUnits.num == 0 && units % perPeriod.num == 0)
+        periods = units / perPeriod.num; // whole periods, nothing left over
     else
     {
         // Counted against the exact period and the remainder kept, so that
@@ -175,7 +192,7 @@ void EssenceReader::Impl::readThroughElementReaders(unsigned long long maxSkip, 
     if (useful > 0)
     {
         advance(currentTrack_, useful);
-        unit.duration = editUnits2Seconds(Templates::Rational<long long>(useful), track.editRate);
+        unit.duration = track.durationOf(useful);
         track.position += unit.duration;
     }
     catchUp(track);
@@ -203,7 +220,7 @@ void EssenceReader::Impl::readPacketByPacket(unsigned long long maxSkip, Element
         unit.editUnit.packet = std::move(packet);
         if (track.currentClip != track.clips.end())
             unit.descriptor = track.currentClip->second->descriptor();
-        unit.duration = editUnits2Seconds(Templates::Rational<long long>(1), track.editRate);
+        unit.duration = track.durationOf(1);
         // A finished track is taken up again from where it stood.
         if (track.finished())
             track.position = Seconds(0);

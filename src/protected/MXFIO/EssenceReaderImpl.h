@@ -66,6 +66,17 @@ public:
         /// periods still moves the position, and no sample is lost.
         Seconds pendingUnits{0, 1};
 
+        // Kept from one delivery to the next, as most deliveries repeat
+        // them: the track edit units in one master period (for the master
+        // period it was worked out for), and the seconds of the last count
+        // of useful units.
+        Templates::Rational<int> periodFor{0, 1};
+        Templates::Rational<long long> unitsPerPeriod{0, 1};
+        long long lastUnits = 0;
+        Seconds lastDuration{0, 1};
+        /// The seconds units useful track edit units last.
+        Seconds const& durationOf(long long units);
+
         bool finished() const { return position == Seconds(-1, 1); }
     };
 
