@@ -6,9 +6,12 @@
 //  - a clip-wrapped 48 kHz stereo 16-bit PCM track, one element of 1 GiB
 //    with a constant-size index, read by the emulated clip reader one
 //    1920-sample picture period (7680 bytes) at a time.
-// Each benchmark times both readings of one file in turn; the counter
-// "ratio" is read(2) time over reader time (aim: at least 0.9). The reader
-// copies no essence byte but the one copy into the client's buffer.
+// Each benchmark times the readings of one file in turn; the counter
+// "ratio" is the time of read(2) in 2 MiB blocks over the reader's time (aim:
+// at least 0.9), "ratio same block" the same with read(2) in blocks of the
+// client's read size (at least 64 KiB). The reader copies no essence byte
+// of a frame but the one copy into the client's buffer; an emulated cut is
+// copied from the file source's buffer.
 //
 // The files are written once, with header metadata made by the library, as
 // /tmp/kavrel-bench-essence-{frame,clip}-1GiB.mxf (or under $TMPDIR), and
@@ -59,6 +62,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -514,8 +518,13 @@ void besideRead(benchmark::State& state, FileKind const& kind, unsigned long lon
     std::string const path = pathOf(kind);
     Bytes buffer(READ_SIZE);
     Bytes essenceBuffer(kind.clip ? 7680 : kind.editUnitByteCount);
+    // read(2) in blocks of the client's read size (at least 64 KiB, below
+    // which system calls would dominate): the same traffic through the
+    // caches as the reader's.
+    Bytes sameBlock(std::max<std::size_t>(essenceBuffer.size(), 65536));
     Clock::duration readerTime{};
     Clock::duration rawTime{};
+    Clock::duration sameBlockTime{};
     for (auto _ : state)
     {
         Clock::time_point const t0 = Clock::now();
@@ -523,18 +532,24 @@ void besideRead(benchmark::State& state, FileKind const& kind, unsigned long lon
         Clock::time_point const t1 = Clock::now();
         unsigned long long const raw = readSyscall(path, buffer);
         Clock::time_point const t2 = Clock::now();
+        unsigned long long const rawSameBlock = readSyscall(path, sameBlock);
+        Clock::time_point const t3 = Clock::now();
         readerTime += t1 - t0;
         rawTime += t2 - t1;
+        sameBlockTime += t3 - t2;
         benchmark::DoNotOptimize(essenceBuffer.data());
         benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(sameBlock.data());
         unsigned long long const essenceBytes = kind.clip ? BODY_SIZE : kind.editUnits * (kind.editUnitByteCount - 20);
-        if (read != essenceBytes || raw != fileSize(path))
+        if (read != essenceBytes || raw != fileSize(path) || rawSameBlock != raw)
         {
             state.SkipWithError("short read");
             return;
         }
     }
     state.counters["ratio"] = static_cast<double>(rawTime.count()) / static_cast<double>(readerTime.count());
+    state.counters["ratio same block"] =
+        static_cast<double>(sameBlockTime.count()) / static_cast<double>(readerTime.count());
     state.counters["reader GB/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(BODY_SIZE) / 1e9 /
         std::chrono::duration<double>(readerTime).count());
