@@ -350,6 +350,8 @@ void EssenceReader::changeMasterEditRate(Templates::Rational<int> rate)
     Impl& d = *impl_;
     Templates::Rational<int> period(1);
     period /= rate;
+    // A negative pace would move the master position backwards for ever.
+    KAVREL_ENFORCE(rate > 0, Exceptions::InvalidValue, "rate > 0", "Master edit rate non-greater than zero.");
     d.masterEditPeriod_ = period;
     for (auto& track : d.tracks_)
         for (auto& clip : track->clips)

@@ -413,6 +413,13 @@ TEST_F(EssenceReading, AMasterRateFasterThanTheTrackKeepsOnePicturePerCall)
     }
     EXPECT_EQ("r_num != zero", messageOf<Exceptions::Assertion>(
                                    [&] { er->changeMasterEditRate(Templates::Rational<int>(0)); }));
+    // A negative pace is refused rather than run backwards for ever.
+    EXPECT_EQ("rate > 0: Master edit rate non-greater than zero.",
+              messageOf<Exceptions::InvalidValue>([&] { er->changeMasterEditRate(Templates::Rational<int>(-25)); }));
+    er->rewind();
+    std::vector<Delivered> const again = readAll(*er);
+    ASSERT_EQ(24u, again.size());
+    EXPECT_EQ(Seconds(1, 48), again.front().positionAfter);
 }
 
 // A clip-wrapped sound container with an index is cut into master edit
@@ -986,4 +993,24 @@ TEST_F(EssenceReading, ADataElementIsReadByOneTrackOnly)
         EXPECT_EQ(std::vector<unsigned int>({2, 3}), er->essenceTrackIDs());
         EXPECT_EQ(50u, readAll(*er).size());
     }
+}
+
+// Without index information (the long-GOP file without its footer, which
+// holds the index, read by a plain reader) the indexable duration is 0:
+// only the start can be sought, and the elements are still read in order.
+TEST_F(EssenceReading, WithoutAnIndexOnlyTheStartCanBeSought)
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(LONG_GOP));
+    bytes.resize(464384);
+    Opened<MXFIO::Reader> f(bytes);
+    auto er = f.essenceReader(f.material());
+    EXPECT_EQ(Seconds(0), er->indexableDuration());
+    std::vector<Delivered> const all = readAll(*er);
+    EXPECT_EQ(50u, all.size());
+    EXPECT_FALSE(er->seek(Seconds(1, 25), true));
+    EXPECT_TRUE(er->seek(Seconds(0), true));
+    std::vector<Delivered> const again = readAll(*er);
+    ASSERT_EQ(all.size(), again.size());
+    EXPECT_EQ(all.front().bytes, again.front().bytes);
+    EXPECT_EQ(all.back().bytes, again.back().bytes);
 }

@@ -157,7 +157,9 @@ public:
     Templates::Rational<long long> getPositionForRandomAccess(Templates::Rational<long long> position,
                                                               unsigned int track);
     /// The master pace becomes rate, for every clip reader too.
-    /// Exceptions::Assertion "r_num != zero" for a rate of 0.
+    /// Exceptions::Assertion "r_num != zero" for a rate of 0, Exceptions::
+    /// InvalidValue "rate > 0: Master edit rate non-greater than zero." for
+    /// a negative one; nothing changes then.
     void changeMasterEditRate(Templates::Rational<int> rate);
     /// For a file whose durations may still change: re-reads the current
     /// track's container duration and indexable duration.
