@@ -177,7 +177,16 @@ bool BaseElementEssenceReader::contentPackageSeek(long long contentPackage)
 long long BaseElementEssenceReader::contentPackageEditUnit(Templates::Rational<long long> const& seconds) const
 {
     long long n = trunc(seconds2EditUnits(seconds, containerEditRate_));
-    return trunc(seconds2EditUnits(minus(seconds, seeker_.posTableValue(n, trackNumber_)), containerEditRate_));
+    long long contentPackage =
+        trunc(seconds2EditUnits(minus(seconds, seeker_.posTableValue(n, trackNumber_)), containerEditRate_));
+    // Packages begin at rounded track edit units (as the sequential read
+    // counts them), so the track edit unit at seconds may already be the
+    // first of the next package: sample 3203 at 48000 Hz opens package 2 of
+    // 30000/1001, though 3203/48000 s falls just before its exact start.
+    if (contentPackage >= 0 && !(seconds < Span(0)) &&
+        alignedTrackEditUnit(contentPackage + 1) <= trackEditUnit(seconds))
+        ++contentPackage;
+    return contentPackage;
 }
 
 long long BaseElementEssenceReader::alignedTrackEditUnit(long long contentPackage) const

@@ -3,7 +3,8 @@
 // counts (the exact 1602/1601 cadence of 48000 Hz sound under 30000/1001
 // packages), the emulated clip reader's cuts (11520 bytes at 25/1, the same
 // cadence at 30000/1001), its packets outliving a seek and the reader, and
-// every track of every corpus container read to its end.
+// every track of every corpus container read to its end, and a 48000 Hz
+// track under 30000/1001 packages sought to the first sample of a package.
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Key.h>
@@ -12,6 +13,7 @@
 #include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
 #include <Kavrel/MXFIO/ElementReader.h>
@@ -550,3 +552,46 @@ TEST_F(ElementReaders, EveryCorpusTrackReadsAsTheManifestSays)
         }
     }
 }
+
+namespace
+{
+
+// A 48000 Hz track under 30000/1001 packages, sought to the first sample of
+// a package: the package whose rounded boundaries hold that sample, as the
+// sequential read counts them (3203 is the first sample of package 2).
+TEST_F(ElementReaders, SeekingASampleLandsInThePackageThatHoldsIt)
+{
+    std::unique_ptr<Opened> f = open("ffmpeg_op1a_2997_intra_pcm.mxf");
+    if (!f)
+        GTEST_SKIP() << "corpus not available";
+    MXFIO::ContentStorageReader csr(f->reader, f->container(), false, true, ProfilePtr());
+    S::EssenceContainerData& set = f->container();
+    MXFIO::Seeker seeker(f->reader, false, set.bodySID()->value(),
+                         set.indexSID() != nullptr ? set.indexSID()->value() : 0, false, ProfilePtr());
+    seeker.fillTrackNumbers(f->reader.nextPartition(f->reader.headerPartition()), 4096, false, false);
+    Templates::Rational<int> const samples(48000, 1), packages(30000, 1001);
+    MXFIO::ElementEssenceReader reader(0x16010300, samples, packages, Span(0, 1), Span(15 * 1001, 30000),
+                                       nullptr, seeker, csr, f->source, 0);
+    std::vector<long long> firstSamples = {0};
+    MXFIO::ElementReader::EditUnit record;
+    std::vector<std::vector<unsigned char>> sequential;
+    for (;;)
+    {
+        reader.nextEditUnit(0, record);
+        if (!record.packet)
+            break;
+        sequential.push_back(valueOf(record));
+        firstSamples.push_back(firstSamples.back() + record.editUnitCount);
+    }
+    ASSERT_EQ(15u, sequential.size());
+    for (std::size_t cp : {1u, 2u, 7u, 14u})
+    {
+        SCOPED_TRACE(cp);
+        ASSERT_TRUE(reader.seekToAbsolutePoint(firstSamples[cp]));
+        reader.nextEditUnit(0, record);
+        ASSERT_NE(nullptr, record.packet.get());
+        EXPECT_EQ(sequential[cp], valueOf(record));
+    }
+}
+
+} // namespace
