@@ -1014,3 +1014,19 @@ TEST_F(EssenceReading, WithoutAnIndexOnlyTheStartCanBeSought)
     EXPECT_EQ(all.front().bytes, again.front().bytes);
     EXPECT_EQ(all.back().bytes, again.back().bytes);
 }
+
+// A clip-wrapped container without index (the file cut before its index
+// partition) gives its clip whole, as one element lasting the clip.
+TEST_F(EssenceReading, WithoutAnIndexAClipWrappedTrackComesWhole)
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(PCM_CLIP));
+    bytes.resize(304548);
+    Opened<MXFIO::Reader> f(bytes);
+    auto er = f.essenceReader(f.filePackage());
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(1u, all.size());
+    EXPECT_EQ(288000u, all[0].bytes.size());
+    EXPECT_EQ("cb5845602cca594e00cdf9e916f6fef1", EssenceManifest::md5(all[0].bytes));
+    EXPECT_EQ(Seconds(1), all[0].duration);
+    EXPECT_EQ(Seconds(1), er->position());
+}

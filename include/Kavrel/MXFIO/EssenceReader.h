@@ -53,7 +53,10 @@ class KAVREL_API EssenceReader
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    enum IndexTableHandlingMode
+    /// Any int may be given: reading refuses a value other than the two
+    /// with Exceptions::Assertion "indexTableHandlingMode_ ==
+    /// INDEX_TABLE_HANDLING_MODE_IGNORE_INDEX_TABLES".
+    enum IndexTableHandlingMode : int
     {
         /// Tracks are read through their element readers (the default).
         INDEX_TABLE_HANDLING_MODE_USE_INDEX_TABLES = 0,
