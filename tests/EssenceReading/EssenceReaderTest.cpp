@@ -42,11 +42,11 @@
 #include "EditableMetadata.h"
 #include "EssenceManifest.h"
 #include "StructuralDictionary.h"
+#include "StructuralFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,27 +82,7 @@ std::string narrow(std::wstring const& wide)
     return std::string(wide.begin(), wide.end());
 }
 
-template <class E, class F>
-std::string messageOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (E const& e)
-    {
-        return narrow(e.message());
-    }
-    catch (Exceptions::BaseException const& e)
-    {
-        return "wrong type: " + narrow(e.what());
-    }
-    catch (std::exception const& e)
-    {
-        return std::string("wrong type: ") + e.what();
-    }
-    return "no exception";
-}
+using StructuralFixtures::messageOf;
 
 /// A corpus file opened as a client opens it, its header metadata loaded
 /// and editable before an essence reader is built over it.
@@ -240,51 +220,36 @@ public:
 
 /// A file still being written: only its first visible bytes can be read,
 /// and a read never waits for more (the writer is the test itself).
-class GrowingSource : public DataIO::RandomAccessDataSource, public DataIO::StreamingDataSource
+class GrowingSource : public ReadingFixtures::CountingSource, public DataIO::StreamingDataSource
 {
 public:
-    explicit GrowingSource(CorpusWalk::Bytes bytes) : bytes_(std::move(bytes)), visible_(bytes_.size()) {}
+    explicit GrowingSource(CorpusWalk::Bytes bytes)
+        : ReadingFixtures::CountingSource(bytes), size_(bytes.size()), visible_(size_)
+    {
+    }
 
-    unsigned long long absoluteOffset() const override { return position_; }
-    bool endOfStream() const override { return position_ >= visible_; }
-    unsigned long long read(unsigned char* buffer, unsigned long long size) override
-    {
-        unsigned long long const n = std::min<unsigned long long>(size, remaining());
-        if (n != 0)
-            std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-    unsigned long long skip(unsigned long long size) override
-    {
-        unsigned long long const n = std::min<unsigned long long>(size, remaining());
-        position_ += n;
-        return n;
-    }
-    unsigned long long remaining() const override { return visible_ - std::min(position_, visible_); }
-    unsigned long long discard() override { return skip(remaining()); }
+    bool endOfStream() const override { return absoluteOffset() >= visible_; }
+    unsigned long long remaining() const override { return visible_ - std::min(absoluteOffset(), visible_); }
     unsigned long long seek(unsigned long long position) override
     {
-        position_ = std::min(position, visible_);
-        return position_;
+        return ReadingFixtures::CountingSource::seek(std::min(position, visible_));
     }
     bool finalSize(unsigned long long& size) override
     {
         if (!knowsFinalSize)
             return false;
-        size = bytes_.size();
+        size = size_;
         return true;
     }
     bool keepWaiting(unsigned long long) override { return false; }
 
     /// Makes the first n bytes readable.
-    void show(unsigned long long n) { visible_ = std::min<unsigned long long>(n, bytes_.size()); }
+    void show(unsigned long long n) { visible_ = std::min(n, size_); }
     bool knowsFinalSize = true;
 
 private:
-    CorpusWalk::Bytes bytes_;
+    unsigned long long size_;
     unsigned long long visible_;
-    unsigned long long position_ = 0;
 };
 
 char const* const LONG_GOP = "ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf";
