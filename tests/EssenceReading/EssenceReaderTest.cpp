@@ -995,3 +995,50 @@ TEST_F(EssenceReading, WithoutAnIndexAClipWrappedTrackComesWhole)
     EXPECT_EQ(Seconds(1), all[0].duration);
     EXPECT_EQ(Seconds(1), er->position());
 }
+
+namespace
+{
+
+/// A package of neither kind the reader reads.
+class OtherPackage : public S::GenericPackage
+{
+public:
+    OtherPackage()
+        : S::GenericPackage(StructuralDictionary::key(StructuralDictionary::SetClass::sourcePackage),
+                            StructuralDictionary::shared()->find(
+                                StructuralDictionary::key(StructuralDictionary::SetClass::sourcePackage)),
+                            nullptr)
+    {
+    }
+};
+
+/// A source package of one picture track of one clip, in the file's
+/// metadata but without essence container data.
+S::SourcePackage& tapePackage(Metadata::PartitionMetadata& metadata, Types::UMID32 const* uid)
+{
+    S::SourcePackage* tape = EditableMetadata::create<S::SourcePackage>(metadata, StructuralDictionary::SetClass::sourcePackage);
+    if (uid != nullptr)
+        tape->packageUID(uid);
+    S::TimelineTrack* track = S::createTimelineTrack(metadata, *tape, S::DataDefinitionULs::picture(), 1, 0,
+                                                     Types::Position(0), Templates::Rational<int>(25), 10);
+    S::addSourceClip(metadata, track->sequence(), S::DataDefinitionULs::picture(), 0, 10);
+    return *tape;
+}
+
+} // namespace
+
+// A source package is read only through its essence container data, and
+// only material and source packages are read.
+TEST_F(EssenceReading, OnlyPackagesWithEssenceAreRead)
+{
+    Opened<> f(J2K);
+    unsigned char bytes[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0f, 0x20, 0x13, 0, 0, 0, 0x66};
+    Types::UMID32 const uid(bytes);
+    S::SourcePackage& tape = tapePackage(*f.metadata, &uid);
+    EXPECT_EQ("essenceContainerData != 0", messageOf<Exceptions::Assertion>([&] { f.essenceReader(tape); }));
+    S::SourcePackage& anonymous = tapePackage(*f.metadata, nullptr);
+    EXPECT_EQ("umid != 0", messageOf<Exceptions::Assertion>([&] { f.essenceReader(anonymous); }));
+    OtherPackage other;
+    EXPECT_EQ("dynamic_cast <const Metadata::Structural::SourcePackage*> (&genericPackage) != 0",
+              messageOf<Exceptions::Assertion>([&] { f.essenceReader(other); }));
+}
