@@ -58,6 +58,7 @@
 #include <Kavrel/Types/UniversalLabel.h>
 #include <Kavrel/Types/VersionType.h>
 
+#include <SeekingFiles.h>
 #include <StructuralDictionary.h>
 
 #include <benchmark/benchmark.h>
@@ -122,20 +123,6 @@ std::wstring widePathOf(FileKind const& kind)
 {
     std::string const narrow = pathOf(kind);
     return std::wstring(narrow.begin(), narrow.end());
-}
-
-void putBE(Bytes& out, unsigned long long value, int size)
-{
-    for (int i = size - 1; i >= 0; --i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
-void append(Bytes& out, unsigned char const* key, Bytes const& value)
-{
-    out.insert(out.end(), key, key + 16);
-    out.push_back(0x83);
-    putBE(out, value.size(), 3);
-    out.insert(out.end(), value.begin(), value.end());
 }
 
 K::Types::UniversalLabel label(wchar_t const* text)
@@ -260,64 +247,12 @@ Bytes header(K::Metadata::PartitionMetadata& metadata, unsigned long long footer
     return bytesOf(out);
 }
 
-/// A closed complete partition pack of KAG 1 with OP-Atom and the one
-/// essence container label.
-Bytes partitionPack(unsigned char kind, FileKind const& file, unsigned long long thisPartition,
-                    unsigned long long previous, unsigned long long footer, unsigned long long indexByteCount,
-                    unsigned int indexSID, unsigned int bodySID)
+/// The one constant-size index table segment of the whole container.
+Bytes indexSegment(FileKind const& kind)
 {
-    unsigned char key[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01,
-                             0x0d, 0x01, 0x02, 0x01, 0x01, kind, 0x04, 0x00};
-    Bytes value;
-    putBE(value, 1, 2);
-    putBE(value, 3, 2);
-    putBE(value, 1, 4);
-    putBE(value, thisPartition, 8);
-    putBE(value, previous, 8);
-    putBE(value, footer, 8);
-    putBE(value, 0, 8);
-    putBE(value, indexByteCount, 8);
-    putBE(value, indexSID, 4);
-    putBE(value, 0, 8);
-    putBE(value, bodySID, 4);
-    K::Types::UniversalLabel const op = label(OP_ATOM);
-    value.insert(value.end(), op.rawBuffer(), op.rawBuffer() + 16);
-    putBE(value, 1, 4);
-    putBE(value, 16, 4);
-    K::Types::UniversalLabel const container = label(file.clip ? CLIP_CONTAINER : FRAME_CONTAINER);
-    value.insert(value.end(), container.rawBuffer(), container.rawBuffer() + 16);
-    Bytes out;
-    append(out, key, value);
-    return out;
-}
-
-/// One constant-size index table segment of the whole container.
-Bytes indexSegment(FileKind const& file)
-{
-    static unsigned char const key[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
-                                          0x0d, 0x01, 0x02, 0x01, 0x01, 0x10, 0x01, 0x00};
-    Bytes value;
-    auto item = [&value](unsigned int tag, unsigned long long number, int width) {
-        putBE(value, tag, 2);
-        putBE(value, static_cast<unsigned long long>(width), 2);
-        putBE(value, number, width);
-    };
-    putBE(value, 0x3c0a, 2);
-    putBE(value, 16, 2);
-    for (int i = 0; i < 16; ++i)
-        value.push_back(static_cast<unsigned char>(0x40 + i));
-    putBE(value, 0x3f0b, 2);
-    putBE(value, 8, 2);
-    putBE(value, static_cast<unsigned long long>(file.editRate.numerator()), 4);
-    putBE(value, static_cast<unsigned long long>(file.editRate.denominator()), 4);
-    item(0x3f0c, 0, 8);
-    item(0x3f0d, 0, 8);
-    item(0x3f05, file.editUnitByteCount, 4);
-    item(0x3f06, 2, 4);
-    item(0x3f07, 1, 4);
-    Bytes out;
-    append(out, key, value);
-    return out;
+    return SeekingFiles::segment(0, 0, kind.editUnitByteCount, {}, 0x40,
+                                 static_cast<unsigned int>(kind.editRate.numerator()),
+                                 static_cast<unsigned int>(kind.editRate.denominator()));
 }
 
 bool writeAll(int fd, Bytes const& bytes)
@@ -333,15 +268,14 @@ struct Layout
     unsigned long long size;
 };
 
-unsigned long long const PACK_SIZE = 16 + 4 + 88 + 16;
 unsigned long long const RIP_SIZE = 16 + 4 + 3 * 12 + 4;
 
 Layout layoutOf(FileKind const& kind, K::Metadata::PartitionMetadata& metadata)
 {
     Layout l;
     l.headerSize = header(metadata, 0).size();
-    l.footer = l.headerSize + PACK_SIZE + (kind.clip ? 16 + 9 : 0) + BODY_SIZE;
-    l.size = l.footer + PACK_SIZE + indexSegment(kind).size() + RIP_SIZE;
+    l.footer = l.headerSize + SeekingFiles::pack(3, 0, 0, 0, 0, 0, 0, 1).size() + (kind.clip ? 16 + 9 : 0) + BODY_SIZE;
+    l.size = l.footer + SeekingFiles::pack(3, 0, 0, 0, 0, 0, 0, 1).size() + indexSegment(kind).size() + RIP_SIZE;
     return l;
 }
 
@@ -355,14 +289,14 @@ bool writeFile(FileKind const& kind, std::string const& path)
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, header(*metadata, l.footer)) &&
-              writeAll(fd, partitionPack(0x03, kind, l.headerSize, 0, l.footer, 0, 0, 1));
+              writeAll(fd, SeekingFiles::pack(3, l.headerSize, 0, l.footer, 0, 0, 0, 1));
     // The same bytes in every frame, or in every 2 MiB of the clip.
     Bytes chunk;
     if (kind.clip)
     {
         Bytes head(CLIP_KEY, CLIP_KEY + 16);
         head.push_back(0x88);
-        putBE(head, BODY_SIZE, 8);
+        SeekingFiles::put(head, BODY_SIZE, 8);
         ok = ok && writeAll(fd, head);
         chunk.resize(READ_SIZE);
         for (std::size_t i = 0; i < chunk.size(); ++i)
@@ -373,25 +307,25 @@ bool writeFile(FileKind const& kind, std::string const& path)
         Bytes value(kind.editUnitByteCount - 20);
         for (std::size_t i = 0; i < value.size(); ++i)
             value[i] = static_cast<unsigned char>(i * 131 + 7);
-        append(chunk, FRAME_KEY, value);
+        chunk = SeekingFiles::klv(Bytes(FRAME_KEY, FRAME_KEY + 16), value);
     }
     for (unsigned long long written = 0; ok && written < BODY_SIZE; written += chunk.size())
         ok = writeAll(fd, chunk);
     Bytes const index = indexSegment(kind);
-    Bytes tail = partitionPack(0x04, kind, l.footer, l.headerSize, l.footer, index.size(), 2, 0);
+    Bytes tail = SeekingFiles::pack(4, l.footer, l.headerSize, l.footer, index.size(), 2, 0, 0);
     tail.insert(tail.end(), index.begin(), index.end());
     // Random index pack: (BodySID, offset) of each partition, then its length.
     static unsigned char const ripKey[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01,
                                              0x0d, 0x01, 0x02, 0x01, 0x01, 0x11, 0x01, 0x00};
     Bytes rip;
-    putBE(rip, 0, 4);
-    putBE(rip, 0, 8);
-    putBE(rip, 1, 4);
-    putBE(rip, l.headerSize, 8);
-    putBE(rip, 0, 4);
-    putBE(rip, l.footer, 8);
-    putBE(rip, RIP_SIZE, 4);
-    append(tail, ripKey, rip);
+    SeekingFiles::put(rip, 0, 4);
+    SeekingFiles::put(rip, 0, 8);
+    SeekingFiles::put(rip, 1, 4);
+    SeekingFiles::put(rip, l.headerSize, 8);
+    SeekingFiles::put(rip, 0, 4);
+    SeekingFiles::put(rip, l.footer, 8);
+    SeekingFiles::put(rip, RIP_SIZE, 4);
+    SeekingFiles::append(tail, SeekingFiles::klv(Bytes(ripKey, ripKey + 16), rip));
     ok = ok && writeAll(fd, tail);
     return ::close(fd) == 0 && ok;
 }
