@@ -1,7 +1,7 @@
 #ifndef KAVREL_TESTS_PARTITIONWRITING_PARTITIONWRITINGFIXTURES_H
 #define KAVREL_TESTS_PARTITIONWRITING_PARTITIONWRITINGFIXTURES_H
 
-// What the partition writer tests share: header metadata with a Preface and
+// What the partition writer and file writer tests share: header metadata with a Preface and
 // a content storage, scripted essence and generic-stream sources with an
 // index generator that writes recognisable bytes, and the bytes of a
 // partition pack written out field by field as the standard lays it out.
