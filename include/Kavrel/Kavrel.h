@@ -14,6 +14,8 @@
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/DataIO/ChainDataSinkAdapter.h>
+#include <Kavrel/DataIO/ChainSink.h>
+#include <Kavrel/DataIO/ChainSinkDataAdapter.h>
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/DataSource.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
@@ -161,6 +163,7 @@
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
+#include <Kavrel/MXFIO/Creator.h>
 #include <Kavrel/MXFIO/CreatorListener.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
 #include <Kavrel/MXFIO/DefaultSIDGenerator.h>
