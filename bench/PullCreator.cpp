@@ -8,23 +8,19 @@
 // Counters: bytes_copied is essence the creator copied (0 when every
 // essence slice reached the chain as handed out).
 
-#include <Kavrel/DataIO/Block.h>
 #include <Kavrel/DataIO/Chain.h>
-#include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
-#include <Kavrel/DataIO/Slice.h>
-#include <Kavrel/GenericContainer/Source.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
-#include <Kavrel/MXFIO/IndexTableGenerator.h>
 #include <Kavrel/MXFIO/PullCreator.h>
 #include <Kavrel/Packs/PrimerPack.h>
-#include <Kavrel/Types/UniversalLabel.h>
 
 #include <StructuralDictionary.h>
+
+#include "BlockUnitSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,64 +33,12 @@ using namespace Kavrel;
 namespace
 {
 
-struct NoIndex : MXFIO::IndexTableGenerator
-{
-    void updateIndex() override {}
-    unsigned long long rawIndexByteCount(bool) const override { return 0; }
-    void writeIndexSegments(bool, DataIO::DataSink&) override {}
-    void indexSID(unsigned int) override {}
-    void bodySID(unsigned int) override {}
-    void indexStrategies(MXFIO::IndexTableGeneration, MXFIO::IndexTableGeneration,
-                         MXFIO::IndexTableSegmentType) override
-    {
-    }
-    MXFIO::IndexTableSegmentType indexSegmentType() const override { return MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE; }
-    bool indexesAfterEndOfEssence() const override { return false; }
-};
-
-/// Endless content packages of a fixed size, all windows of one block.
-struct PackageSource : GenericContainer::Source
-{
-    explicit PackageSource(unsigned long long size)
-        : size(size), block(DataIO::Memory::MemoryBlockFactory::instance()->create(size))
-    {
-        std::memset(block.block()->buffer(), 0x5a, size);
-    }
-
-    bool next(DataIO::Chain& out, bool& complete, FutureUpdaterPtr& updater,
-              Templates::Rational<long long>& duration) override
-    {
-        out.push_back(std::unique_ptr<DataIO::Slice>(new DataIO::Slice(block.block(), 0, size)));
-        complete = true;
-        updater = FutureUpdaterPtr();
-        duration = Templates::Rational<long long>(1, 25);
-        ++packages;
-        return true;
-    }
-    bool done() const override { return false; }
-    unsigned int kagSize() const override { return 1; }
-    void finalize() override {}
-    Metadata::Structural::SourcePackage* sourcePackage() override { return nullptr; }
-    Types::UniversalLabel const& essenceContainerUL() const override { return ul; }
-    Templates::Rational<int> const& packageRate() const override { return rate; }
-    bool isCBE() const override { return true; }
-    void indexTableGenerator(std::unique_ptr<MXFIO::IndexTableGenerator> g) override { owned = std::move(g); }
-    MXFIO::IndexTableGenerator* indexTableGenerator() override { return owned.get(); }
-
-    unsigned long long size;
-    DataIO::BlockHolder block;
-    std::unique_ptr<MXFIO::IndexTableGenerator> owned{new NoIndex()};
-    Types::UniversalLabel ul{std::vector<unsigned char>(16, 0).data()};
-    Templates::Rational<int> rate{25, 1};
-    unsigned long long packages = 0;
-};
-
 /// Header metadata with a Preface (OP1a) and a content storage, and a
 /// creator over it with the package source registered and the header
 /// already written.
 struct Writer
 {
-    PackageSource* source;
+    Bench::BlockUnitSource* source;
     std::unique_ptr<MXFIO::PullCreator> creator;
 
     Writer(unsigned long long packageSize, unsigned int editUnitsPerPartition)
@@ -115,7 +59,7 @@ struct Writer
         preface->operationalPattern(&label);
         creator.reset(new MXFIO::PullCreator(metadata, 0, 0, 0, OPBuilders::WrappingContext()));
         creator->masterEditUnitsPerPartition(editUnitsPerPartition);
-        source = new PackageSource(packageSize);
+        source = new Bench::BlockUnitSource(packageSize);
         creator->addEssenceContainer(std::unique_ptr<GenericContainer::Source>(source),
                                      MXFIO::INDEX_TABLE_GENERATION_NONE, MXFIO::INDEX_TABLE_GENERATION_NONE, false,
                                      MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
@@ -123,17 +67,6 @@ struct Writer
         creator->nextUnit(true, header);
     }
 };
-
-/// Essence bytes in out that do not lie in the source's block.
-unsigned long long copiedEssence(DataIO::Chain const& out, PackageSource const& source)
-{
-    unsigned char const* shared = source.block.block()->buffer();
-    unsigned long long copied = 0;
-    for (DataIO::Chain::const_iterator it = out.begin(); it != out.end(); ++it)
-        if (it->size() == source.size && (it->begin() < shared || it->end() > shared + source.size))
-            copied += it->size();
-    return copied;
-}
 
 void BM_PullCreatorOneBytePackages(benchmark::State& state)
 {
@@ -157,7 +90,7 @@ void BM_PullCreatorMiBPackages(benchmark::State& state)
     {
         DataIO::Chain out;
         w.creator->nextUnit(true, out);
-        copied += copiedEssence(out, *w.source);
+        copied += w.source->copiedUnitBytes(out);
         benchmark::DoNotOptimize(out.data_size());
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * size));
@@ -185,7 +118,7 @@ BENCHMARK(BM_MemcpyMiB);
 void editUnits(benchmark::State& state, unsigned int editUnitsPerPartition)
 {
     Writer w(1, editUnitsPerPartition);
-    unsigned long long const before = w.source->packages;
+    unsigned long long const before = w.source->units;
     unsigned long long bytes = 0;
     for (auto _ : state)
     {
@@ -193,9 +126,9 @@ void editUnits(benchmark::State& state, unsigned int editUnitsPerPartition)
         w.creator->nextUnit(true, out);
         bytes += out.data_size();
     }
-    state.SetItemsProcessed(static_cast<long long>(w.source->packages - before));
+    state.SetItemsProcessed(static_cast<long long>(w.source->units - before));
     state.counters["bytes_per_edit_unit"] =
-        w.source->packages > before ? static_cast<double>(bytes) / static_cast<double>(w.source->packages - before) : 0;
+        w.source->units > before ? static_cast<double>(bytes) / static_cast<double>(w.source->units - before) : 0;
 }
 
 void BM_PullCreatorNoBodyPartitions(benchmark::State& state)
