@@ -136,11 +136,17 @@ inline Bytes packBytes(PackFields const& f)
     return key + hex("83") + be(value.size(), 3) + value;
 }
 
+/// One KLV item of total bytes under key, with a 4-byte BER length and a
+/// value of zeros, by hand.
+inline Bytes itemBytes(Bytes const& key, unsigned long long total)
+{
+    return key + hex("83") + be(total - 20, 3) + Bytes(total - 20, 0);
+}
+
 /// One fill item of total bytes with a 4-byte BER length, by hand.
 inline Bytes fillBytes(unsigned long long total)
 {
-    return hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00") + hex("83") + be(total - 20, 3) +
-           Bytes(total - 20, 0);
+    return itemBytes(hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00"), total);
 }
 
 /// Header metadata over the structural test dictionary with a Preface
