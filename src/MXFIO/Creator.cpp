@@ -211,10 +211,12 @@ bool Creator::updatePartition(unsigned long long offset, Packs::PartitionPack::P
     if (packFill != 0 && packFill < fillItemMinimum)
         return false;
 
-    // The grid the partition was written on: the header's own unless the
-    // run-in counts in it, and for every later partition the same offsets
-    // shifted alike, so that a run-in off the grid adds no fill.
-    unsigned long long const gridBase = offset + (runInKagAligned() ? d.runInLength_ : 0);
+    // The grid the partition was written on, whatever the sink's position:
+    // each partition's fills count from its own first byte, the header's
+    // from the file's when the run-in counts in its grid. Any other base
+    // could make the last fill reach past the metadata space.
+    unsigned long long const gridBase =
+        pack.partitionKind() == PP::HEADER_PARTITION && runInKagAligned() ? d.runInLength_ : 0;
     DataIO::Chain head;
     DataIO::ChainDataSinkAdapter out(head, gridBase, rewriteBlockSize,
                                      DataIO::Memory::MemoryBlockFactory::instance());
