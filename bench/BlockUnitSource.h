@@ -60,7 +60,7 @@ struct BlockUnitSource : Kavrel::GenericContainer::Source
     bool done() const override { return false; }
     unsigned int kagSize() const override { return 1; }
     void finalize() override {}
-    Kavrel::Metadata::Structural::SourcePackage* sourcePackage() override { return nullptr; }
+    Kavrel::Metadata::Structural::SourcePackage* sourcePackage() override { return package; }
     Kavrel::Types::UniversalLabel const& essenceContainerUL() const override { return ul; }
     Kavrel::Templates::Rational<int> const& packageRate() const override { return rate; }
     bool isCBE() const override { return true; }
@@ -84,6 +84,8 @@ struct BlockUnitSource : Kavrel::GenericContainer::Source
     Kavrel::Types::UniversalLabel ul{std::vector<unsigned char>(16, 0).data()};
     Kavrel::Templates::Rational<int> rate{25, 1};
     unsigned long long units = 0;
+    /// The file package a file writer links the container to; none by default.
+    Kavrel::Metadata::Structural::SourcePackage* package = nullptr;
 };
 
 } // namespace Bench

@@ -13,10 +13,12 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
+#include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/MXFIO/PullCreator.h>
 #include <Kavrel/Packs/PrimerPack.h>
+#include <Kavrel/Types/UMID32.h>
 
 #include <StructuralDictionary.h>
 
@@ -24,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -57,9 +60,20 @@ struct Writer
                                       0x0d, 0x01, 0x02, 0x01, 0x01, 0x01, 0x09, 0x00};
         Types::UniversalLabel const label(op);
         preface->operationalPattern(&label);
+        Metadata::Structural::SourcePackage* package =
+            Metadata::Structural::createMetadataSet<Metadata::Structural::SourcePackage>(*metadata,
+                                                                                          Keys::sourcePackage());
+        std::vector<unsigned char> umid(32, 0x5a);
+        unsigned char const umidLabel[12] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0d, 0x20};
+        std::copy(umidLabel, umidLabel + 12, umid.begin());
+        umid[12] = 0x13;
+        Types::UMID32 const uid(umid.data());
+        package->packageUID(&uid);
+        storage->appendPackage(package);
         creator.reset(new MXFIO::PullCreator(metadata, 0, 0, 0, OPBuilders::WrappingContext()));
         creator->masterEditUnitsPerPartition(editUnitsPerPartition);
         source = new Bench::BlockUnitSource(packageSize);
+        source->package = package;
         creator->addEssenceContainer(std::unique_ptr<GenericContainer::Source>(source),
                                      MXFIO::INDEX_TABLE_GENERATION_NONE, MXFIO::INDEX_TABLE_GENERATION_NONE, false,
                                      MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
