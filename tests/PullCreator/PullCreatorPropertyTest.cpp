@@ -100,6 +100,8 @@ struct Options
     bool variant = false;
     unsigned containers = 1;
     unsigned streams = 0;
+    unsigned queued = 0;
+    bool substitute = false;
     bool streamFirst = false;
     unsigned packages = 5;
     unsigned sourceKag = 1;
@@ -128,7 +130,8 @@ struct Options
     std::string text() const
     {
         std::ostringstream o;
-        o << "variant " << variant << " containers " << containers << " streams " << streams << " streamFirst "
+        o << "variant " << variant << " containers " << containers << " streams " << streams << " queued " << queued
+          << " substitute " << substitute << " streamFirst "
           << streamFirst << " packages " << packages << " sourceKag " << sourceKag << " hasEssence " << hasEssence
           << " hasIndex " << hasIndex << " separate " << separate << " onNext " << onNext << " useFirst "
           << useFirst << " editUnits " << editUnits << " seconds " << seconds.num << "/" << seconds.den
@@ -149,6 +152,8 @@ Options randomOptions(std::mt19937& random)
     o.containers = pick(4);
     o.streams = pick(3) == 0 ? 1 : 0;
     o.streamFirst = o.streams != 0 && pick(2) == 0;
+    o.queued = pick(4) == 0 ? 1 + pick(2) : 0;
+    o.substitute = pick(4) == 0;
     o.packages = 1 + pick(12);
     o.sourceKag = pick(3) == 0 ? 512 : 1;
     o.hasEssence = pick(4) != 0;
@@ -371,16 +376,7 @@ TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
         p.runInKagAligned(o.runInAligned);
 
         unsigned expectedEssence = 0;
-        auto addStream = [&] {
-            std::vector<Step> steps;
-            for (unsigned i = 0; i < o.packages; ++i)
-                steps.push_back(Step{true, itemBytes(streamKey(), 40), true, 1, 25});
-            c.stream(steps, 1);
-        };
-        if (o.streamFirst)
-            addStream();
-        for (unsigned n = 0; n < o.containers; ++n)
-        {
+        auto containerSource = [&](unsigned n) {
             std::vector<Step> steps;
             for (unsigned i = 0; i < o.packages; ++i)
             {
@@ -392,8 +388,28 @@ TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
             StubEssence* s = c.essence(steps, false);
             s->kag = o.sourceKag;
             s->generator.reset(new KlvIndexGenerator(o.raw, o.rawLast, o.afterEssence));
-            c.add(s);
+            return s;
+        };
+        // Sources read without essence: their bytes never reach the file.
+        for (unsigned n = 0; n < o.queued; ++n)
+            c.add(containerSource(n), true);
+        auto addStream = [&] {
+            std::vector<Step> steps;
+            for (unsigned i = 0; i < o.packages; ++i)
+                steps.push_back(Step{true, itemBytes(streamKey(), 40), true, 1, 25});
+            c.stream(steps, 1);
+        };
+        if (o.streamFirst)
+            addStream();
+        std::vector<unsigned> sids;
+        for (unsigned n = 0; n < o.containers; ++n)
+        {
+            sids.push_back(c.add(containerSource(n)));
             expectedEssence += o.packages;
+        }
+        if (o.substitute && !sids.empty())
+        {
+            EXPECT_EQ(sids.back(), c.substitute(sids.back(), containerSource(7)));
         }
         if (o.streams != 0 && !o.streamFirst)
             addStream();

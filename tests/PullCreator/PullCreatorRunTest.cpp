@@ -277,6 +277,32 @@ TEST(PullCreatorRun, HeaderByteCountHoldsTheAlignedPrefaceWhereverTheMetadataSta
     }
 }
 
+TEST(PullCreatorRun, TheLatestRegistrationsIndexGenerationsAreTheOnesRecorded)
+{
+    // Without index segments before the last partition, the header already
+    // decides that no index table precedes the essence.
+    struct Case
+    {
+        K::MXFIO::IndexTableGeneration first, last;
+        bool decided;
+    };
+    for (Case const k : {Case{K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, K::MXFIO::INDEX_TABLE_GENERATION_NONE, true},
+                         Case{K::MXFIO::INDEX_TABLE_GENERATION_NONE, K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false}})
+    {
+        Creator c;
+        c.creator->wrappingContext().precedingIndexTable.use = true;
+        c.add(c.essence(packages(1)), false, k.first, k.last);
+        c.add(c.essence(packages(1)), false, k.last, k.first);
+        K::DataIO::Chain out;
+        c.creator->nextUnit(true, out);
+        EXPECT_EQ(k.decided, c.creator->wrappingContext().precedingIndexTable.known);
+        if (k.decided)
+        {
+            EXPECT_FALSE(c.creator->wrappingContext().precedingIndexTable.value);
+        }
+    }
+}
+
 TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
 {
     Creator c;
