@@ -318,7 +318,13 @@ TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
     EXPECT_EQ(3u, c.substitute(3, replacement));
     c.run(out);
     EXPECT_EQ(4u, c.creator->status());
-    EXPECT_TRUE(replacement->steps.empty());
+    // Three packages of the first container, two of the replacement.
+    Bytes const file = bytesOf(out);
+    Bytes const essence = hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01 01");
+    unsigned items = 0;
+    for (std::size_t at = 0, value = 0; at < file.size(); at += itemSize(file, at, value))
+        items += std::equal(essence.begin(), essence.end(), file.begin() + at) ? 1 : 0;
+    EXPECT_EQ(5u, items);
 }
 
 } // namespace
