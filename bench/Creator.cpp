@@ -85,6 +85,17 @@ double fastest(std::vector<double> const& runs)
     return *std::min_element(runs.begin(), runs.end());
 }
 
+/// Both benchmarks alike: a few whole files, each repeated for the fastest.
+void repeated(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(2)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", fastest)
+        ->ReportAggregatesOnly(true);
+}
+
 std::wstring wide(std::string const& s)
 {
     return std::wstring(s.begin(), s.end());
@@ -142,13 +153,7 @@ void BM_CreatorFileOneGiB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * frames * frameBytes));
     state.counters["file_bytes"] = static_cast<double>(written);
 }
-BENCHMARK(BM_CreatorFileOneGiB)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CreatorFileOneGiB)->Apply(repeated);
 
 void BM_StraightFileOneGiB(benchmark::State& state)
 {
@@ -169,13 +174,7 @@ void BM_StraightFileOneGiB(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * frames * frameBytes));
 }
-BENCHMARK(BM_StraightFileOneGiB)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StraightFileOneGiB)->Apply(repeated);
 
 } // namespace
 
