@@ -185,6 +185,12 @@ TEST(PullCreatorLayout, EveryLayoutOfTheOptionsIsWalkedConsistently)
          "H1mx e3 B0x F0 R"},
         {"indexes after the essence go in the footer", false, [](Writer& w) { w.add(afterEssence(3)); },
          "H1mx e3 F0mx R"},
+        {"index on the next body partition before the footer", false,
+         [](Writer& w) {
+             w.creator->indexTableIsOnNextBodyPartition(true);
+             w.add(afterEssence(3));
+         },
+         "H1mx e3 B0x F0mx R"},
         {"two containers, one after the other", false,
          [](Writer& w) {
              w.add(units(3, 1));
@@ -512,4 +518,121 @@ TEST(PullCreatorLayout, TheSerializationListenerIsToldEveryPartitionWithItsOffse
     EXPECT_EQ((std::vector<C>{C(0, 2), C(f.partitions[1].offset, 3), C(f.partitions[2].offset, 3),
                               C(f.partitions[3].offset, 4)}),
               listener->calls);
+}
+
+namespace
+{
+
+struct Patch : K::MXFIO::FutureUpdater
+{
+    void update(unsigned long long offset, unsigned long long& position, K::DataIO::Chain&) override
+    {
+        position = offset;
+    }
+    bool ready() const override { return true; }
+};
+
+/// A clip-wrapped container that hands out a patch with its first piece.
+struct PatchingEssence : FakeEssence
+{
+    using FakeEssence::FakeEssence;
+    bool next(K::DataIO::Chain& out, bool& complete, K::MXFIO::KLVSource::FutureUpdaterPtr& updater,
+              RL& duration) override
+    {
+        bool const first = calls == 0;
+        bool const more = FakeEssence::next(out, complete, updater, duration);
+        if (first)
+            updater = K::MXFIO::KLVSource::FutureUpdaterPtr(new Patch);
+        return more;
+    }
+};
+
+struct ThrowingListener : K::MXFIO::CreatorListener
+{
+    void handlePartition(unsigned long long, PartitionPackPtr, unsigned long long) override
+    {
+        throw K::Exceptions::InvalidState("listener refuses", __FILE__, __LINE__);
+    }
+    void handleFutureUpdater(unsigned long long, FutureUpdaterPtr) override {}
+};
+
+} // namespace
+
+TEST(PullCreatorLayout, APatchReachesTheListenersWithTheOffsetOfTheUnitThatCarriesItsBytes)
+{
+    Writer w;
+    w.creator->masterEditUnitsPerPartition(2);
+    std::unique_ptr<K::GenericContainer::Source> s(new PatchingEssence(&w.log, units(3), w.file.newPackage(0x41)));
+    w.creator->addEssenceContainer(std::move(s), K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                                   K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
+                                   K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
+    Walk const f = written(w);
+    ASSERT_EQ("H1mx e2 B1x e1 B0x F0m R", f.layout());
+    WalkedPartition const& header = f.partitions[0];
+    ASSERT_EQ(1u, w.recorder.updaters.size());
+    EXPECT_EQ(header.packLength + header.headerByteCount + header.indexByteCount, w.recorder.updaters[0]);
+}
+
+TEST(PullCreatorLayout, AListenerThatThrowsLeavesTheUnitsBytesWithTheCaller)
+{
+    Writer w;
+    ThrowingListener listener;
+    w.creator->addListener(&listener);
+    w.add(units(1));
+    K::DataIO::Chain out;
+    EXPECT_THROW(w.creator->nextUnit(true, out), K::Exceptions::InvalidState);
+    Walk const f = walk(bytesOf(out));
+    ASSERT_FALSE(f.partitions.empty());
+    EXPECT_EQ(2u, f.partitions[0].kind);
+}
+
+TEST(PullCreatorLayout, AHeaderWithoutMetadataIsRefusedBeforeAnythingIsAppended)
+{
+    K::MXFIO::PullCreator creator(MetadataPtr(), 0, 0, 0, K::OPBuilders::WrappingContext());
+    K::DataIO::Chain out;
+    EXPECT_EQ("px_ != 0",
+              StructuralFixtures::messageOf<K::Exceptions::Assertion>([&] { creator.nextUnit(true, out); }));
+    EXPECT_EQ("px_ != 0", StructuralFixtures::messageOf<K::Exceptions::Assertion>(
+                              [&] { creator.nextUnit(PP::PARTITION_OPEN_INCOMPLETE, out); }));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(0u, creator.status());
+}
+
+TEST(PullCreatorLayout, EssenceContainerDataIsMadeOncePerContainerUnlessTheClientMadeSome)
+{
+    {
+        Writer w;
+        w.add(units(1, 1));
+        w.add(units(1, 2));
+        w.creator->addGenericStream(fakeStream(1, 64), 1);
+        written(w);
+        ASSERT_EQ(2u, w.file.header.storage->essenceContainerDataCount());
+        for (unsigned i = 0; i < 2; ++i)
+        {
+            S::EssenceContainerData const* d = w.file.header.storage->essenceContainerData(i);
+            EXPECT_EQ(1u + 2 * i, d->bodySID()->value());
+            EXPECT_EQ(2u + 2 * i, d->indexSID()->value());
+        }
+    }
+    {
+        Writer w;
+        S::EssenceContainerData* own =
+            S::createMetadataSet<S::EssenceContainerData>(*w.file.metadata, Keys::essenceContainerData());
+        w.file.header.storage->appendEssenceContainerData(own);
+        K::OPBuilders::WrappingContext context;
+        context.precedingIndexTable.use = true;
+        context.followingIndexTable.use = true;
+        w.creator.reset(new K::MXFIO::PullCreator(false, w.file.metadata, 0, 0, 0, context));
+        w.add(units(2));
+        w.pull();
+        ASSERT_EQ(1u, w.file.header.storage->essenceContainerDataCount());
+        EXPECT_EQ(nullptr, own->bodySID());
+        // Index in the header, the essence, index again after it: three
+        // runs, so the index neither precedes nor follows the essence.
+        ASSERT_NE(nullptr, own->precedingIndexTable());
+        EXPECT_FALSE(own->precedingIndexTable()->value());
+        ASSERT_NE(nullptr, own->followingIndexTable());
+        EXPECT_FALSE(own->followingIndexTable()->value());
+        EXPECT_EQ(nullptr, own->isSparse());
+    }
 }

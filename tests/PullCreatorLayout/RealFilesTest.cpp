@@ -110,10 +110,12 @@ public:
     bool done() override { return next_ >= frames_.size(); }
     bool containsTemporalDependencies() const override { return false; }
     void boundedEditUnitSize(int) override {}
+    std::uint32_t boundedEditUnitSize() const override { return bounded_; }
     R getDuration() const override { return R(static_cast<int>(frames_.size()), 25); }
 
     std::vector<Bytes> frames_;
     std::size_t next_ = 0;
+    std::uint32_t bounded_ = 0;
     R rate_ = R(25);
     std::unique_ptr<TrackBuilder> builder_;
 };
@@ -145,6 +147,7 @@ public:
         frameBytes_ = sampleRate_ / 25 * blockAlign_;
         for (std::size_t f = 0; frameBytes_ != 0 && (f + 1) * frameBytes_ <= data.size(); ++f)
             frames_.push_back(Bytes(data.begin() + f * frameBytes_, data.begin() + (f + 1) * frameBytes_));
+        bounded_ = static_cast<std::uint32_t>(frameBytes_);
     }
     bool setMetadata(Md::PartitionMetadata& m, S::SourcePackage* p, std::uint32_t number, std::uint32_t id) override
     {
@@ -173,7 +176,6 @@ public:
     }
     K::Types::UniversalLabel universalLabel() const override { return label(bwfFrameText()); }
     bool isCBE() const override { return true; }
-    std::uint32_t boundedEditUnitSize() const override { return static_cast<std::uint32_t>(frameBytes_); }
     std::uint8_t itemTypeIdentifier() const override { return 0x16; }
     std::uint8_t essenceElementType() const override { return 0x01; }
 
@@ -230,7 +232,6 @@ public:
     }
     K::Types::UniversalLabel universalLabel() const override { return label(j2kFrameText()); }
     bool isCBE() const override { return false; }
-    std::uint32_t boundedEditUnitSize() const override { return 0; }
     std::uint8_t itemTypeIdentifier() const override { return 0x15; }
     std::uint8_t essenceElementType() const override { return 0x08; }
 
