@@ -38,7 +38,7 @@ Bytes const& ripKey()
 }
 Bytes const& indexKey()
 {
-    static Bytes const b = hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 00");
+    static Bytes const b = indexTableSegmentKey();
     return b;
 }
 Bytes const& essenceKey()
@@ -51,36 +51,6 @@ Bytes const& streamKey()
     static Bytes const b = hex("06 0e 2b 34 01 01 01 0c 0d 01 05 09 01 00 00 00");
     return b;
 }
-
-/// Index segments as one KLV item of exactly the raw size asked about.
-struct KlvIndexGenerator : K::MXFIO::IndexTableGenerator
-{
-    unsigned long long raw;
-    unsigned long long rawLast;
-    bool afterEssence;
-
-    KlvIndexGenerator(unsigned long long r, unsigned long long rl, bool after) : raw(r), rawLast(rl), afterEssence(after)
-    {
-    }
-    void updateIndex() override {}
-    unsigned long long rawIndexByteCount(bool last) const override { return last ? rawLast : raw; }
-    void writeIndexSegments(bool last, K::DataIO::DataSink& sink) override
-    {
-        unsigned long long const n = last ? rawLast : raw;
-        if (n == 0)
-            return;
-        Bytes const b = itemBytes(indexKey(), n);
-        sink.write(b.data(), b.size());
-    }
-    void indexSID(unsigned int) override {}
-    void bodySID(unsigned int) override {}
-    void indexStrategies(K::MXFIO::IndexTableGeneration, K::MXFIO::IndexTableGeneration,
-                         K::MXFIO::IndexTableSegmentType) override
-    {
-    }
-    K::MXFIO::IndexTableSegmentType indexSegmentType() const override { return K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE; }
-    bool indexesAfterEndOfEssence() const override { return afterEssence; }
-};
 
 /// Counts what the creator reports.
 struct Reports : K::MXFIO::CreatorListener
@@ -387,7 +357,11 @@ TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
             }
             StubEssence* s = c.essence(steps, false);
             s->kag = o.sourceKag;
-            s->generator.reset(new KlvIndexGenerator(o.raw, o.rawLast, o.afterEssence));
+            KLVIndexGenerator* g = new KLVIndexGenerator(&c.log);
+            g->raw = o.raw;
+            g->rawLast = o.rawLast;
+            g->afterEssence = o.afterEssence;
+            s->generator.reset(g);
             return s;
         };
         // Sources read without essence: their bytes never reach the file.

@@ -210,6 +210,29 @@ struct StubGenerator : K::MXFIO::IndexTableGenerator
     bool indexesAfterEndOfEssence() const override { return afterEssence; }
 };
 
+/// The key of an index table segment.
+inline Bytes indexTableSegmentKey()
+{
+    return hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 00");
+}
+
+/// A stub generator whose segments are one index table segment KLV item of
+/// exactly the raw byte count (20 at least), so that a walk of the file
+/// finds KLV items throughout.
+struct KLVIndexGenerator : StubGenerator
+{
+    explicit KLVIndexGenerator(std::vector<std::string>* l) : StubGenerator(l) {}
+    void writeIndexSegments(bool last, K::DataIO::DataSink& sink) override
+    {
+        log->push_back(last ? "write last" : "write");
+        unsigned long long const n = last ? rawLast : raw;
+        if (n == 0)
+            return;
+        Bytes const b = itemBytes(indexTableSegmentKey(), n);
+        sink.write(b.data(), b.size());
+    }
+};
+
 /// One scripted answer of a source's next().
 struct Step
 {
