@@ -303,6 +303,37 @@ TEST(PullCreatorRun, TheLatestRegistrationsIndexGenerationsAreTheOnesRecorded)
     }
 }
 
+TEST(PullCreatorRun, ASourceThatFailsMidFileLeavesAWriterThatIsDestroyedCleanly)
+{
+    struct Failing : StubEssence
+    {
+        using StubEssence::StubEssence;
+        bool next(K::DataIO::Chain& out, bool& complete, K::MXFIO::KLVSource::FutureUpdaterPtr& updater,
+                  K::Templates::Rational<long long>& duration) override
+        {
+            if (calls == 2)
+                throw K::Exceptions::InvalidFormat("a broken essence stream", __FILE__, __LINE__);
+            return StubEssence::next(out, complete, updater, duration);
+        }
+    };
+    for (bool queued : {false, true})
+    {
+        SCOPED_TRACE(queued);
+        Creator c;
+        Failing* failing = new Failing(&c.log);
+        failing->steps.assign(3, packages(1).front());
+        failing->package = c.header.filePackage;
+        c.add(failing, queued);
+        c.add(c.essence(packages(2)));
+        K::DataIO::Chain out;
+        EXPECT_THROW(c.run(out), K::Exceptions::InvalidFormat);
+        EXPECT_LT(c.creator->status(), 4u);
+        EXPECT_FALSE(out.empty());
+        c.creator.reset();
+        EXPECT_EQ(2u, entries(c.log, "source destroyed").size());
+    }
+}
+
 TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
 {
     Creator c;
