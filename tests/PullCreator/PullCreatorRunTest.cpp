@@ -173,6 +173,25 @@ TEST(PullCreatorRun, MetadataSpaceReachesOnlyWritersCreatedLater)
     EXPECT_LE(headerCounts[1] + 4000, headerCounts[0]);
 }
 
+TEST(PullCreatorRun, TheHeaderAndFooterWriterKeepsTheConstructorsMetadataSpace)
+{
+    unsigned long long counts[2][2] = {{0, 0}, {0, 0}};
+    for (int spare = 0; spare < 2; ++spare)
+    {
+        Creator c(false, spare ? 5000 : 0);
+        c.creator->metadataSpareSpace(spare ? 0 : 5000);
+        c.creator->headerPartitionHasEssence(false);
+        K::DataIO::Chain out;
+        c.run(out);
+        std::vector<FoundPack> const found = packs(bytesOf(out));
+        ASSERT_EQ(2u, found.size());
+        counts[spare][0] = found.front().headerByteCount;
+        counts[spare][1] = found.back().headerByteCount;
+    }
+    EXPECT_LE(counts[0][0] + 5000, counts[1][0]);
+    EXPECT_LE(counts[0][1] + 5000, counts[1][1]);
+}
+
 TEST(PullCreatorRun, TheLastOfNonEssenceKAGSizeAndFooterKagAlignSizeGivesTheFootersKAG)
 {
     struct Case
