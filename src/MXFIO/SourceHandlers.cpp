@@ -34,8 +34,13 @@ void BaseSourceHandler::writeData(DataIO::Chain& out, bool& complete, FutureUpda
     KAVREL_ASSERT(writer_ != 0, "px_ != 0");
     Templates::Rational<long long> duration(0, 1);
     writer_->writeData(out, complete, updater, duration);
-    sequentialDuration_ += duration;
-    partitionDuration_ += duration;
+    // Exact sums cost two greatest common divisors each: spared for the
+    // pieces without duration (generic streams, parts of an element).
+    if (duration.num != 0)
+    {
+        sequentialDuration_ += duration;
+        partitionDuration_ += duration;
+    }
     editUnitsInPartition_ += 1;
 }
 
