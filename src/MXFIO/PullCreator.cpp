@@ -171,6 +171,10 @@ void PullCreator::masterSecondsPerPartition(Templates::Rational<long long> secon
 
 void PullCreator::partitionMultiplexPeriod(Templates::Rational<long long> period)
 {
+    // A negative turn would be reached at once and never used up: the
+    // writer would stop on its own check in the middle of the file.
+    KAVREL_ENFORCE(!(period < Templates::Rational<long long>(0, 1)), Exceptions::InvalidValue, "period >= 0",
+                   "A partition multiplex period cannot be negative.");
     impl_->layoutProperties_.partitionMultiplexPeriod = period;
 }
 

@@ -110,6 +110,16 @@ TEST(PullCreatorOptions, GettersReturnWhatTheSettersStored)
     EXPECT_EQ(0u, p.status());
 }
 
+TEST(PullCreatorOptions, ANegativeMultiplexPeriodIsRefused)
+{
+    Creator c;
+    EXPECT_EQ("period >= 0: A partition multiplex period cannot be negative.",
+              StructuralFixtures::messageOf<E::InvalidValue>(
+                  [&] { c.creator->partitionMultiplexPeriod(Rational(-1, 5)); }));
+    c.creator->partitionMultiplexPeriod(Rational(0, 1));
+    c.creator->partitionMultiplexPeriod(Rational(1, 5));
+}
+
 TEST(PullCreatorOptions, TheSerializationListenerIsShared)
 {
     struct Hook : K::MXFIO::PartitionMetadataSerializationListener

@@ -101,7 +101,9 @@ public:
     /// partition reaches this; 0/1 none [0/1]. Stored as given.
     void masterSecondsPerPartition(Templates::Rational<long long> seconds);
     /// Containers take turns of this duration, each turn in partitions of
-    /// its own; 0/1 none [0/1]. Stored as given.
+    /// its own; 0/1 none [0/1]. Stored as given; a negative period is
+    /// refused with Exceptions::InvalidValue "period >= 0: A partition
+    /// multiplex period cannot be negative." and the old one stays.
     void partitionMultiplexPeriod(Templates::Rational<long long> period);
     /// Reach only partition writers created after the call.
     void metadataSpareSpace(unsigned long long bytes);
