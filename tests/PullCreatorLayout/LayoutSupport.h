@@ -123,7 +123,10 @@ inline std::unique_ptr<K::GenericStream::Source> fakeStream(unsigned int units, 
     std::unique_ptr<StubStream> s(new StubStream);
     s->kag = kag;
     for (unsigned int i = 0; i < units; ++i)
-        s->steps.push_back(Step{true, klv(hex("06 0e 2b 34 01 02 01 01 0d 01 05 09 01 00 00 00"), itemBytes), true, 0, 1});
+    {
+        Bytes const item = klv(hex("06 0e 2b 34 01 02 01 01 0d 01 05 09 01 00 00 00"), itemBytes);
+        s->steps.push_back(Step{true, item, true, 0, 1});
+    }
     return std::unique_ptr<K::GenericStream::Source>(s.release());
 }
 

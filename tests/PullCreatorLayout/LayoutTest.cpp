@@ -499,7 +499,10 @@ struct SerializationRecorder : K::MXFIO::PartitionMetadataSerializationListener
     {
         calls.push_back(std::make_pair(offset, static_cast<unsigned>(kind)));
     }
-    void appendExtraData(K::DataIO::Chain& extra) override { appendBytes(extra, klv(hex("06 0e 2b 34 01 01 01 01 0f 0e 0d 0c 0b 0a 09 08"), 30)); }
+    void appendExtraData(K::DataIO::Chain& extra) override
+    {
+        appendBytes(extra, klv(hex("06 0e 2b 34 01 01 01 01 0f 0e 0d 0c 0b 0a 09 08"), 30));
+    }
 };
 
 } // namespace
