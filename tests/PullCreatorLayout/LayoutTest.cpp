@@ -639,3 +639,24 @@ TEST(PullCreatorLayout, EssenceContainerDataIsMadeOncePerContainerUnlessTheClien
         EXPECT_EQ(nullptr, own->isSparse());
     }
 }
+
+TEST(PullCreatorLayout, AContainerSwitchWaitsForTheEndOfAClipWrappedElement)
+{
+    for (bool variant : {false, true})
+    {
+        SCOPED_TRACE(variant);
+        Writer w(variant);
+        w.creator->partitionMultiplexPeriod(RL(1, 25));
+        std::unique_ptr<FakeEssence> clip(new FakeEssence(&w.log, units(0, 1), w.file.newPackage(0x41)));
+        for (bool complete : {false, false, false, true})
+            clip->steps.push_back(Step{true, klv(elementKey(1), 50), complete, 1, 25});
+        w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(clip.release()),
+                                       K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                                       K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
+                                       K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
+        w.add(units(2, 2));
+        // The four pieces of the element stay together in the header
+        // partition; the variant writes no index partitions after the essence.
+        EXPECT_EQ(variant ? "H1mx e4 B3x e2 F0m R" : "H1mx e4 B3x e2 B0x B0x F0m R", written(w).layout());
+    }
+}
