@@ -308,7 +308,7 @@ TEST(PullCreatorLayout, ClipWrappedEssenceDefersADuePartitionToTheEndOfTheElemen
     EssenceSpec spec = units(0);
     std::unique_ptr<FakeEssence> s(new FakeEssence(&w.log, spec, w.file.newPackage(0x41)));
     for (bool complete : {false, false, true, true})
-        s->steps.push_back(Step{true, klv(elementKey(1), 50), complete, 1, 25});
+        s->steps.push_back(Step{true, itemBytes(elementKey(1), 50), complete, 1, 25});
     w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(s.release()),
                                    K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
                                    K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
@@ -501,7 +501,7 @@ struct SerializationRecorder : K::MXFIO::PartitionMetadataSerializationListener
     }
     void appendExtraData(K::DataIO::Chain& extra) override
     {
-        appendBytes(extra, klv(hex("06 0e 2b 34 01 01 01 01 0f 0e 0d 0c 0b 0a 09 08"), 30));
+        appendBytes(extra, itemBytes(hex("06 0e 2b 34 01 01 01 01 0f 0e 0d 0c 0b 0a 09 08"), 30));
     }
 };
 
@@ -649,7 +649,7 @@ TEST(PullCreatorLayout, AContainerSwitchWaitsForTheEndOfAClipWrappedElement)
         w.creator->partitionMultiplexPeriod(RL(1, 25));
         std::unique_ptr<FakeEssence> clip(new FakeEssence(&w.log, units(0, 1), w.file.newPackage(0x41)));
         for (bool complete : {false, false, false, true})
-            clip->steps.push_back(Step{true, klv(elementKey(1), 50), complete, 1, 25});
+            clip->steps.push_back(Step{true, itemBytes(elementKey(1), 50), complete, 1, 25});
         w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(clip.release()),
                                        K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
                                        K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
