@@ -61,6 +61,7 @@ TEST(PullCreatorLayout, OneContainerWithDefaultsGoesFromHeaderThroughEssenceToFo
 {
     Writer w;
     ASSERT_EQ(1u, w.add(units(3)));
+    EXPECT_EQ(0u, w.creator->status());
     std::vector<unsigned int> statuses;
     Walk const f = written(w, &statuses);
     EXPECT_EQ("H1mx e3 B0x F0m R", f.layout());
@@ -659,4 +660,41 @@ TEST(PullCreatorLayout, AContainerSwitchWaitsForTheEndOfAClipWrappedElement)
         // partition; the variant writes no index partitions after the essence.
         EXPECT_EQ(variant ? "H1mx e4 B3x e2 F0m R" : "H1mx e4 B3x e2 B0x B0x F0m R", written(w).layout());
     }
+}
+
+namespace
+{
+
+/// A source that counts how often it is asked whether it is done.
+struct AskedEssence : FakeEssence
+{
+    using FakeEssence::FakeEssence;
+    mutable unsigned int doneCalls = 0;
+    bool done() const override
+    {
+        ++doneCalls;
+        return FakeEssence::done();
+    }
+};
+
+} // namespace
+
+TEST(PullCreatorLayout, AQueuedSourceWithoutBytesIsFinalizedAtOnceWithoutBeingAskedIfDone)
+{
+    Writer w;
+    AskedEssence* queued = new AskedEssence(&w.log, units(0, 9), w.file.newPackage(0x77));
+    w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(queued),
+                                   K::MXFIO::INDEX_TABLE_GENERATION_NONE, K::MXFIO::INDEX_TABLE_GENERATION_NONE, true,
+                                   K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
+    K::DataIO::Chain out;
+    EXPECT_EQ(1u, w.creator->nextUnit(true, out));
+    unsigned long long const header = out.data_size();
+    EXPECT_EQ(1u, w.creator->nextUnit(true, out));
+    EXPECT_EQ(1, std::count(w.log.begin(), w.log.end(), std::string("finalize")));
+    EXPECT_EQ(0u, queued->doneCalls);
+    // No container: the empty unit after the queue moves straight to the footer.
+    EXPECT_EQ(3u, w.creator->nextUnit(true, out));
+    EXPECT_EQ(header, out.data_size());
+    EXPECT_EQ(4u, w.creator->nextUnit(true, out));
+    EXPECT_EQ("H0m F0m R", walk(bytesOf(out)).layout());
 }
