@@ -172,3 +172,23 @@ TEST(GenericOPBuilder, UnreadableFilePackagesAreRefused)
         EXPECT_EQ("track != 0: Track is null", messageOf<Ex::InvalidFormat>([&] { b->update(); }));
     }
 }
+
+TEST(GenericOPBuilder, AnEmptyEssenceContainersBatchIsStillWritten)
+{
+    // Nothing to list, from no file package or from external essence: the
+    // required property is there all the same, so the Preface is complete.
+    std::unique_ptr<OP::GenericOPBuilder> none = builder();
+    none->update();
+    std::unique_ptr<OP::GenericOPBuilder> external = builder(true);
+    external->createMaterialPackage(startAt(), Rational<int>(25), 1, 1)
+        ->addPackage(0, *filePackage(*external->metadata(), {picture(2, 10)}));
+    external->update();
+    for (OP::GenericOPBuilder const* b : {none.get(), external.get()})
+    {
+        St::Preface* preface = prefaceOf(*b);
+        EXPECT_EQ(0u, preface->essenceContainersCount());
+        std::vector<Kavrel::Metadata::Element*> open;
+        preface->openElements(open);
+        EXPECT_TRUE(open.empty());
+    }
+}
