@@ -95,7 +95,7 @@ bool isUnknownDuration(Templates::Rational<long long> const& duration);
 /// duration. The only rounding of the material side: sums stay exact.
 long long roundToEditUnits(Templates::Rational<long long> const& seconds, Templates::Rational<int> const& rate);
 /// units edit units of rate as seconds. Exceptions::Assertion "den !=
-/// zero" for a rate of 0 (unless units is 0, which is 0 seconds).
+/// zero" for a rate of 0, whatever units is.
 Templates::Rational<long long> editUnitsToSeconds(long long units, Templates::Rational<int> const& rate);
 
 } // namespace OPBuilders
