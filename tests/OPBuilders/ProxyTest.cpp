@@ -349,6 +349,22 @@ TEST(TrackProxy, ASubClipAtRateZeroLeavesNoOrphanSourceClip)
     EXPECT_EQ("den != zero", messageOf<Ex::Assertion>([&] { track->addClip(*file, trackOf(*file, 0), 10, 20); }));
     EXPECT_EQ(clips, built.sourceClipCount());
     EXPECT_EQ(0u, track->track().sequence()->structuralComponentsCount());
+    // Nor did the refused picture clip give the track its data definition.
+    St::SourcePackage* sound = filePackage(*built.md, {::OPFixtures::sound(2, 100)}, &soundContainer());
+    track->addClip(*sound, trackOf(*sound, 0));
+    EXPECT_EQ(1u, track->track().sequence()->structuralComponentsCount());
+}
+
+TEST(TrackProxy, ARefusedSubClipLeavesAnUnknownRateUnknown)
+{
+    Built built;
+    St::SourcePackage* file = filePackage(*built.md, {picture(2, 100, Rational<int>(0))});
+    OP::TrackProxy* track = built.mp->addTrack(0, nullptr);
+    EXPECT_EQ("den != zero", messageOf<Ex::Assertion>([&] { track->addClip(*file, trackOf(*file, 0), 10, 20); }));
+    St::SourcePackage* other = filePackage(*built.md, {picture(2, 100, Rational<int>(50))});
+    track->addClip(*other, trackOf(*other, 0));
+    built.b->update();
+    EXPECT_TRUE(track->track().editRate()->value() == Rational<int>(50));
 }
 
 TEST(TrackProxy, ClipUpdatesRefuseFileTracksTheyCannotMeasure)

@@ -58,9 +58,15 @@ public:
     Metadata::Structural::TimelineTrack* timelineTrack() const { return timelineTrack_; }
 
 private:
-    /// Steps shared by both addClip forms: the file track's checks and the
-    /// adoption of its rate and data definition.
-    Metadata::Structural::TimelineTrack const* checkTrack(Metadata::Structural::Track const& track);
+    /// The file track's checks shared by both addClip forms; changes
+    /// nothing.
+    Metadata::Structural::TimelineTrack const* checkTrack(Metadata::Structural::Track const& track) const;
+    /// The rate a clip of the checked track is counted in: this track's, or
+    /// the file track's while this one's is unknown.
+    Templates::Rational<int> rateFor(Metadata::Structural::TimelineTrack const& track) const;
+    /// Takes the checked track's rate and data definition where this track
+    /// has none yet.
+    void adoptTrack(Metadata::Structural::TimelineTrack const& track);
     /// Links clip last into the material sequence and raises the item
     /// complexity; on failure the clip and its SourceClip are discarded.
     void appendClip(ClipData* clip);
