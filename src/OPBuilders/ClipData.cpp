@@ -24,7 +24,7 @@ namespace St = Metadata::Structural;
 ClipData::ClipData(ProxyBase const& base, St::SourcePackage const* sourcePackage, St::TimelineTrack const* track,
                    Templates::Rational<int> const& editRate)
     : ProxyBase(base), sourcePackage_(sourcePackage), track_(track),
-      sequence_(track != nullptr ? track->sequence() : nullptr), editRate_(editRate), duration_(unknownDuration()),
+      sequence_(track != nullptr ? track->sequence() : nullptr), editRate_(editRate), duration_(UNKNOWN_DURATION),
       sourceClip_(nullptr)
 {
     checkAndCreate();
@@ -96,14 +96,14 @@ void ClipData::updateClip(long long duration)
 
 void ClipData::update()
 {
-    if (duration_ == unknownDuration())
+    if (duration_ == UNKNOWN_DURATION)
     {
         Types::Rational const* rate = track_->editRate();
         KAVREL_ENFORCE(rate != nullptr, Exceptions::InvalidFormat, "track_ -> editRate () != 0", "Track has no edit rate");
         Templates::Rational<int> const originalEditRate = rate->value();
         KAVREL_ENFORCE(originalEditRate.num != 0, Exceptions::InvalidFormat, "originalEditRate.numerator () != 0",
                        "Track edit rate is 0");
-        Templates::Rational<long long> d = unknownDuration();
+        Templates::Rational<long long> d = UNKNOWN_DURATION;
         unsigned int const count = sequence_->structuralComponentsCount();
         for (unsigned int i = 0; i < count; ++i)
         {
@@ -113,10 +113,10 @@ void ClipData::update()
             Types::Length const* length = clip->duration();
             if (length == nullptr || length->value() < 0)
             {
-                d = unknownDuration();
+                d = UNKNOWN_DURATION;
                 break;
             }
-            if (d == unknownDuration())
+            if (d == UNKNOWN_DURATION)
                 d = Templates::Rational<long long>(0);
             d += editUnitsToSeconds(length->value(), originalEditRate);
         }

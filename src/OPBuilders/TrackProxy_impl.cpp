@@ -32,8 +32,8 @@ TrackProxy::~TrackProxy() = default;
 TrackProxy_impl::TrackProxy_impl(ProxyBase const& base, long long origin, std::uint32_t trackNumber,
                                  Templates::Rational<int> const* editRate)
     : ProxyBase(base), origin_(origin), trackNumber_(trackNumber), timelineTrack_(nullptr), sequence_(nullptr),
-      editRate_(editRate != nullptr ? *editRate : unknownRate()), dataDefinition_(St::StructuralMetadataULs::null()),
-      duration_(unknownDuration())
+      editRate_(editRate != nullptr ? *editRate : UNKNOWN_RATE), dataDefinition_(St::StructuralMetadataULs::null()),
+      duration_(UNKNOWN_DURATION)
 {
     sequence_ = createSequence(*this, dataDefinition_);
     std::wstring const name = L"Track " + std::to_wstring(trackNumber_);
@@ -71,7 +71,7 @@ St::TimelineTrack const* TrackProxy_impl::checkTrack(St::Track const& track) con
 
 Templates::Rational<int> TrackProxy_impl::rateFor(St::TimelineTrack const& track) const
 {
-    return editRate_ == unknownRate() ? track.editRate()->value() : editRate_;
+    return editRate_ == UNKNOWN_RATE ? track.editRate()->value() : editRate_;
 }
 
 void TrackProxy_impl::adoptTrack(St::TimelineTrack const& track)
@@ -141,7 +141,7 @@ void TrackProxy_impl::update()
 {
     if (clips_.empty())
         return;
-    Templates::Rational<long long> total = unknownDuration();
+    Templates::Rational<long long> total = UNKNOWN_DURATION;
     bool unknown = false;
     for (ClipData* clip : clips_)
     {
@@ -151,11 +151,11 @@ void TrackProxy_impl::update()
             unknown = true;
             continue;
         }
-        if (total == unknownDuration())
+        if (total == UNKNOWN_DURATION)
             total = Templates::Rational<long long>(0);
         total += clip->duration();
     }
-    duration_ = unknown ? unknownDuration() : total;
+    duration_ = unknown ? UNKNOWN_DURATION : total;
 
     Types::Rational const rate(editRate_);
     timelineTrack_->editRate(&rate);

@@ -84,11 +84,11 @@ Metadata::Structural::TimelineTrack* createTrack(ProxyBase const& base, std::uin
                                                  long long origin, wchar_t const* name,
                                                  Metadata::Structural::Sequence* sequence);
 
-/// A track proxy's edit rate before it is known.
-Templates::Rational<int> const& unknownRate();
-/// A duration (seconds) not yet known.
-Templates::Rational<long long> const& unknownDuration();
-/// Unknown: equal to unknownDuration() or with a negative numerator.
+/// A track proxy's edit rate before it is known: -1/1.
+extern Templates::Rational<int> const UNKNOWN_RATE;
+/// A duration (seconds) not yet known: -1/1.
+extern Templates::Rational<long long> const UNKNOWN_DURATION;
+/// Unknown: equal to UNKNOWN_DURATION or with a negative numerator.
 bool isUnknownDuration(Templates::Rational<long long> const& duration);
 
 /// seconds counted in edit units of rate, rounded up; -1 for an unknown

@@ -34,7 +34,7 @@ class TrackProxy_impl : public TrackProxy, private ProxyBase
 public:
     /// Makes the material sequence and track (TrackNumber 0, TrackID
     /// trackNumber, "Track " and that number); the caller inserts the track
-    /// into its package. A null editRate is unknownRate().
+    /// into its package. A null editRate is UNKNOWN_RATE.
     TrackProxy_impl(ProxyBase const& base, long long origin, std::uint32_t trackNumber,
                     Templates::Rational<int> const* editRate);
     ~TrackProxy_impl() override;
@@ -52,7 +52,7 @@ public:
 
     long long origin() const { return origin_; }
     Templates::Rational<int> const& editRate() const { return editRate_; }
-    /// Seconds; unknownDuration() until update() finds every clip known.
+    /// Seconds; UNKNOWN_DURATION until update() finds every clip known.
     Templates::Rational<long long> const& duration() const { return duration_; }
     std::list<ClipData*> const& clips() const { return clips_; }
     Metadata::Structural::TimelineTrack* timelineTrack() const { return timelineTrack_; }
