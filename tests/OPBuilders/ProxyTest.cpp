@@ -402,3 +402,22 @@ TEST(MaterialPackageProxy, AddPackageRefusesTracksWithoutSequence)
     // The track made before the failure stays.
     EXPECT_EQ(2u, built.mp->materialPackage().tracksCount());
 }
+
+TEST(TrackProxy, ASubClipGivenAsUnknownStaysUnknown)
+{
+    // At 1/1 an unknown -1 edit units is -1 s exactly: still the clip's own
+    // duration, never the whole file track's.
+    for (int rateValue : {1, 25})
+    {
+        Built built;
+        Rational<int> const rate(rateValue);
+        St::SourcePackage* file = filePackage(*built.md, {picture(2, 100, rate)});
+        OP::TrackProxy* track = built.mp->addTrack(0, &rate);
+        track->addClip(*file, trackOf(*file, 0), 10, -1);
+        built.b->update();
+        EXPECT_EQ(10, clipOf(*track, 0).startPosition()->value()) << rateValue;
+        EXPECT_EQ(-1, lengthOf(clipOf(*track, 0).duration())) << rateValue;
+        EXPECT_EQ(-1, lengthOf(track->track().sequence()->duration())) << rateValue;
+        EXPECT_EQ(-1, built.timecodeDuration()) << rateValue;
+    }
+}
