@@ -203,6 +203,14 @@ void BasicOPBuilder_impl::writeEssenceContainers()
         preface_->removeEssenceContainer(0);
     for (Types::UniversalLabel const& label : labels)
         preface_->appendEssenceContainer(label);
+    // EssenceContainers is required: with nothing to list (external essence,
+    // no file package yet) the batch is still written, present and empty,
+    // so the header can be closed and complete.
+    if (labels.empty())
+    {
+        preface_->appendEssenceContainer(St::StructuralMetadataULs::null());
+        preface_->removeEssenceContainer(preface_->essenceContainersCount() - 1);
+    }
 }
 
 ProxyBase BasicOPBuilder_impl::proxyBase()

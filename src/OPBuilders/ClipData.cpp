@@ -24,7 +24,7 @@ namespace St = Metadata::Structural;
 ClipData::ClipData(ProxyBase const& base, St::SourcePackage const* sourcePackage, St::TimelineTrack const* track,
                    Templates::Rational<int> const& editRate)
     : ProxyBase(base), sourcePackage_(sourcePackage), track_(track),
-      sequence_(track != nullptr ? track->sequence() : nullptr), editRate_(editRate), duration_(unknownDuration()),
+      sequence_(track != nullptr ? track->sequence() : nullptr), editRate_(editRate), duration_(UNKNOWN_DURATION),
       sourceClip_(nullptr)
 {
     checkAndCreate();
@@ -96,33 +96,40 @@ void ClipData::updateClip(long long duration)
 
 void ClipData::update()
 {
-    if (duration_ == unknownDuration())
-    {
-        Types::Rational const* rate = track_->editRate();
-        KAVREL_ENFORCE(rate != nullptr, Exceptions::InvalidFormat, "track_ -> editRate () != 0", "Track has no edit rate");
-        Templates::Rational<int> const originalEditRate = rate->value();
-        KAVREL_ENFORCE(originalEditRate.num != 0, Exceptions::InvalidFormat, "originalEditRate.numerator () != 0",
-                       "Track edit rate is 0");
-        Templates::Rational<long long> d = unknownDuration();
-        unsigned int const count = sequence_->structuralComponentsCount();
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            St::SourceClip const* clip = dynamic_cast<St::SourceClip const*>(sequence_->structuralComponent(i));
-            KAVREL_ENFORCE(clip != nullptr, Exceptions::InvalidFormat, "clip != 0",
-                           "The sequence contains a Structural Component that is not a Source Clip.");
-            Types::Length const* length = clip->duration();
-            if (length == nullptr || length->value() < 0)
-            {
-                d = unknownDuration();
-                break;
-            }
-            if (d == unknownDuration())
-                d = Templates::Rational<long long>(0);
-            d += editUnitsToSeconds(length->value(), originalEditRate);
-        }
-        duration_ = d;
-    }
+    if (duration_ == UNKNOWN_DURATION)
+        measure();
+    writeClip();
+}
 
+void ClipData::measure()
+{
+    Types::Rational const* rate = track_->editRate();
+    KAVREL_ENFORCE(rate != nullptr, Exceptions::InvalidFormat, "track_ -> editRate () != 0", "Track has no edit rate");
+    Templates::Rational<int> const originalEditRate = rate->value();
+    KAVREL_ENFORCE(originalEditRate.num != 0, Exceptions::InvalidFormat, "originalEditRate.numerator () != 0",
+                   "Track edit rate is 0");
+    Templates::Rational<long long> d = UNKNOWN_DURATION;
+    unsigned int const count = sequence_->structuralComponentsCount();
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        St::SourceClip const* clip = dynamic_cast<St::SourceClip const*>(sequence_->structuralComponent(i));
+        KAVREL_ENFORCE(clip != nullptr, Exceptions::InvalidFormat, "clip != 0",
+                       "The sequence contains a Structural Component that is not a Source Clip.");
+        Types::Length const* length = clip->duration();
+        if (length == nullptr || length->value() < 0)
+        {
+            d = UNKNOWN_DURATION;
+            break;
+        }
+        if (d == UNKNOWN_DURATION)
+            d = Templates::Rational<long long>(0);
+        d += editUnitsToSeconds(length->value(), originalEditRate);
+    }
+    duration_ = d;
+}
+
+void ClipData::writeClip()
+{
     Types::Position const start(0);
     sourceClip_->startPosition(&start);
     updateClip(roundToEditUnits(duration_, editRate_));
@@ -142,7 +149,9 @@ SubClipData::~SubClipData() = default;
 
 void SubClipData::update()
 {
-    ClipData::update();
+    // The duration was given: it is never measured from the file track,
+    // also when the caller gave it as unknown.
+    writeClip();
     Types::Position const start(startPosition_);
     sourceClip_->startPosition(&start);
 }

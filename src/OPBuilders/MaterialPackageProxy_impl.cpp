@@ -173,7 +173,7 @@ void MaterialPackageProxy_impl::update()
             largestEnd = end;
     }
 
-    Templates::Rational<long long> span = unknownDuration();
+    Templates::Rational<long long> span = UNKNOWN_DURATION;
     if (!trackProxies_.empty() && !unknown)
     {
         KAVREL_ASSERT(smallestOrigin < largestEnd, "smallestOrigin < largestEnd");

@@ -99,21 +99,12 @@ St::TimelineTrack* createTrack(ProxyBase const& base, std::uint32_t trackNumber,
     return track;
 }
 
-Templates::Rational<int> const& unknownRate()
-{
-    static Templates::Rational<int> const rate(-1, 1);
-    return rate;
-}
-
-Templates::Rational<long long> const& unknownDuration()
-{
-    static Templates::Rational<long long> const duration(-1, 1);
-    return duration;
-}
+Templates::Rational<int> const UNKNOWN_RATE(-1, 1);
+Templates::Rational<long long> const UNKNOWN_DURATION(-1, 1);
 
 bool isUnknownDuration(Templates::Rational<long long> const& duration)
 {
-    return duration == unknownDuration() || duration.num < 0;
+    return duration == UNKNOWN_DURATION || duration.num < 0;
 }
 
 long long roundToEditUnits(Templates::Rational<long long> const& seconds, Templates::Rational<int> const& rate)

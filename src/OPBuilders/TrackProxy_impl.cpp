@@ -32,8 +32,8 @@ TrackProxy::~TrackProxy() = default;
 TrackProxy_impl::TrackProxy_impl(ProxyBase const& base, long long origin, std::uint32_t trackNumber,
                                  Templates::Rational<int> const* editRate)
     : ProxyBase(base), origin_(origin), trackNumber_(trackNumber), timelineTrack_(nullptr), sequence_(nullptr),
-      editRate_(editRate != nullptr ? *editRate : unknownRate()), dataDefinition_(St::StructuralMetadataULs::null()),
-      duration_(unknownDuration())
+      editRate_(editRate != nullptr ? *editRate : UNKNOWN_RATE), dataDefinition_(St::StructuralMetadataULs::null()),
+      duration_(UNKNOWN_DURATION)
 {
     sequence_ = createSequence(*this, dataDefinition_);
     std::wstring const name = L"Track " + std::to_wstring(trackNumber_);
@@ -52,7 +52,7 @@ St::TimelineTrack& TrackProxy_impl::track() const
     return *timelineTrack_;
 }
 
-St::TimelineTrack const* TrackProxy_impl::checkTrack(St::Track const& track)
+St::TimelineTrack const* TrackProxy_impl::checkTrack(St::Track const& track) const
 {
     St::TimelineTrack const* tt = dynamic_cast<St::TimelineTrack const*>(&track);
     KAVREL_ENFORCE(tt != nullptr, Exceptions::InvalidFormat, "tt != 0", "Only Timeline Tracks are allowed");
@@ -63,15 +63,22 @@ St::TimelineTrack const* TrackProxy_impl::checkTrack(St::Track const& track)
     Types::UniversalLabel const* dataDefinition = seq->dataDefinition();
     KAVREL_ENFORCE(dataDefinition != nullptr, Exceptions::InvalidFormat, "dataDefinition != 0",
                    "Sequence has no Data Definition");
-    bool const adoptDefinition = dataDefinition_ == St::StructuralMetadataULs::null();
-    KAVREL_ENFORCE(adoptDefinition || dataDefinition_ == *dataDefinition, Exceptions::InvalidFormat,
-                   "dataDefinition_ == *dataDefinition", "Adding tracks with different Data Definitions");
-    // Every check has passed before anything of the proxy changes.
-    if (editRate_ == unknownRate())
-        editRate_ = rate->value();
-    if (adoptDefinition)
-        dataDefinition_ = *dataDefinition;
+    KAVREL_ENFORCE(dataDefinition_ == St::StructuralMetadataULs::null() || dataDefinition_ == *dataDefinition,
+                   Exceptions::InvalidFormat, "dataDefinition_ == *dataDefinition",
+                   "Adding tracks with different Data Definitions");
     return tt;
+}
+
+Templates::Rational<int> TrackProxy_impl::rateFor(St::TimelineTrack const& track) const
+{
+    return editRate_ == UNKNOWN_RATE ? track.editRate()->value() : editRate_;
+}
+
+void TrackProxy_impl::adoptTrack(St::TimelineTrack const& track)
+{
+    editRate_ = rateFor(track);
+    if (dataDefinition_ == St::StructuralMetadataULs::null())
+        dataDefinition_ = *track.sequence()->dataDefinition();
 }
 
 void TrackProxy_impl::appendClip(ClipData* clip)
@@ -105,6 +112,7 @@ void TrackProxy_impl::appendClip(ClipData* clip)
 void TrackProxy_impl::addClip(St::SourcePackage const& package, St::Track const& track)
 {
     St::TimelineTrack const* tt = checkTrack(track);
+    adoptTrack(*tt);
     appendClip(new ClipData(*this, &package, tt, editRate_));
 }
 
@@ -121,8 +129,10 @@ void TrackProxy_impl::addClip(St::SourcePackage const& package, St::Track const&
     }
     St::TimelineTrack const* tt = checkTrack(track);
     // The seconds come first: a rate that cannot express them fails before
-    // a SourceClip exists that nothing would reference.
-    Templates::Rational<long long> const seconds = editUnitsToSeconds(duration, editRate_);
+    // a SourceClip exists that nothing would reference, and before the
+    // proxy takes the file track's rate or data definition.
+    Templates::Rational<long long> const seconds = editUnitsToSeconds(duration, rateFor(*tt));
+    adoptTrack(*tt);
     appendClip(new SubClipData(*this, &package, tt, editRate_, start, seconds));
     opState_->raiseItemComplexity(3);
 }
@@ -131,7 +141,7 @@ void TrackProxy_impl::update()
 {
     if (clips_.empty())
         return;
-    Templates::Rational<long long> total = unknownDuration();
+    Templates::Rational<long long> total = UNKNOWN_DURATION;
     bool unknown = false;
     for (ClipData* clip : clips_)
     {
@@ -141,11 +151,11 @@ void TrackProxy_impl::update()
             unknown = true;
             continue;
         }
-        if (total == unknownDuration())
+        if (total == UNKNOWN_DURATION)
             total = Templates::Rational<long long>(0);
         total += clip->duration();
     }
-    duration_ = unknown ? unknownDuration() : total;
+    duration_ = unknown ? UNKNOWN_DURATION : total;
 
     Types::Rational const rate(editRate_);
     timelineTrack_->editRate(&rate);

@@ -172,3 +172,50 @@ TEST(GenericOPBuilder, UnreadableFilePackagesAreRefused)
         EXPECT_EQ("track != 0: Track is null", messageOf<Ex::InvalidFormat>([&] { b->update(); }));
     }
 }
+
+TEST(GenericOPBuilder, AnEmptyEssenceContainersBatchIsStillWritten)
+{
+    // Nothing to list, from no file package or from external essence: the
+    // required property is there all the same, so the Preface is complete.
+    std::unique_ptr<OP::GenericOPBuilder> none = builder();
+    none->update();
+    std::unique_ptr<OP::GenericOPBuilder> external = builder(true);
+    external->createMaterialPackage(startAt(), Rational<int>(25), 1, 1)
+        ->addPackage(0, *filePackage(*external->metadata(), {picture(2, 10)}));
+    external->update();
+    for (OP::GenericOPBuilder const* b : {none.get(), external.get()})
+    {
+        St::Preface* preface = prefaceOf(*b);
+        EXPECT_EQ(0u, preface->essenceContainersCount());
+        std::vector<Kavrel::Metadata::Element*> open;
+        preface->openElements(open);
+        EXPECT_TRUE(open.empty());
+    }
+}
+
+TEST(GenericOPBuilder, PlayListAndEditItemsReachThePreface)
+{
+    // OP2a: two whole clips on one material track; OP3a: a sub-clip.
+    {
+        std::unique_ptr<OP::GenericOPBuilder> b = builder();
+        OP::MaterialPackageProxy* mp = b->createMaterialPackage(startAt(), Rational<int>(25), 1, 1);
+        St::SourcePackage* file = filePackage(*b->metadata(), {picture(2, 10)});
+        OP::TrackProxy* track = mp->addTrack(0, nullptr);
+        track->addClip(*file, *file->track(0));
+        track->addClip(*file, *file->track(0));
+        b->update();
+        EXPECT_EQ((std::vector<unsigned char>{0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01,
+                                              0x02, 0x01, 0x01, 0x00}),
+                  prefaceOP(*b));
+    }
+    {
+        std::unique_ptr<OP::GenericOPBuilder> b = builder();
+        OP::MaterialPackageProxy* mp = b->createMaterialPackage(startAt(), Rational<int>(25), 1, 1);
+        St::SourcePackage* file = filePackage(*b->metadata(), {picture(2, 10)});
+        mp->addTrack(0, nullptr)->addClip(*file, *file->track(0), 2, 5);
+        b->update();
+        EXPECT_EQ((std::vector<unsigned char>{0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01,
+                                              0x03, 0x01, 0x01, 0x00}),
+                  prefaceOP(*b));
+    }
+}

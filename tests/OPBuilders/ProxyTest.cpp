@@ -349,6 +349,22 @@ TEST(TrackProxy, ASubClipAtRateZeroLeavesNoOrphanSourceClip)
     EXPECT_EQ("den != zero", messageOf<Ex::Assertion>([&] { track->addClip(*file, trackOf(*file, 0), 10, 20); }));
     EXPECT_EQ(clips, built.sourceClipCount());
     EXPECT_EQ(0u, track->track().sequence()->structuralComponentsCount());
+    // Nor did the refused picture clip give the track its data definition.
+    St::SourcePackage* sound = filePackage(*built.md, {::OPFixtures::sound(2, 100)}, &soundContainer());
+    track->addClip(*sound, trackOf(*sound, 0));
+    EXPECT_EQ(1u, track->track().sequence()->structuralComponentsCount());
+}
+
+TEST(TrackProxy, ARefusedSubClipLeavesAnUnknownRateUnknown)
+{
+    Built built;
+    St::SourcePackage* file = filePackage(*built.md, {picture(2, 100, Rational<int>(0))});
+    OP::TrackProxy* track = built.mp->addTrack(0, nullptr);
+    EXPECT_EQ("den != zero", messageOf<Ex::Assertion>([&] { track->addClip(*file, trackOf(*file, 0), 10, 20); }));
+    St::SourcePackage* other = filePackage(*built.md, {picture(2, 100, Rational<int>(50))});
+    track->addClip(*other, trackOf(*other, 0));
+    built.b->update();
+    EXPECT_TRUE(track->track().editRate()->value() == Rational<int>(50));
 }
 
 TEST(TrackProxy, ClipUpdatesRefuseFileTracksTheyCannotMeasure)
@@ -385,4 +401,23 @@ TEST(MaterialPackageProxy, AddPackageRefusesTracksWithoutSequence)
     EXPECT_EQ("seq != 0", messageOf<Ex::Assertion>([&] { built.mp->addPackage(0, *file); }));
     // The track made before the failure stays.
     EXPECT_EQ(2u, built.mp->materialPackage().tracksCount());
+}
+
+TEST(TrackProxy, ASubClipGivenAsUnknownStaysUnknown)
+{
+    // At 1/1 an unknown -1 edit units is -1 s exactly: still the clip's own
+    // duration, never the whole file track's.
+    for (int rateValue : {1, 25})
+    {
+        Built built;
+        Rational<int> const rate(rateValue);
+        St::SourcePackage* file = filePackage(*built.md, {picture(2, 100, rate)});
+        OP::TrackProxy* track = built.mp->addTrack(0, &rate);
+        track->addClip(*file, trackOf(*file, 0), 10, -1);
+        built.b->update();
+        EXPECT_EQ(10, clipOf(*track, 0).startPosition()->value()) << rateValue;
+        EXPECT_EQ(-1, lengthOf(clipOf(*track, 0).duration())) << rateValue;
+        EXPECT_EQ(-1, lengthOf(track->track().sequence()->duration())) << rateValue;
+        EXPECT_EQ(-1, built.timecodeDuration()) << rateValue;
+    }
 }

@@ -33,7 +33,7 @@ TEST(Rounding, SecondsRoundUpToWholeEditUnits)
 
 TEST(Rounding, UnknownDurationsAreMinusOne)
 {
-    EXPECT_EQ(-1, OP::roundToEditUnits(OP::unknownDuration(), Rational<int>(25)));
+    EXPECT_EQ(-1, OP::roundToEditUnits(OP::UNKNOWN_DURATION, Rational<int>(25)));
     EXPECT_EQ(-1, OP::roundToEditUnits(Rational<long long>(-3, 25), Rational<int>(25)));
     EXPECT_TRUE(OP::isUnknownDuration(Rational<long long>(-1, 50)));
     EXPECT_FALSE(OP::isUnknownDuration(Rational<long long>(0)));

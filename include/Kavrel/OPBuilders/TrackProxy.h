@@ -46,7 +46,8 @@ public:
                          Metadata::Structural::Track const& track) = 0;
     /// Clips duration edit units of track from start, both counted in edit
     /// units of this material track; the whole track (start 0 and its full
-    /// Duration) is the call above. Exceptions::Assertion "sequence != 0 &&
+    /// Duration) is the call above. A negative duration is an unknown one:
+    /// the SourceClip keeps Duration -1. Exceptions::Assertion "sequence != 0 &&
     /// sequence -> duration () != 0" when track has no sequence Duration,
     /// "den != zero" when this track's edit rate is 0; the failures above
     /// otherwise. A failing call leaves no SourceClip behind.

@@ -86,8 +86,8 @@ public:
                                        std::set<Types::UniversalLabel>& labels);
 
     /// Rewrites the Preface's EssenceContainers with getEssenceContainers(),
-    /// ascending. The labels are collected first: when that fails the
-    /// batch is left as it was.
+    /// ascending; with no label the batch is present and empty. The labels
+    /// are collected first: when that fails the batch is left as it was.
     void writeEssenceContainers();
 
     /// The pointers the proxies borrow.

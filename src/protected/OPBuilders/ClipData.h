@@ -60,6 +60,12 @@ protected:
 
     void createClip();
     void updateClip(long long duration);
+    /// The duration from the file track's clips: unknown while one of them
+    /// has no Duration or a negative one.
+    void measure();
+    /// StartPosition 0, the duration rounded to the clip's rate (-1 when
+    /// unknown) and the file track's data definition into the SourceClip.
+    void writeClip();
 
     Metadata::Structural::SourcePackage const* sourcePackage_;
     Metadata::Structural::TimelineTrack const* track_;
@@ -83,7 +89,8 @@ public:
                 long long startPosition, Templates::Rational<long long> const& duration);
     ~SubClipData() override;
 
-    /// As a clip's, then StartPosition = the start.
+    /// As a clip's without measuring (the duration is the one given, -1
+    /// when it is negative), then StartPosition = the start.
     void update() override;
 
 private:

@@ -84,18 +84,18 @@ Metadata::Structural::TimelineTrack* createTrack(ProxyBase const& base, std::uin
                                                  long long origin, wchar_t const* name,
                                                  Metadata::Structural::Sequence* sequence);
 
-/// A track proxy's edit rate before it is known.
-Templates::Rational<int> const& unknownRate();
-/// A duration (seconds) not yet known.
-Templates::Rational<long long> const& unknownDuration();
-/// Unknown: equal to unknownDuration() or with a negative numerator.
+/// A track proxy's edit rate before it is known: -1/1.
+extern Templates::Rational<int> const UNKNOWN_RATE;
+/// A duration (seconds) not yet known: -1/1.
+extern Templates::Rational<long long> const UNKNOWN_DURATION;
+/// Unknown: equal to UNKNOWN_DURATION or with a negative numerator.
 bool isUnknownDuration(Templates::Rational<long long> const& duration);
 
 /// seconds counted in edit units of rate, rounded up; -1 for an unknown
 /// duration. The only rounding of the material side: sums stay exact.
 long long roundToEditUnits(Templates::Rational<long long> const& seconds, Templates::Rational<int> const& rate);
 /// units edit units of rate as seconds. Exceptions::Assertion "den !=
-/// zero" for a rate of 0 (unless units is 0, which is 0 seconds).
+/// zero" for a rate of 0, whatever units is.
 Templates::Rational<long long> editUnitsToSeconds(long long units, Templates::Rational<int> const& rate);
 
 } // namespace OPBuilders

@@ -34,7 +34,7 @@ class TrackProxy_impl : public TrackProxy, private ProxyBase
 public:
     /// Makes the material sequence and track (TrackNumber 0, TrackID
     /// trackNumber, "Track " and that number); the caller inserts the track
-    /// into its package. A null editRate is unknownRate().
+    /// into its package. A null editRate is UNKNOWN_RATE.
     TrackProxy_impl(ProxyBase const& base, long long origin, std::uint32_t trackNumber,
                     Templates::Rational<int> const* editRate);
     ~TrackProxy_impl() override;
@@ -52,15 +52,21 @@ public:
 
     long long origin() const { return origin_; }
     Templates::Rational<int> const& editRate() const { return editRate_; }
-    /// Seconds; unknownDuration() until update() finds every clip known.
+    /// Seconds; UNKNOWN_DURATION until update() finds every clip known.
     Templates::Rational<long long> const& duration() const { return duration_; }
     std::list<ClipData*> const& clips() const { return clips_; }
     Metadata::Structural::TimelineTrack* timelineTrack() const { return timelineTrack_; }
 
 private:
-    /// Steps shared by both addClip forms: the file track's checks and the
-    /// adoption of its rate and data definition.
-    Metadata::Structural::TimelineTrack const* checkTrack(Metadata::Structural::Track const& track);
+    /// The file track's checks shared by both addClip forms; changes
+    /// nothing.
+    Metadata::Structural::TimelineTrack const* checkTrack(Metadata::Structural::Track const& track) const;
+    /// The rate a clip of the checked track is counted in: this track's, or
+    /// the file track's while this one's is unknown.
+    Templates::Rational<int> rateFor(Metadata::Structural::TimelineTrack const& track) const;
+    /// Takes the checked track's rate and data definition where this track
+    /// has none yet.
+    void adoptTrack(Metadata::Structural::TimelineTrack const& track);
     /// Links clip last into the material sequence and raises the item
     /// complexity; on failure the clip and its SourceClip are discarded.
     void appendClip(ClipData* clip);
