@@ -1042,3 +1042,85 @@ TEST_F(EssenceReading, OnlyPackagesWithEssenceAreRead)
     EXPECT_EQ("dynamic_cast <const Metadata::Structural::SourcePackage*> (&genericPackage) != 0",
               messageOf<Exceptions::Assertion>([&] { f.essenceReader(other); }));
 }
+
+namespace
+{
+
+/// The file with one local item of every source clip set renamed to a tag
+/// that no primer lists: the clips are read without that property.
+CorpusWalk::Bytes withoutClipItem(std::string const& name, unsigned int tag)
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(name));
+    std::vector<unsigned char> const sourceClip = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                                   0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x11, 0x00};
+    for (auto at = std::search(bytes.begin(), bytes.end(), sourceClip.begin(), sourceClip.end()); at != bytes.end();
+         at = std::search(at + 1, bytes.end(), sourceClip.begin(), sourceClip.end()))
+    {
+        std::size_t i = static_cast<std::size_t>(at - bytes.begin()) + 16;
+        std::size_t length = bytes[i];
+        ++i;
+        if (length & 0x80)
+        {
+            std::size_t const count = length & 0x7f;
+            length = 0;
+            for (std::size_t n = 0; n < count; ++n)
+                length = (length << 8) | bytes[i++];
+        }
+        for (std::size_t end = i + length; i + 4 <= end;)
+        {
+            unsigned int const itemTag = (bytes[i] << 8) | bytes[i + 1];
+            std::size_t const itemLength = (bytes[i + 2] << 8) | bytes[i + 3];
+            if (itemTag == tag)
+                bytes[i] = bytes[i + 1] = 0xff;
+            i += 4 + itemLength;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A source clip read from a file without its data definition, source track,
+// start or duration cannot be placed on its track.
+TEST_F(EssenceReading, AClipWithoutItsPropertiesIsRefused)
+{
+    struct Case
+    {
+        unsigned int tag;
+        char const* message;
+    };
+    for (Case c : {Case{0x0201, "clip -> dataDefinition () != 0"}, Case{0x1102, "trackID != 0"},
+                   Case{0x1201, "position != 0"}, Case{0x0202, "length != 0"}})
+    {
+        Opened<> f(withoutClipItem(J2K, c.tag));
+        EXPECT_EQ(c.message, messageOf<Exceptions::Assertion>([&] { f.essenceReader(f.material()); })) << c.tag;
+    }
+}
+
+// When one track ends before the other, the other goes on alone and moves
+// the position itself; once both have ended every call delivers nothing.
+TEST_F(EssenceReading, ATrackThatEndsEarlyLeavesTheOthersReading)
+{
+    Opened<> f(LONG_GOP);
+    S::Sequence& sound = *Opened<>::track(f.material(), 3).sequence();
+    Types::Length const ten(10);
+    for (unsigned int i = 0; i < sound.structuralComponentsCount(); ++i)
+        sound.structuralComponent(i)->duration(&ten);
+    auto er = f.essenceReader(f.material());
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(35u, all.size());
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(i % 2 == 0 ? 2u : 3u, all[i].trackID) << i;
+    for (std::size_t i = 20; i < all.size(); ++i)
+        EXPECT_EQ(2u, all[i].trackID) << i;
+    EXPECT_EQ(Seconds(10, 25), all[19].positionAfter);
+    for (std::size_t i = 21; i < all.size(); ++i)
+    {
+        Seconds expected = all[i - 1].positionAfter;
+        expected += Seconds(1, 25);
+        EXPECT_EQ(expected, all[i].positionAfter) << i;
+    }
+    Unit unit;
+    er->nextElementEditUnit(0, unit);
+    EXPECT_FALSE(unit.editUnit.packet);
+}
