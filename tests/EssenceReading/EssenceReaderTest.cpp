@@ -1124,3 +1124,29 @@ TEST_F(EssenceReading, ATrackThatEndsEarlyLeavesTheOthersReading)
     er->nextElementEditUnit(0, unit);
     EXPECT_FALSE(unit.editUnit.packet);
 }
+
+// A clip-wrapped 48000 Hz track under a 30000/1001 master is cut into the
+// 1602, 1601, 1602, 1601, 1602 cadence to its last, shorter unit: no sample
+// is lost or doubled, each unit lasts its samples, and the position moves
+// one master period per unit.
+TEST_F(EssenceReading, AClipWrappedTrackUnderA2997MasterFollowsTheCadenceToItsEnd)
+{
+    Opened<> f(PCM_CLIP);
+    auto er = f.essenceReader(f.filePackage());
+    er->changeMasterEditRate(Templates::Rational<int>(30000, 1001));
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(30u, all.size());
+    std::vector<unsigned char> bytes;
+    long long samples = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        long long const end = i + 1 < all.size() ? ((static_cast<long long>(i) + 1) * 8008 + 2) / 5 : 48000;
+        long long const expected = end - samples;
+        EXPECT_EQ(static_cast<std::size_t>(expected * 6), all[i].bytes.size()) << i;
+        EXPECT_EQ(Seconds(expected, 48000), all[i].duration) << i;
+        EXPECT_EQ(Seconds(static_cast<long long>(i + 1) * 1001, 30000), all[i].positionAfter) << i;
+        samples = end;
+        bytes.insert(bytes.end(), all[i].bytes.begin(), all[i].bytes.end());
+    }
+    EXPECT_EQ("cb5845602cca594e00cdf9e916f6fef1", EssenceManifest::md5(bytes));
+}
