@@ -99,6 +99,8 @@ public:
     /// The container already made for the package, or null.
     ContentStorageReader* findContainer(Metadata::Structural::GenericPackage const* package) const;
     bool checkEssenceDataDefinition(Types::UniversalLabel const& label) const;
+    /// a's element comes before b's in the content package.
+    static bool lessThan(TrackProperty const& a, TrackProperty const& b);
     void setKnownDurations();
 
     // Reading.
