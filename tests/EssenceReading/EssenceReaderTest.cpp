@@ -20,6 +20,7 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/EssenceContainerData.h>
 #include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/PackageHelpers.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
@@ -1149,4 +1150,56 @@ TEST_F(EssenceReading, AClipWrappedTrackUnderA2997MasterFollowsTheCadenceToItsEn
         bytes.insert(bytes.end(), all[i].bytes.begin(), all[i].bytes.end());
     }
     EXPECT_EQ("cb5845602cca594e00cdf9e916f6fef1", EssenceManifest::md5(bytes));
+}
+
+// A material package reading from two containers (here a second file
+// package over the same body) keeps reading through its element readers:
+// the packet-by-packet mode is refused, the mode left as it was.
+TEST_F(EssenceReading, TwoContainersCannotBeReadPacketByPacket)
+{
+    Opened<> f(J2K);
+    S::MaterialPackage& material = f.material();
+    S::SourcePackage& file = f.filePackage();
+    S::EssenceContainerData& data = *f.storage->essenceContainerData(*file.packageUID());
+    unsigned int const trackID = Opened<>::track(material, f.essenceReader(material)->essenceTrackIDs()[0])
+                                     .trackID()
+                                     ->value();
+    S::SourceClip const& clip = *dynamic_cast<S::SourceClip*>(
+        Opened<>::track(material, trackID).sequence()->structuralComponent(0));
+    S::TimelineTrack& fileTrack = Opened<>::track(file, clip.sourceTrack()->value());
+
+    unsigned char bytes[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0f, 0x20, 0x13, 0, 0, 0, 0x44};
+    Types::UMID32 const uid(bytes);
+    S::SourcePackage* twin = EditableMetadata::create<S::SourcePackage>(*f.metadata, StructuralDictionary::SetClass::sourcePackage);
+    twin->packageUID(&uid);
+    twin->descriptor(file.descriptor());
+    S::TimelineTrack* twinTrack =
+        S::createTimelineTrack(*f.metadata, *twin, *fileTrack.sequence()->dataDefinition(), 1,
+                               fileTrack.trackNumber()->value(), Types::Position(0), fileTrack.editRate()->value(), 24);
+    S::addSourceClip(*f.metadata, twinTrack->sequence(), *fileTrack.sequence()->dataDefinition(), 0, 24);
+    f.storage->appendPackage(twin);
+    S::EssenceContainerData* twinData =
+        EditableMetadata::create<S::EssenceContainerData>(*f.metadata, StructuralDictionary::SetClass::essenceContainerData);
+    twinData->linkedPackageUID(&uid);
+    twinData->bodySID(data.bodySID());
+    twinData->indexSID(data.indexSID());
+    f.storage->appendEssenceContainerData(twinData);
+
+    S::TimelineTrack* second = S::createTimelineTrack(*f.metadata, material, *fileTrack.sequence()->dataDefinition(),
+                                                      99, 0, Types::Position(0), fileTrack.editRate()->value(), 24);
+    S::SourceClip* secondClip =
+        S::addSourceClip(*f.metadata, second->sequence(), *fileTrack.sequence()->dataDefinition(), 0, 24);
+    secondClip->sourcePackageUID(&uid);
+    Types::UInt32 const one(1);
+    secondClip->sourceTrackID(&one);
+
+    auto er = f.essenceReader(material);
+    ASSERT_EQ(2u, er->essenceTracks());
+    // Over several containers the index tables are taken to cover it all.
+    EXPECT_EQ(Seconds(1), er->indexableDuration());
+    EXPECT_FALSE(er->indexTableHandlingMode(MXFIO::EssenceReader::INDEX_TABLE_HANDLING_MODE_IGNORE_INDEX_TABLES));
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(48u, all.size());
+    EXPECT_EQ(all[0].bytes, all[1].bytes);
+    EXPECT_EQ(all[46].bytes, all[47].bytes);
 }
