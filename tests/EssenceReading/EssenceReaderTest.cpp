@@ -1115,7 +1115,12 @@ TEST_F(EssenceReading, ATrackThatEndsEarlyLeavesTheOthersReading)
     for (std::size_t i = 20; i < all.size(); ++i)
         EXPECT_EQ(2u, all[i].trackID) << i;
     EXPECT_EQ(Seconds(10, 25), all[19].positionAfter);
-    for (std::size_t i = 21; i < all.size(); ++i)
+    // The picture delivered in the round where the sound ran out counts
+    // once the picture is the last track: the position reaches the end.
+    EXPECT_EQ(Seconds(10, 25), all[20].positionAfter);
+    EXPECT_EQ(Seconds(12, 25), all[21].positionAfter);
+    EXPECT_EQ(Seconds(1), er->position());
+    for (std::size_t i = 22; i < all.size(); ++i)
     {
         Seconds expected = all[i - 1].positionAfter;
         expected += Seconds(1, 25);
