@@ -731,6 +731,10 @@ TEST_F(EssenceReading, LogLinesGoToTheReadersOwnLogger)
     EXPECT_EQ(expected, lines);
     ASSERT_EQ(expected.size(), names.size());
     EXPECT_EQ(names[0], names[2]);
+    // The address of the reader's state, as a stream prints a pointer.
+    std::string const address = names[0].substr(std::string("kavrel.essencereader_").size());
+    EXPECT_EQ(0u, address.find("0x")) << names[0];
+    EXPECT_EQ(std::string::npos, address.find_first_not_of("0123456789abcdefx")) << names[0];
 }
 
 /// Cuts every clip and sequence of the package's essence tracks to
