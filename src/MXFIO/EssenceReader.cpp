@@ -296,6 +296,12 @@ void EssenceReader::Impl::loadPackage(S::GenericPackage const& package, bool mat
     }
 }
 
+bool EssenceReader::Impl::lessThan(TrackProperty const& a, TrackProperty const& b)
+{
+    return !a.clips.empty() && !b.clips.empty() &&
+           a.clips.begin()->second->elementPosition() < b.clips.begin()->second->elementPosition();
+}
+
 void EssenceReader::Impl::setKnownDurations()
 {
     ContentStorageReader* container =
@@ -332,12 +338,8 @@ EssenceReader::EssenceReader(Reader& reader, S::Preface const& preface, S::Gener
     std::vector<std::size_t> order(d.tracks_.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&d](std::size_t a, std::size_t b) {
-        Impl::TrackProperty const& ta = *d.tracks_[a];
-        Impl::TrackProperty const& tb = *d.tracks_[b];
-        return !ta.clips.empty() && !tb.clips.empty() &&
-               ta.clips.begin()->second->elementPosition() < tb.clips.begin()->second->elementPosition();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&d](std::size_t a, std::size_t b) { return Impl::lessThan(*d.tracks_[a], *d.tracks_[b]); });
     std::vector<std::size_t> placeOf(order.size());
     std::vector<std::unique_ptr<Impl::TrackProperty>> sorted;
     sorted.reserve(order.size());

@@ -77,12 +77,33 @@ EssenceReader::Impl::Seconds const& EssenceReader::Impl::TrackProperty::duration
     return lastDuration;
 }
 
-void EssenceReader::Impl::advance(std::size_t index, long long units)
+std::size_t EssenceReader::Impl::lastUnfinished() const
 {
-    KAVREL_ASSERT(tracks_.size() > 0, "tracks_.size () > 0");
     std::size_t last = tracks_.size();
     while (last != 0 && tracks_[last - 1]->finished())
         --last;
+    return last;
+}
+
+void EssenceReader::Impl::handOverPosition()
+{
+    std::size_t const last = lastUnfinished();
+    if (last == 0)
+        return;
+    // The new last track's units so far moved no position while another
+    // track was last: without them the position would stay behind what was
+    // delivered, and never reach the duration.
+    Templates::Rational<long long> periods = tracks_[last - 1]->position;
+    periods /= Templates::Rational<long long>(masterEditPeriod_.num, masterEditPeriod_.den);
+    Seconds const reached(periods.num / periods.den * masterEditPeriod_.num, masterEditPeriod_.den);
+    if (position_ < reached)
+        position_ = reached;
+}
+
+void EssenceReader::Impl::advance(std::size_t index, long long units)
+{
+    KAVREL_ASSERT(tracks_.size() > 0, "tracks_.size () > 0");
+    std::size_t const last = lastUnfinished();
     KAVREL_ASSERT(last != 0, "it != begin");
     if (last - 1 != index || units <= 0)
         return;
@@ -171,9 +192,12 @@ bool EssenceReader::Impl::getData(unsigned long long maxSkip, ElementReader::Edi
             long long const useful = static_cast<long long>(editUnit.editUnitCount) - editUnit.editUnitsBefore -
                                      editUnit.editUnitsAfter;
             advance(currentTrack_, useful);
+            bool const wasLast = lastUnfinished() == currentTrack_ + 1;
             track.position = finishedPosition;
             if (allFinished())
                 return false;
+            if (wasLast)
+                handOverPosition();
             ++currentTrack_;
         }
         KAVREL_ASSERT(!(localPosition == lowestTrackPosition_), "localPosition != lowestTrackPosition_");

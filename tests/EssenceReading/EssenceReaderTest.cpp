@@ -20,6 +20,7 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/EssenceContainerData.h>
 #include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/PackageHelpers.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
@@ -730,6 +731,10 @@ TEST_F(EssenceReading, LogLinesGoToTheReadersOwnLogger)
     EXPECT_EQ(expected, lines);
     ASSERT_EQ(expected.size(), names.size());
     EXPECT_EQ(names[0], names[2]);
+    // The address of the reader's state, as a stream prints a pointer.
+    std::string const address = names[0].substr(std::string("kavrel.essencereader_").size());
+    EXPECT_EQ(0u, address.find("0x")) << names[0];
+    EXPECT_EQ(std::string::npos, address.find_first_not_of("0123456789abcdefx")) << names[0];
 }
 
 /// Cuts every clip and sequence of the package's essence tracks to
@@ -1041,4 +1046,169 @@ TEST_F(EssenceReading, OnlyPackagesWithEssenceAreRead)
     OtherPackage other;
     EXPECT_EQ("dynamic_cast <const Metadata::Structural::SourcePackage*> (&genericPackage) != 0",
               messageOf<Exceptions::Assertion>([&] { f.essenceReader(other); }));
+}
+
+namespace
+{
+
+/// The file with one local item of every source clip set renamed to a tag
+/// that no primer lists: the clips are read without that property.
+CorpusWalk::Bytes withoutClipItem(std::string const& name, unsigned int tag)
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(name));
+    std::vector<unsigned char> const sourceClip = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                                   0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x11, 0x00};
+    for (auto at = std::search(bytes.begin(), bytes.end(), sourceClip.begin(), sourceClip.end()); at != bytes.end();
+         at = std::search(at + 1, bytes.end(), sourceClip.begin(), sourceClip.end()))
+    {
+        std::size_t i = static_cast<std::size_t>(at - bytes.begin()) + 16;
+        std::size_t length = bytes[i];
+        ++i;
+        if (length & 0x80)
+        {
+            std::size_t const count = length & 0x7f;
+            length = 0;
+            for (std::size_t n = 0; n < count; ++n)
+                length = (length << 8) | bytes[i++];
+        }
+        for (std::size_t end = i + length; i + 4 <= end;)
+        {
+            unsigned int const itemTag = (bytes[i] << 8) | bytes[i + 1];
+            std::size_t const itemLength = (bytes[i + 2] << 8) | bytes[i + 3];
+            if (itemTag == tag)
+                bytes[i] = bytes[i + 1] = 0xff;
+            i += 4 + itemLength;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A source clip read from a file without its data definition, source track,
+// start or duration cannot be placed on its track.
+TEST_F(EssenceReading, AClipWithoutItsPropertiesIsRefused)
+{
+    struct Case
+    {
+        unsigned int tag;
+        char const* message;
+    };
+    for (Case c : {Case{0x0201, "clip -> dataDefinition () != 0"}, Case{0x1102, "trackID != 0"},
+                   Case{0x1201, "position != 0"}, Case{0x0202, "length != 0"}})
+    {
+        Opened<> f(withoutClipItem(J2K, c.tag));
+        EXPECT_EQ(c.message, messageOf<Exceptions::Assertion>([&] { f.essenceReader(f.material()); })) << c.tag;
+    }
+}
+
+// When one track ends before the other, the other goes on alone and moves
+// the position itself; once both have ended every call delivers nothing.
+TEST_F(EssenceReading, ATrackThatEndsEarlyLeavesTheOthersReading)
+{
+    Opened<> f(LONG_GOP);
+    S::Sequence& sound = *Opened<>::track(f.material(), 3).sequence();
+    Types::Length const ten(10);
+    for (unsigned int i = 0; i < sound.structuralComponentsCount(); ++i)
+        sound.structuralComponent(i)->duration(&ten);
+    auto er = f.essenceReader(f.material());
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(35u, all.size());
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(i % 2 == 0 ? 2u : 3u, all[i].trackID) << i;
+    for (std::size_t i = 20; i < all.size(); ++i)
+        EXPECT_EQ(2u, all[i].trackID) << i;
+    EXPECT_EQ(Seconds(10, 25), all[19].positionAfter);
+    // The picture delivered in the round where the sound ran out counts
+    // once the picture is the last track: the position reaches the end.
+    EXPECT_EQ(Seconds(10, 25), all[20].positionAfter);
+    EXPECT_EQ(Seconds(12, 25), all[21].positionAfter);
+    EXPECT_EQ(Seconds(1), er->position());
+    for (std::size_t i = 22; i < all.size(); ++i)
+    {
+        Seconds expected = all[i - 1].positionAfter;
+        expected += Seconds(1, 25);
+        EXPECT_EQ(expected, all[i].positionAfter) << i;
+    }
+    Unit unit;
+    er->nextElementEditUnit(0, unit);
+    EXPECT_FALSE(unit.editUnit.packet);
+}
+
+// A clip-wrapped 48000 Hz track under a 30000/1001 master is cut into the
+// 1602, 1601, 1602, 1601, 1602 cadence to its last, shorter unit: no sample
+// is lost or doubled, each unit lasts its samples, and the position moves
+// one master period per unit.
+TEST_F(EssenceReading, AClipWrappedTrackUnderA2997MasterFollowsTheCadenceToItsEnd)
+{
+    Opened<> f(PCM_CLIP);
+    auto er = f.essenceReader(f.filePackage());
+    er->changeMasterEditRate(Templates::Rational<int>(30000, 1001));
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(30u, all.size());
+    std::vector<unsigned char> bytes;
+    long long samples = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        long long const end = i + 1 < all.size() ? ((static_cast<long long>(i) + 1) * 8008 + 2) / 5 : 48000;
+        long long const expected = end - samples;
+        EXPECT_EQ(static_cast<std::size_t>(expected * 6), all[i].bytes.size()) << i;
+        EXPECT_EQ(Seconds(expected, 48000), all[i].duration) << i;
+        EXPECT_EQ(Seconds(static_cast<long long>(i + 1) * 1001, 30000), all[i].positionAfter) << i;
+        samples = end;
+        bytes.insert(bytes.end(), all[i].bytes.begin(), all[i].bytes.end());
+    }
+    EXPECT_EQ("cb5845602cca594e00cdf9e916f6fef1", EssenceManifest::md5(bytes));
+}
+
+// A material package reading from two containers (here a second file
+// package over the same body) keeps reading through its element readers:
+// the packet-by-packet mode is refused, the mode left as it was.
+TEST_F(EssenceReading, TwoContainersCannotBeReadPacketByPacket)
+{
+    Opened<> f(J2K);
+    S::MaterialPackage& material = f.material();
+    S::SourcePackage& file = f.filePackage();
+    S::EssenceContainerData& data = *f.storage->essenceContainerData(*file.packageUID());
+    unsigned int const trackID = Opened<>::track(material, f.essenceReader(material)->essenceTrackIDs()[0])
+                                     .trackID()
+                                     ->value();
+    S::SourceClip const& clip = *dynamic_cast<S::SourceClip*>(
+        Opened<>::track(material, trackID).sequence()->structuralComponent(0));
+    S::TimelineTrack& fileTrack = Opened<>::track(file, clip.sourceTrack()->value());
+
+    unsigned char bytes[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0f, 0x20, 0x13, 0, 0, 0, 0x44};
+    Types::UMID32 const uid(bytes);
+    S::SourcePackage* twin = EditableMetadata::create<S::SourcePackage>(*f.metadata, StructuralDictionary::SetClass::sourcePackage);
+    twin->packageUID(&uid);
+    twin->descriptor(file.descriptor());
+    S::TimelineTrack* twinTrack =
+        S::createTimelineTrack(*f.metadata, *twin, *fileTrack.sequence()->dataDefinition(), 1,
+                               fileTrack.trackNumber()->value(), Types::Position(0), fileTrack.editRate()->value(), 24);
+    S::addSourceClip(*f.metadata, twinTrack->sequence(), *fileTrack.sequence()->dataDefinition(), 0, 24);
+    f.storage->appendPackage(twin);
+    S::EssenceContainerData* twinData =
+        EditableMetadata::create<S::EssenceContainerData>(*f.metadata, StructuralDictionary::SetClass::essenceContainerData);
+    twinData->linkedPackageUID(&uid);
+    twinData->bodySID(data.bodySID());
+    twinData->indexSID(data.indexSID());
+    f.storage->appendEssenceContainerData(twinData);
+
+    S::TimelineTrack* second = S::createTimelineTrack(*f.metadata, material, *fileTrack.sequence()->dataDefinition(),
+                                                      99, 0, Types::Position(0), fileTrack.editRate()->value(), 24);
+    S::SourceClip* secondClip =
+        S::addSourceClip(*f.metadata, second->sequence(), *fileTrack.sequence()->dataDefinition(), 0, 24);
+    secondClip->sourcePackageUID(&uid);
+    Types::UInt32 const one(1);
+    secondClip->sourceTrackID(&one);
+
+    auto er = f.essenceReader(material);
+    ASSERT_EQ(2u, er->essenceTracks());
+    // Over several containers the index tables are taken to cover it all.
+    EXPECT_EQ(Seconds(1), er->indexableDuration());
+    EXPECT_FALSE(er->indexTableHandlingMode(MXFIO::EssenceReader::INDEX_TABLE_HANDLING_MODE_IGNORE_INDEX_TABLES));
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(48u, all.size());
+    EXPECT_EQ(all[0].bytes, all[1].bytes);
+    EXPECT_EQ(all[46].bytes, all[47].bytes);
 }

@@ -99,6 +99,8 @@ public:
     /// The container already made for the package, or null.
     ContentStorageReader* findContainer(Metadata::Structural::GenericPackage const* package) const;
     bool checkEssenceDataDefinition(Types::UniversalLabel const& label) const;
+    /// a's element comes before b's in the content package.
+    static bool lessThan(TrackProperty const& a, TrackProperty const& b);
     void setKnownDurations();
 
     // Reading.
@@ -109,6 +111,12 @@ public:
     /// Moves position_ on after track index delivered units useful units,
     /// when it is the last unfinished track.
     void advance(std::size_t index, long long units);
+    /// One past the index of the last unfinished track; 0 when every track
+    /// is finished.
+    std::size_t lastUnfinished() const;
+    /// After the last unfinished track has finished, the new last one takes
+    /// over the position with the whole master periods it has delivered.
+    void handOverPosition();
     bool allFinished() const;
     void catchUp(TrackProperty const& track);
     bool seekTrackToPosition(std::size_t index, Seconds const& position, bool absolute);
