@@ -37,6 +37,7 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
+#include "../protected/MXFIO/StreamEnd.h"
 
 #include <algorithm>
 
@@ -377,7 +378,14 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
         d.seeker_->editUnitCompleted(d.editUnit_, packetStart + packet->klvLength());
     }
     unsigned long long const at = source.absoluteOffset();
-    d.readPosition_ = at + std::min(packet->length(), source.remaining());
+    unsigned long long const rest = source.remaining();
+    if (d.streaming_ && packet->length() > rest)
+        // The value of a growing file is still arriving: the next packet
+        // starts after all of it, not where the bytes end now (but never
+        // beyond a final size the source knows).
+        d.readPosition_ = streamingValueEnd(source, at, packet->length());
+    else
+        d.readPosition_ = at + std::min(packet->length(), rest);
     return packet;
 }
 
