@@ -6,6 +6,7 @@
 
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
+#include "MXFIO/StreamEnd.h"
 
 #include <algorithm>
 
@@ -279,6 +280,9 @@ Partition* Reader::nextPartition(Partition* current)
     if (d.rip_.get() == nullptr || d.rip_->size() == 0)
     {
         unsigned long long const body = current->bodyAbsoluteOffset();
+        // A growing file may not hold the partition's metadata and index
+        // yet: they are waited for as any missing bytes are.
+        waitForSize(d.source_, body);
         KAVREL_ENFORCE(body <= d.fileSize(), Exceptions::InvalidFormat, "current -> bodyAbsoluteOffset () <= fileSize",
                        "The Partition Pack's byte counts reach beyond the end of the file");
     }

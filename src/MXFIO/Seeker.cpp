@@ -150,9 +150,15 @@ public:
                                              Templates::SharedPtr<IndexTables::GOPInfo const>* gopInfo) const;
 
     /// Where the partition's body ends: at the next partition, else at the
-    /// end of the source; never past a footer that follows it.
+    /// end of the source; never past a footer that follows it. Open for a
+    /// growing file.
     unsigned long long partitionEnd(Partition* partition) const
     {
+        // The body of a growing file is still being written: the walk over
+        // it stops at the next pack it meets or when the bytes stop coming,
+        // and neither the next partition nor the footer is waited for here.
+        if (streaming_)
+            return ULLONG_MAX;
         DataIO::RandomAccessDataSource& s = source();
         unsigned long long const position = s.absoluteOffset();
         unsigned long long const rest = s.remaining();

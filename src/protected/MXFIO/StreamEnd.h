@@ -6,6 +6,8 @@
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
 #include <Kavrel/DataIO/StreamingDataSource.h>
 
+#include "DataIO/StreamingWait.h"
+
 #include <climits>
 
 namespace Kavrel
@@ -28,6 +30,23 @@ inline bool finalSizeReached(DataIO::RandomAccessDataSource& source)
     DataIO::StreamingDataSource* streaming = dynamic_cast<DataIO::StreamingDataSource*>(&source);
     unsigned long long size = 0;
     return streaming != nullptr && streaming->finalSize(size) && currentSize(source) >= size;
+}
+
+/// Waits, as a read waits (see DataIO::waitForRest), until a growing
+/// source holds size bytes; true when it does. Any other source is not
+/// waited on.
+inline bool waitForSize(DataIO::RandomAccessDataSource& source, unsigned long long size)
+{
+    unsigned long long now = currentSize(source);
+    if (now >= size)
+        return true;
+    DataIO::waitForRest(source, now, size, [&source, &now](unsigned long long) {
+        unsigned long long const later = currentSize(source);
+        unsigned long long const grown = later > now ? later - now : 0;
+        now = later;
+        return grown;
+    });
+    return currentSize(source) >= size;
 }
 
 /// Where a value of length bytes starting at offset ends on a growing
