@@ -34,8 +34,9 @@ unsigned long long const DEFAULT_SEARCH_RANGE = 0x50000000ull;
 unsigned int const DEFAULT_RESCAN_INTERVAL = 5000;
 /// How far back before the previous end of the file a scan looks as well:
 /// a partition pack that was only partly written at the last scan starts
-/// before it, and would otherwise never be found.
-unsigned long long const SCAN_OVERLAP = 0x10000;
+/// before it, and would otherwise never be found. Packs are a few hundred
+/// bytes; every pack in the overlap is read again by each scan.
+unsigned long long const SCAN_OVERLAP = 0x1000;
 
 /// Milliseconds of the UTC day, at the platform clock's one-second
 /// resolution; wraps to 0 at midnight.
