@@ -165,6 +165,7 @@
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
 #include <Kavrel/MXFIO/ElementReader.h>
+#include <Kavrel/MXFIO/EssenceReader.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
 #include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>
@@ -326,6 +327,11 @@
 #include <Kavrel/Metadata/Visitors/NonConstMetadataSetVisitor.h>
 #include <Kavrel/Metadata/Visitors/NullElementVisitor.h>
 #include <Kavrel/Metadata/Visitors/NullNonConstElementVisitor.h>
+#include <Kavrel/OPBuilders/GenericOPBuilder.h>
+#include <Kavrel/OPBuilders/MaterialPackageProxy.h>
+#include <Kavrel/OPBuilders/OPAtomAggregator.h>
+#include <Kavrel/OPBuilders/OPAtomBuilder.h>
+#include <Kavrel/OPBuilders/TrackProxy.h>
 #include <Kavrel/OPBuilders/WrappingContext.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/PrimerPack.h>

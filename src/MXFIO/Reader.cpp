@@ -4,11 +4,15 @@
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/Packs/PartitionPack.h>
 
+#include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/KLV/Reader.h>
+
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
 #include "MXFIO/StreamEnd.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Kavrel
 {
@@ -17,6 +21,10 @@ namespace MXFIO
 
 namespace
 {
+
+/// Bytes read from the end of the file when looking for the RIP: enough for
+/// the RIP of a file of a few thousand partitions.
+unsigned long long const TAIL_READ = 64 * 1024;
 
 typedef Partition* (Reader::*Step)(Partition*);
 
@@ -404,20 +412,35 @@ bool Reader::loadRIP()
         return false;
     try
     {
-        d.source_.seek(size - 4);
-        unsigned char bytes[4];
-        if (d.source_.read(bytes, 4) != 4)
+        // One read of the file's tail usually holds the whole RIP as well as
+        // its length: a second seek is needed only for a RIP larger than it.
+        unsigned long long const tail = std::min<unsigned long long>(size, TAIL_READ);
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
+        d.source_.seek(size - tail);
+        if (d.source_.read(bytes.data(), tail) != tail)
             return false;
-        unsigned long long const length = static_cast<unsigned long long>(bytes[0]) << 24 | bytes[1] << 16 |
-                                          bytes[2] << 8 | bytes[3];
+        unsigned char const* last = bytes.data() + tail - 4;
+        unsigned long long const length = static_cast<unsigned long long>(last[0]) << 24 | last[1] << 16 |
+                                          last[2] << 8 | last[3];
         if (length < 21 || length >= size)
             return false;
-        d.source_.seek(size - length);
-        KLV::Reader reader(d.source_);
-        unsigned long long skipped = 0;
-        std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
-        Templates::SharedPtr<Packs::RandomIndexPack> rip(new Packs::RandomIndexPack(*packet));
-        packet.reset();
+        auto parse = [](DataIO::RandomAccessDataSource& from) {
+            KLV::Reader reader(from);
+            unsigned long long skipped = 0;
+            std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
+            return Templates::SharedPtr<Packs::RandomIndexPack>(new Packs::RandomIndexPack(*packet));
+        };
+        Templates::SharedPtr<Packs::RandomIndexPack> rip;
+        if (length <= tail)
+        {
+            DataIO::Memory::MemoryDataSource held(bytes.data() + (tail - length), length);
+            rip = parse(held);
+        }
+        else
+        {
+            d.source_.seek(size - length);
+            rip = parse(d.source_);
+        }
         d.rip_ = rip;
         return true;
     }

@@ -341,6 +341,27 @@ TEST(Reader, LoadRipAnswersFalseForWhatIsNoRip)
     EXPECT_EQ(1u, empty.reader.rip()->size());
 }
 
+TEST(Reader, LoadRipReadsTheTailOnceUnlessTheRipIsLarger)
+{
+    // A small RIP comes with the read of its length; one of 6,000 entries
+    // (72 KB) is read again from where its length says it starts.
+    Layout small = build(fourPartitions(), true);
+    Opened o(small);
+    unsigned long long const before = o.source.reads;
+    ASSERT_TRUE(o.reader.loadRIP());
+    EXPECT_EQ(1u, o.source.reads - before);
+    EXPECT_EQ(4u, o.reader.rip()->size());
+
+    Layout large = build(fourPartitions(), false);
+    std::vector<std::pair<unsigned int, unsigned long long>> entries;
+    for (unsigned long long i = 0; i < 6000; ++i)
+        entries.push_back({1, i * 16});
+    large.bytes = join(large.bytes, rip(entries));
+    Opened l(large);
+    ASSERT_TRUE(l.reader.loadRIP());
+    EXPECT_EQ(6000u, l.reader.rip()->size());
+}
+
 TEST(Reader, FirstPartitionWithFinalMetadata)
 {
     std::vector<PartitionSpec> parts = fourPartitions();

@@ -8,18 +8,9 @@
 #include <Kavrel/GenericContainer/ContainerData.h>
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
-#include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
-#include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
-#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
-#include <Kavrel/Metadata/Structural/SubclassHelpers.h>
-#include <Kavrel/Types/Factories/TimeStamp.h>
-#include <Kavrel/Types/Factories/UID.h>
 #include <Kavrel/Types/Rational.h>
-#include <Kavrel/Types/Timestamp.h>
-#include <Kavrel/Types/UMID32.h>
-#include <Kavrel/Types/UTF16String.h>
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
 #include "Exceptions/Raise.h"

@@ -5,17 +5,9 @@
 #include <Kavrel/GenericContainer/S436M/ANCPacketsAnalyzer.h>
 #include <Kavrel/GenericContainer/S436M/VBIDataAnalyzer.h>
 #include <Kavrel/KLV/Key.h>
-#include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
-#include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
-#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
-#include <Kavrel/Metadata/Structural/SubclassHelpers.h>
-#include <Kavrel/Types/Factories/TimeStamp.h>
-#include <Kavrel/Types/Factories/UID.h>
 #include <Kavrel/Types/Rational.h>
-#include <Kavrel/Types/Timestamp.h>
-#include <Kavrel/Types/UTF16String.h>
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 #include <Kavrel/Utils/Padding.h>
 
