@@ -12,11 +12,13 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/EssenceReader.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/EssenceContainerData.h>
+#include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 
@@ -30,6 +32,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -97,13 +100,57 @@ void readContainers(MXFIO::Reader2& reader, Reading& reading)
     }
 }
 
+/// Every track of the file's material package through the essence reader,
+/// values read, per key (its elements counted once however they are cut
+/// into packets).
+void readMaterialPackage(MXFIO::Reader2& reader, Reading& reading)
+{
+    try
+    {
+        Templates::SharedPtr<Metadata::PartitionMetadata> metadata = reader.headerPartition()->metadata();
+        S::Preface* preface = S::findPreface(*metadata);
+        S::ContentStorage* storage = preface->contentStorage();
+        S::GenericPackage* material = nullptr;
+        for (unsigned int i = 0; i < storage->packagesCount() && material == nullptr; ++i)
+            if (dynamic_cast<S::MaterialPackage*>(storage->package(i)) != nullptr)
+                material = storage->package(i);
+        if (material == nullptr)
+            throw Exceptions::NotFound("no material package", __FILE__, __LINE__);
+        MXFIO::EssenceReader er(reader, *preface, *material, false, true, ProfilePtr());
+        MXFIO::EssenceReader::ElementEditUnit unit;
+        std::map<std::string, std::set<unsigned long long>> elements;
+        for (;;)
+        {
+            er.nextElementEditUnit(0, unit);
+            if (!unit.editUnit.packet)
+                break;
+            KLV::Packet& packet = *unit.editUnit.packet;
+            EssenceManifest::Bytes value(static_cast<std::size_t>(packet.length()));
+            if (!value.empty())
+                packet.value().readValue(value.data(), value.size());
+            std::string const key = CorpusWalk::dotted(packet.key().rawBuffer());
+            KeyTotals& totals = reading.perKey[key];
+            totals.bytes.insert(totals.bytes.end(), value.begin(), value.end());
+            elements[key].insert(packet.keyAbsoluteOffset());
+            totals.elements = elements[key].size();
+        }
+    }
+    catch (Exceptions::BaseException const& e)
+    {
+        reading.failed = true;
+        reading.failure = narrow(e.what());
+    }
+}
+
+typedef void (*ReadFile)(MXFIO::Reader2&, Reading&);
+
 /// The reading of the finished file, as a file source gives it.
-bool readFinished(EssenceManifest::Bytes const& bytes, Reading& reading)
+bool readFinished(EssenceManifest::Bytes const& bytes, ReadFile read, Reading& reading)
 {
     GrowingFile file(bytes);
     file.close();
     MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
-    readContainers(reader, reading);
+    read(reader, reading);
     return !reading.failed;
 }
 
@@ -158,7 +205,7 @@ enum Writing
     WRITER_THREAD
 };
 
-void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing)
+void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFile read)
 {
     unsigned int filesRead = 0;
     unsigned int readAsGrowing = 0;
@@ -171,7 +218,7 @@ void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing)
         SCOPED_TRACE(name);
         EssenceManifest::Bytes const bytes = CorpusWalk::fileBytes(corpus.path(entry));
         Reading finished;
-        if (!readFinished(bytes, finished))
+        if (!readFinished(bytes, read, finished))
             continue; // refused whole too: the corpus tests tell why
         Plan const plan = planFor(entry, bytes.size());
 
@@ -185,7 +232,7 @@ void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing)
         else
             writer.start();
         Reading growing;
-        readContainers(reader, growing);
+        read(reader, growing);
         writer.join();
         ++filesRead;
         if (growing.streaming)
@@ -211,23 +258,13 @@ void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing)
     EXPECT_GE(filesRead, 5u);
     // Step by step the footer comes last: every reader starts on a growing
     // file (though the file may be finished by the time the reader is).
-    if (writing == STEP_BY_STEP)
+    if (writing == STEP_BY_STEP && read == readContainers)
     {
         EXPECT_GE(2 * readAsGrowing, filesRead);
     }
 }
 
-TEST_F(GrowingCorpus, AFileReadAsItGrowsStepByStepReadsAsTheFinishedFile)
-{
-    readWhileWritten(corpus, STEP_BY_STEP);
-}
-
-TEST_F(GrowingCorpus, AFileReadWhileAWriterThreadAppendsReadsAsTheFinishedFile)
-{
-    readWhileWritten(corpus, WRITER_THREAD);
-}
-
-TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTheWait)
+void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
 {
     unsigned int filesRead = 0;
     unsigned long long gotBytes = 0;
@@ -240,7 +277,7 @@ TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTh
         SCOPED_TRACE(name);
         EssenceManifest::Bytes const bytes = CorpusWalk::fileBytes(corpus.path(entry));
         Reading finished;
-        if (!readFinished(bytes, finished))
+        if (!readFinished(bytes, read, finished))
             continue;
         Plan const plan = planFor(entry, bytes.size());
         // Half way through the body, inside an element most likely.
@@ -255,12 +292,17 @@ TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTh
         writer.start();
         Reading growing;
         auto const start = std::chrono::steady_clock::now();
-        readContainers(reader, growing);
+        read(reader, growing);
         double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         writer.join();
         ++filesRead;
 
-        EXPECT_TRUE(growing.failed) << "a file cut at " << stopAt << " read to its end";
+        // A cut past the last element may leave all the essence there, and a
+        // reader that knows the duration done; otherwise it ends typed.
+        bool everything = growing.perKey.size() == finished.perKey.size();
+        for (auto const& k : finished.perKey)
+            everything = everything && growing.perKey[k.first].bytes == k.second.bytes;
+        EXPECT_TRUE(growing.failed || everything) << "a file cut at " << stopAt << " read to its end";
         EXPECT_LT(seconds, 20.0);
         // What was read is what the finished file begins with.
         for (auto const& k : growing.perKey)
@@ -277,6 +319,36 @@ TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTh
     }
     EXPECT_GE(filesRead, 5u);
     EXPECT_GT(gotBytes, 0u);
+}
+
+TEST_F(GrowingCorpus, AFileReadAsItGrowsStepByStepReadsAsTheFinishedFile)
+{
+    readWhileWritten(corpus, STEP_BY_STEP, readContainers);
+}
+
+TEST_F(GrowingCorpus, AFileReadWhileAWriterThreadAppendsReadsAsTheFinishedFile)
+{
+    readWhileWritten(corpus, WRITER_THREAD, readContainers);
+}
+
+TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTheWait)
+{
+    dieHalfWay(corpus, readContainers);
+}
+
+TEST_F(GrowingCorpus, EveryTrackReadAsTheFileGrowsStepByStepIsTheManifestsEssence)
+{
+    readWhileWritten(corpus, STEP_BY_STEP, readMaterialPackage);
+}
+
+TEST_F(GrowingCorpus, EveryTrackReadWhileAWriterThreadAppendsIsTheManifestsEssence)
+{
+    readWhileWritten(corpus, WRITER_THREAD, readMaterialPackage);
+}
+
+TEST_F(GrowingCorpus, TheEssenceReaderOfAFileWhoseWriterDiesEndsTypedWithinTheWait)
+{
+    dieHalfWay(corpus, readMaterialPackage);
 }
 
 } // namespace
