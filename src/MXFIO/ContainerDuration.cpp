@@ -142,7 +142,11 @@ long long ContentStorageReader::Impl::estimateDuration()
         std::ostringstream line;
         line << "Found footer partition.";
         log(20, line);
-        return roundUp(readDurationFromFooter(*last, metadataInfo_.duration));
+        // A footer without the container's metadata does not tell: its
+        // index, or the average, then does.
+        Span const fromFooter = readDurationFromFooter(*last, Span(-1, 1));
+        if (!(fromFooter < Span(0)))
+            return roundUp(fromFooter);
     }
     if (seeker_->containsIndexInformation())
     {
@@ -151,7 +155,8 @@ long long ContentStorageReader::Impl::estimateDuration()
             return roundUp(r);
     }
     Span const average = seeker_->averageEditUnitByteCount();
-    if (!(average > Span(0)) || last == nullptr)
+    // Only a body of this container grows by edit units of its average.
+    if (!(average > Span(0)) || last == nullptr || last->partitionPack().bodySID() != bodySID_)
         return roundUp(r);
     unsigned long long const size = durationCalculator_->fileSize();
     unsigned long long const bodyStart = last->bodyAbsoluteOffset();

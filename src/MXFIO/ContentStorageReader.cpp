@@ -288,7 +288,9 @@ void ContentStorageReader::Impl::recalculateAverageEditUnit()
             Partition* last = reader_.lastLoadedPartition();
             bool const footer =
                 last != nullptr && last->partitionPack().partitionKind() == Packs::PartitionPack::FOOTER_PARTITION;
-            if ((footer && seeker_->editUnitByteCount() != 0) || walkPartitionsForSize_)
+            // The container of a growing file has its size only once the
+            // footer is there: what the partitions hold so far is not it.
+            if ((footer && seeker_->editUnitByteCount() != 0) || (walkPartitionsForSize_ && (footer || !streaming_)))
                 containerSize_ = static_cast<long long>(containerSize(*reader2_, bodySID_, streaming_));
         }
         else if (walkPartitionsForSize_)
