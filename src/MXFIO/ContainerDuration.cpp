@@ -142,11 +142,18 @@ long long ContentStorageReader::Impl::estimateDuration()
         std::ostringstream line;
         line << "Found footer partition.";
         log(20, line);
-        // A footer without the container's metadata does not tell: its
-        // index, or the average, then does.
+        // A footer without the container's metadata does not tell: the
+        // index does, once it is known, else the duration known so far.
         Span const fromFooter = readDurationFromFooter(*last, Span(-1, 1));
         if (!(fromFooter < Span(0)))
             return roundUp(fromFooter);
+        if (seeker_->containsIndexInformation())
+        {
+            long long const indexed = seeker_->getDurationFromIndexTable();
+            if (indexed > 0)
+                return indexed;
+        }
+        return roundUp(metadataInfo_.duration);
     }
     if (seeker_->containsIndexInformation())
     {

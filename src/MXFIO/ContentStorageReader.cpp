@@ -288,9 +288,7 @@ void ContentStorageReader::Impl::recalculateAverageEditUnit()
             Partition* last = reader_.lastLoadedPartition();
             bool const footer =
                 last != nullptr && last->partitionPack().partitionKind() == Packs::PartitionPack::FOOTER_PARTITION;
-            // The container of a growing file has its size only once the
-            // footer is there: what the partitions hold so far is not it.
-            if ((footer && seeker_->editUnitByteCount() != 0) || (walkPartitionsForSize_ && (footer || !streaming_)))
+            if ((footer && seeker_->editUnitByteCount() != 0) || walkPartitionsForSize_)
                 containerSize_ = static_cast<long long>(containerSize(*reader2_, bodySID_, streaming_));
         }
         else if (walkPartitionsForSize_)

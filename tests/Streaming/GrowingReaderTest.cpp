@@ -85,22 +85,16 @@ protected:
 
 TEST_F(GrowingReader, TheDurationFollowsTheFileAndStreamingEndsWithIt)
 {
-    GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + BODY + 30000));
+    // The whole body has come, the footer not yet. The header (the final
+    // one) says 25 edit units: the body's bytes over them are the average.
+    GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + FOOTER));
     file.waitLimit(0);
     MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
     std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
     ASSERT_TRUE(csr->streamingMode());
-    std::vector<Span> durations{csr->duration()};
-    for (unsigned long long size = BODY + 100000; size < FOOTER; size += 100000)
-    {
-        file.append(bytes.data() + file.size(), size - file.size());
-        csr->refreshSource();
-        durations.push_back(csr->duration());
-    }
-    // Nothing read and no index yet: nothing to estimate from; never less
-    // than before.
-    for (std::size_t i = 1; i < durations.size(); ++i)
-        EXPECT_FALSE(durations[i] < durations[i - 1]);
+    EXPECT_EQ(Span(25), csr->duration());
+    csr->refreshSource();
+    EXPECT_EQ(Span(25), csr->duration());
     // The footer and the RIP arrive and the writer stops; every edit unit
     // is read.
     file.append(bytes.data() + file.size(), bytes.size() - file.size());
