@@ -488,3 +488,32 @@ TEST(StreamingSeeker, AGrowingFileThroughAPlainReaderIsWalkedOpenEnded)
 }
 
 } // namespace
+
+namespace
+{
+
+// Another reader of a growing file (the index provider's, looking at the
+// newest partition) may leave the shared source at a later pack: the next
+// partition is still the one after the current one, not that pack.
+TEST(StreamingReaderWalk, ASourceLeftAtALaterPackDoesNotBreakTheChain)
+{
+    std::vector<PartitionSpec> parts(3);
+    parts[0].kind = HEADER;
+    parts[1].bodySID = 1;
+    parts[1].body = essence(1000);
+    parts[2].bodySID = 1;
+    parts[2].bodyOffset = 1000;
+    parts[2].body = essence(1000);
+    Layout const l = build(parts, false, Bytes(), false);
+    Grown g(l.bytes, l.bytes.size());
+    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Partition* header = reader.headerPartition();
+    ASSERT_NE(nullptr, header);
+    g.file.seek(l.offsets[2]);
+    MXFIO::Partition* next = reader.nextPartition(header);
+    ASSERT_NE(nullptr, next);
+    EXPECT_EQ(l.offsets[1], next->partitionAbsoluteOffset());
+    EXPECT_EQ(l.offsets[2], reader.nextPartition(next)->partitionAbsoluteOffset());
+}
+
+} // namespace
