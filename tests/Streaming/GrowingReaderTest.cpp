@@ -39,7 +39,6 @@ typedef Templates::Rational<long long> Span;
 /// ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf: header (metadata up to 5632), a
 /// body partition at 6144 holding 25 edit units of picture and sound, and
 /// at 464384 a footer holding the index, then the RIP.
-unsigned long long const BODY = 6144;
 unsigned long long const FOOTER = 464384;
 
 class GrowingReader : public ::testing::Test
