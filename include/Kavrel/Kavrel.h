@@ -184,6 +184,7 @@
 #include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
 #include <Kavrel/MXFIO/IndexTableProvider.h>
 #include <Kavrel/MXFIO/IndexTableProviderBase.h>
+#include <Kavrel/MXFIO/IndexTableStreamingProvider.h>
 #include <Kavrel/MXFIO/KLVSource.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
@@ -194,6 +195,7 @@
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/Seeker.h>
 #include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/StreamingPartitionProvider.h>
 #include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttributeVisitor.h>

@@ -119,7 +119,13 @@ unsigned long long Value::read(unsigned char* buffer, unsigned long long size)
     unsigned long long const wanted = std::min(size, impl_->remaining());
     if (wanted == 0)
         return 0;
-    return impl_->source_->read(buffer, wanted);
+    DataIO::DataSource& source = *impl_->source_;
+    unsigned long long const got = source.read(buffer, wanted);
+    // The value of a growing file may not have arrived whole yet: its rest
+    // is waited for as the key and length were.
+    return DataIO::waitForRest(source, got, wanted, [&source, buffer, wanted](unsigned long long rest) {
+        return source.read(buffer + (wanted - rest), rest);
+    });
 }
 
 unsigned long long Value::skip(unsigned long long size)

@@ -22,6 +22,7 @@
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
 #include "../protected/MXFIO/ElementTime.h"
+#include "../protected/MXFIO/StreamEnd.h"
 
 namespace Kavrel
 {
@@ -72,6 +73,7 @@ public:
     void recalculateDuration()
     {
         unsigned long long const size = fileSize();
+        unchanged_ = size == fileSize_;
         if (size == fileSize_ && isFooter(reader_.lastLoadedPartition()))
         {
             // Stopped growing: the container's own size, not the file's.
@@ -87,6 +89,18 @@ public:
 
     Span const& duration() const { return duration_; }
 
+    /// Nothing more will come: the source holds its final size, or the
+    /// file ends in a closed complete footer and a random index pack and
+    /// has not grown since the previous look.
+    bool streamEnded()
+    {
+        if (finalSizeReached(reader_.source()))
+            return true;
+        Partition const* last = reader_.lastLoadedPartition();
+        return unchanged_ && isFooter(last) && !last->partitionPack().isOpen() &&
+               last->partitionPack().isComplete() && reader_.loadRIP();
+    }
+
 private:
     Reader2& reader_;
     unsigned int bodySID_;
@@ -94,6 +108,7 @@ private:
     unsigned long long fileSize_;
     unsigned long long bodyStart_;
     Span duration_;
+    bool unchanged_ = false;
 };
 
 void ContentStorageReader::Impl::updateStreamingDuration()
@@ -107,6 +122,10 @@ void ContentStorageReader::Impl::updateStreamingDuration()
     std::ostringstream line;
     line << "Update Duration: " << metadataInfo_.duration.num << ":" << metadataInfo_.duration.den;
     log(10, line);
+    // A finished file is read as any other from now on: its duration
+    // stands and no wait or rescan is worth making for it.
+    if (durationCalculator_->streamEnded())
+        streaming_ = false;
 }
 
 long long ContentStorageReader::Impl::estimateDuration()
@@ -123,7 +142,18 @@ long long ContentStorageReader::Impl::estimateDuration()
         std::ostringstream line;
         line << "Found footer partition.";
         log(20, line);
-        return roundUp(readDurationFromFooter(*last, metadataInfo_.duration));
+        // A footer without the container's metadata does not tell: the
+        // index does, once it is known, else the duration known so far.
+        Span const fromFooter = readDurationFromFooter(*last, Span(-1, 1));
+        if (!(fromFooter < Span(0)))
+            return roundUp(fromFooter);
+        if (seeker_->containsIndexInformation())
+        {
+            long long const indexed = seeker_->getDurationFromIndexTable();
+            if (indexed > 0)
+                return indexed;
+        }
+        return roundUp(metadataInfo_.duration);
     }
     if (seeker_->containsIndexInformation())
     {
@@ -132,7 +162,8 @@ long long ContentStorageReader::Impl::estimateDuration()
             return roundUp(r);
     }
     Span const average = seeker_->averageEditUnitByteCount();
-    if (!(average > Span(0)) || last == nullptr)
+    // Only a body of this container grows by edit units of its average.
+    if (!(average > Span(0)) || last == nullptr || last->partitionPack().bodySID() != bodySID_)
         return roundUp(r);
     unsigned long long const size = durationCalculator_->fileSize();
     unsigned long long const bodyStart = last->bodyAbsoluteOffset();

@@ -37,6 +37,8 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
+#include "../protected/MXFIO/StreamEnd.h"
+#include "../protected/DataIO/StreamingWait.h"
 
 #include <algorithm>
 
@@ -49,6 +51,18 @@ namespace
 {
 
 namespace S = Metadata::Structural;
+
+/// A growing file ends, for now, before the end of the value read last:
+/// its rest is passed over as it arrives, for as long as the source lets
+/// the reader wait. Exceptions::NotEnoughData when it does not arrive.
+void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end)
+{
+    unsigned long long const rest = end - source.absoluteOffset();
+    unsigned long long const passed = DataIO::waitForRest(
+        source, source.skip(rest), rest, [&source](unsigned long long more) { return source.skip(more); });
+    KAVREL_ENFORCE(passed == rest, Exceptions::NotEnoughData, "source.absoluteOffset () == readPosition_",
+                   "The growing file ends inside the value read last.");
+}
 
 /// Rounds a non-negative fraction up to whole units.
 long long roundUp(Templates::Rational<long long> const& r)
@@ -359,7 +373,11 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
         return nullptr;
     DataIO::RandomAccessDataSource& source = d.reader_.source();
     if (source.absoluteOffset() != d.readPosition_)
+    {
         source.seek(d.readPosition_);
+        if (d.streaming_ && source.absoluteOffset() < d.readPosition_)
+            passOverArriving(source, d.readPosition_);
+    }
     std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
     while (!packet)
     {
@@ -381,7 +399,14 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
         d.seeker_->editUnitCompleted(d.editUnit_, packetStart + packet->klvLength());
     }
     unsigned long long const at = source.absoluteOffset();
-    d.readPosition_ = at + std::min(packet->length(), source.remaining());
+    unsigned long long const rest = source.remaining();
+    if (d.streaming_ && packet->length() > rest)
+        // The value of a growing file is still arriving: the next packet
+        // starts after all of it, not where the bytes end now (but never
+        // beyond a final size the source knows).
+        d.readPosition_ = streamingValueEnd(source, at, packet->length());
+    else
+        d.readPosition_ = at + std::min(packet->length(), rest);
     return packet;
 }
 

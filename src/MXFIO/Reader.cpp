@@ -9,6 +9,7 @@
 
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
+#include "MXFIO/StreamEnd.h"
 
 #include <algorithm>
 #include <vector>
@@ -287,15 +288,30 @@ Partition* Reader::nextPartition(Partition* current)
     if (d.rip_.get() == nullptr || d.rip_->size() == 0)
     {
         unsigned long long const body = current->bodyAbsoluteOffset();
+        // A growing file may not hold the partition's metadata and index
+        // yet: they are waited for as any missing bytes are.
+        waitForSize(d.source_, body);
         KAVREL_ENFORCE(body <= d.fileSize(), Exceptions::InvalidFormat, "current -> bodyAbsoluteOffset () <= fileSize",
                        "The Partition Pack's byte counts reach beyond the end of the file");
     }
     positionSource(current);
+    unsigned long long const body = current->bodyAbsoluteOffset();
+    bool const fromBeyondBody = d.source_.absoluteOffset() > body;
     unsigned long long skipped = 0;
     bool essence = false;
     Partition* next = readPartition(d.maximumRunIn_, true, skipped, essence);
     if (next == nullptr)
         return nullptr;
+    // The source was left at a later pack by another reader of the file
+    // (the newest partition of a growing one, say): the partition after
+    // this one is looked for from its body before the chain is judged.
+    if (fromBeyondBody && next->partitionPack().previousPartition() > current->partitionPack().thisPartition())
+    {
+        d.source_.seek(body);
+        next = readPartition(d.maximumRunIn_, true, skipped, essence);
+        if (next == nullptr)
+            return nullptr;
+    }
     KAVREL_ENFORCE(next->partitionPack().previousPartition() <= current->partitionPack().thisPartition(),
                    Exceptions::InvalidFormat,
                    "next == 0 || next -> partitionPack ().previousPartition () <= current -> partitionPack ().thisPartition ()",

@@ -205,7 +205,16 @@ Partition* Reader2::searchLastPartition(unsigned long long range)
     {
         unsigned long long skipped = 0;
         bool essence = false;
-        Partition* inTail = window.readPartition(tail.remaining(), false, skipped, essence);
+        Partition* inTail = nullptr;
+        try
+        {
+            inTail = window.readPartition(tail.remaining(), false, skipped, essence);
+        }
+        catch (Exceptions::InvalidLength const&)
+        {
+            // A pack cut by the end of the tail: the file is still being
+            // written, and the pack is not whole yet.
+        }
         if (inTail == nullptr)
             break;
         unsigned long long const resume = tail.absoluteOffset();

@@ -12,10 +12,12 @@
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
 #include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
+#include <Kavrel/MXFIO/IndexTableStreamingProvider.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/PartitionProvider.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/Seeker.h>
+#include <Kavrel/MXFIO/StreamingPartitionProvider.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/Length.h>
@@ -128,7 +130,7 @@ public:
     DataIO::RandomAccessDataSource& source() const { return reader_.source(); }
 
     bool tryPositionEstimate(Templates::SharedPtr<IndexTableCache> const& cache);
-    void chooseProviders();
+    void chooseProviders(Templates::SharedPtr<ContentStorageProfile> const& profile);
     void evaluateProfileForFixedEditUnitCount(Templates::SharedPtr<ContentStorageProfile> const& profile);
 
     bool byteOffsetForEditUnitWithVBEIndex(long long editUnit, bool& outsideIndex, unsigned long long& offset) const;
@@ -151,9 +153,15 @@ public:
                                              Templates::SharedPtr<IndexTables::GOPInfo const>* gopInfo) const;
 
     /// Where the partition's body ends: at the next partition, else at the
-    /// end of the source; never past a footer that follows it.
+    /// end of the source; never past a footer that follows it. Open for a
+    /// growing file.
     unsigned long long partitionEnd(Partition* partition) const
     {
+        // The body of a growing file is still being written: the walk over
+        // it stops at the next pack it meets or when the bytes stop coming,
+        // and neither the next partition nor the footer is waited for here.
+        if (streaming_)
+            return ULLONG_MAX;
         DataIO::RandomAccessDataSource& s = source();
         unsigned long long const position = s.absoluteOffset();
         unsigned long long const rest = s.remaining();
@@ -214,16 +222,22 @@ bool Seeker::Impl::tryPositionEstimate(Templates::SharedPtr<IndexTableCache> con
     return true;
 }
 
-void Seeker::Impl::chooseProviders()
+void Seeker::Impl::chooseProviders(Templates::SharedPtr<ContentStorageProfile> const& profile)
 {
     Templates::SharedPtr<IndexTableCache> cache(new IndexTableCompleteCache(indexSID_, bodySID_));
-    // Growing files read through a Reader2 are to get providers of their
-    // own, which rescan the end of the file; until then they are read as
-    // through a plain reader.
-    bool const streamingReader2 = streaming_ && reader2_ != nullptr;
-    if (streamingReader2 || !tryPositionEstimate(cache))
+    // A growing file read through a Reader2 gets providers that rescan the
+    // end of the file as it grows, both over the index provider's reader.
+    IndexTableStreamingProvider* streamingProvider = nullptr;
+    if (streaming_ && reader2_ != nullptr)
+    {
+        streamingProvider = new IndexTableStreamingProvider(cache, *reader2_, indexSID_, profile.get());
+        indexTableProvider_.reset(streamingProvider);
+    }
+    else if (!tryPositionEstimate(cache))
         indexTableProvider_.reset(new IndexTableParseOnRequestProvider(cache, reader_, indexSID_));
-    if (!streamingReader2 && reader2_ != nullptr && reader_.rip().get() != nullptr)
+    if (streamingProvider != nullptr)
+        partitionProvider_.reset(new StreamingPartitionProvider(streamingProvider->streamingReader(), bodySID_));
+    else if (reader2_ != nullptr && reader_.rip().get() != nullptr)
         partitionProvider_.reset(new EstimatePartitionProvider(*reader2_, *reader_.rip(), bodySID_));
     else
     {
@@ -251,7 +265,7 @@ Seeker::Seeker(Reader& reader, bool loadRIP, unsigned int bodySID, unsigned int 
     Impl& d = *impl_;
     if (loadRIP)
         reader.loadRIP();
-    d.chooseProviders();
+    d.chooseProviders(profile);
     SharedIndexSegment first = d.indexTableProvider_->indexSegment(0);
     if (first.get() != nullptr)
     {
@@ -275,6 +289,10 @@ void Seeker::setContentStorageProfile(Templates::SharedPtr<ContentStorageProfile
     if (profile.get() == nullptr)
         return;
     impl_->evaluateProfileForFixedEditUnitCount(profile);
+    IndexTableStreamingProvider* streaming =
+        dynamic_cast<IndexTableStreamingProvider*>(impl_->indexTableProvider_.get());
+    if (streaming != nullptr)
+        streaming->setProfile(*profile);
 }
 
 unsigned int Seeker::editUnitByteCount() const

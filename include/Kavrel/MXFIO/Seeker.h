@@ -44,8 +44,9 @@ class Reader;
 /// shares the cache and the segments. Every public operation but the
 /// constructor, setContentStorageProfile, elements() and the accessors puts
 /// the reader's source back where it found it, also when it throws. Reading
-/// a growing file (streaming) through a Reader2 uses the providers of a
-/// plain reader. One thread at a time.
+/// a growing file (streaming) through a Reader2 uses the streaming
+/// providers, which rescan the end of the file over a reader of their own.
+/// One thread at a time.
 class KAVREL_API Seeker
 {
     KAVREL_ALLOCATION_OPERATORS

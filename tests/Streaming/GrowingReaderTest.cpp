@@ -1,0 +1,156 @@
+// A content-storage reader over one growing corpus file, step by step: its
+// duration as the file grows, the end of streaming once the writer has
+// finished, and a damaged length that ends in a typed exception after the
+// bounded wait, not in an endless one.
+
+#include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/KLV/Key.h>
+#include <Kavrel/KLV/Packet.h>
+#include <Kavrel/KLV/Value.h>
+#include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/Structural/ContentStorage.h>
+#include <Kavrel/Metadata/Structural/Preface.h>
+#include <Kavrel/Metadata/Structural/SubclassHelpers.h>
+
+#include "CorpusWalk.h"
+#include "GrowingFile.h"
+#include "StructuralDictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <memory>
+
+using namespace Kavrel;
+namespace S = Kavrel::Metadata::Structural;
+using Growing::GrowingFile;
+
+namespace
+{
+
+typedef Templates::Rational<long long> Span;
+
+/// ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf: header (metadata up to 5632), a
+/// body partition at 6144 holding 25 edit units of picture and sound, and
+/// at 464384 a footer holding the index, then the RIP.
+unsigned long long const FOOTER = 464384;
+
+class GrowingReader : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!corpus.available())
+            GTEST_SKIP() << "corpus not available";
+        bytes = CorpusWalk::fileBytes(corpus.directory() + "/ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf");
+    }
+    std::unique_ptr<MXFIO::ContentStorageReader> open(MXFIO::Reader2& reader)
+    {
+        metadata = reader.headerPartition()->metadata();
+        S::ContentStorage* storage = S::findPreface(*metadata)->contentStorage();
+        return std::unique_ptr<MXFIO::ContentStorageReader>(
+            new MXFIO::ContentStorageReader(reader, *storage->essenceContainerData(0), false, true, everyCall()));
+    }
+    /// A profile whose index provider looks at the file on every question.
+    static Templates::SharedPtr<MXFIO::ContentStorageProfile> everyCall()
+    {
+        class EveryCall : public MXFIO::ContentStorageProfile
+        {
+        public:
+            KnowledgeStatus editUnitsPerPartition(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+            KnowledgeStatus reservedQuery(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+            KnowledgeStatus lastPartitionSearchRange(unsigned long long*) const override
+            {
+                return KNOWLEDGESTATUS_UNKNOWN;
+            }
+            KnowledgeStatus rescanInterval(unsigned int* milliseconds) const override
+            {
+                *milliseconds = 0;
+                return KNOWLEDGESTATUS_ABSOLUTE;
+            }
+        };
+        return Templates::SharedPtr<MXFIO::ContentStorageProfile>(new EveryCall);
+    }
+    CorpusWalk::Corpus corpus;
+    CorpusWalk::Bytes bytes;
+    Templates::SharedPtr<Metadata::PartitionMetadata> metadata;
+};
+
+TEST_F(GrowingReader, TheDurationFollowsTheFileAndStreamingEndsWithIt)
+{
+    // The whole body has come, the footer not yet. The header (the final
+    // one) says 25 edit units: the body's bytes over them are the average.
+    GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + FOOTER));
+    file.waitLimit(0);
+    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
+    ASSERT_TRUE(csr->streamingMode());
+    EXPECT_EQ(Span(25), csr->duration());
+    csr->refreshSource();
+    EXPECT_EQ(Span(25), csr->duration());
+    // The footer and the RIP arrive and the writer stops; every edit unit
+    // is read.
+    file.append(bytes.data() + file.size(), bytes.size() - file.size());
+    std::map<std::string, unsigned int> perKey;
+    while (std::unique_ptr<KLV::Packet> packet = csr->nextKLV(0))
+        ++perKey[CorpusWalk::dotted(packet->key().rawBuffer())];
+    EXPECT_EQ(25u, perKey["06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.05.00"]);
+    EXPECT_EQ(25u, perKey["06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.03.00"]);
+    // The footer holds the index but no metadata: the index tells the
+    // duration. The file still grew since the last look: still streaming.
+    csr->refreshSource();
+    EXPECT_EQ(Span(25), csr->duration());
+    EXPECT_TRUE(csr->streamingMode());
+    // It has not grown since, and ends in a closed complete footer and a
+    // RIP: it is read as a finished file from now on.
+    csr->refreshSource();
+    EXPECT_EQ(Span(25), csr->duration());
+    EXPECT_FALSE(csr->streamingMode());
+    csr->refreshSource();
+    EXPECT_EQ(Span(25), csr->duration());
+}
+
+TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
+{
+    // The first picture element claims 16 MiB: its value runs past the end
+    // of a file that never grows again.
+    CorpusWalk::Bytes damaged = bytes;
+    unsigned long long const element = 7168;
+    ASSERT_EQ(0x83, damaged[element + 16]);
+    damaged[element + 17] = 0xff;
+    damaged[element + 18] = 0xff;
+    damaged[element + 19] = 0xff;
+    damaged.resize(FOOTER);
+    GrowingFile file(damaged);
+    file.waitLimit(100);
+    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    auto const start = std::chrono::steady_clock::now();
+    try
+    {
+        std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
+        for (unsigned int i = 0; i < 100; ++i)
+        {
+            std::unique_ptr<KLV::Packet> packet = csr->nextKLV(0);
+            if (!packet)
+                break;
+            csr->discardKLVPacket(std::move(packet));
+        }
+        ADD_FAILURE() << "no exception";
+    }
+    catch (Exceptions::NotEnoughData const& e)
+    {
+        EXPECT_EQ(std::wstring(L"source.absoluteOffset () == readPosition_: The growing file ends inside the value "
+                               L"read last."),
+                  std::wstring(e.message()));
+    }
+    double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+}
+
+} // namespace
