@@ -71,7 +71,7 @@ private:
     /// The material essence track of each builder, in builder order.
     std::vector<St::TimelineTrack*> updateTrackIDs(Pass pass);
     /// Renumbers package's tracks with t (picture and sound t, time code 0
-    /// and first) and returns its material essence track: the last picture
+    /// and first) and returns its material essence track: the one picture
     /// or sound track of a material package, null for any other package.
     static St::TimelineTrack* updateTrackID(St::GenericPackage& package, std::uint32_t t, Pass pass);
     static void updateDescriptor(St::GenericPackage& package, St::TimelineTrack& track, Pass pass);
@@ -176,6 +176,11 @@ St::TimelineTrack* OPAtomAggregator::Impl::updateTrackID(St::GenericPackage& pac
         {
             if (isMaterial)
             {
+                // Each would be numbered t: a second commit over the same
+                // files finds the tracks the first one copied in.
+                KAVREL_ENFORCE(result == nullptr, Exceptions::OperationNotAllowed, "result == 0",
+                               "An OPAtomBuilder's material package holds more than one picture or sound track: "
+                               "its file can be aggregated only once.");
                 KAVREL_ASSERT(sequence->structuralComponentsCount() == 1,
                               "sequence -> structuralComponentsCount () == 1");
                 St::SourceClip* sourceClip = dynamic_cast<St::SourceClip*>(sequence->structuralComponent(0));

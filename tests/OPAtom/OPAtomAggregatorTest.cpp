@@ -234,6 +234,52 @@ TEST(OPAtomAggregator, ARefusalLeavesEveryFileAsItWas)
     }
 }
 
+std::string const AGGREGATED =
+    "result == 0: An OPAtomBuilder's material package holds more than one picture or sound track: its file can be "
+    "aggregated only once.";
+
+// A second commit would find the copies of the first: every essence track of
+// a material package numbered alike, and the copies inserted again.
+TEST(OPAtomAggregator, ASecondCommitIsRefusedAndChangesNothing)
+{
+    AtomFile picture(pictureSpec());
+    AtomFile audio;
+    {
+        OPB::OPAtomAggregator aggregator;
+        aggregator.addOPAtomBuilder(picture.builder.get());
+        aggregator.addOPAtomBuilder(audio.builder.get());
+        aggregator.commit();
+        Bytes const before[] = {snapshot(*picture.builder), snapshot(*audio.builder)};
+        EXPECT_EQ(AGGREGATED, messageOf<K::Exceptions::OperationNotAllowed>([&] { aggregator.commit(); }));
+        EXPECT_EQ(before[0], snapshot(*picture.builder));
+        EXPECT_EQ(before[1], snapshot(*audio.builder));
+    }
+    // Another aggregator over the same files meets the same refusal.
+    OPB::OPAtomAggregator again;
+    again.addOPAtomBuilder(audio.builder.get());
+    again.addOPAtomBuilder(picture.builder.get());
+    EXPECT_EQ(AGGREGATED, messageOf<K::Exceptions::OperationNotAllowed>([&] { again.commit(); }));
+    EXPECT_EQ((std::vector<unsigned int>{0, 1, 2}), trackIDs(picture.materialPackage()));
+    EXPECT_EQ((std::vector<unsigned int>{0, 1, 2}), trackIDs(audio.materialPackage()));
+}
+
+// A file of two sound tracks is not one track of a clip: both would be
+// numbered as the file.
+TEST(OPAtomAggregator, AMaterialPackageOfTwoEssenceTracksIsRefused)
+{
+    AtomFile a;
+    AtomFile two;
+    two.proxy->addTrack(0, nullptr)->addClip(*two.file, essenceTrackOf(*two.file));
+    two.builder->update();
+    Bytes const before[] = {snapshot(*a.builder), snapshot(*two.builder)};
+    OPB::OPAtomAggregator aggregator;
+    aggregator.addOPAtomBuilder(a.builder.get());
+    aggregator.addOPAtomBuilder(two.builder.get());
+    EXPECT_EQ(AGGREGATED, messageOf<K::Exceptions::OperationNotAllowed>([&] { aggregator.commit(); }));
+    EXPECT_EQ(before[0], snapshot(*a.builder));
+    EXPECT_EQ(before[1], snapshot(*two.builder));
+}
+
 TEST(OPAtomAggregator, AMaterialPackageOfDataOnlyIsRefused)
 {
     AtomFile a;
