@@ -157,6 +157,7 @@ St::TimelineTrack* OPAtomAggregator::Impl::updateTrackID(St::GenericPackage& pac
 {
     bool const isMaterial = dynamic_cast<St::MaterialPackage*>(&package) != nullptr;
     St::TimelineTrack* result = nullptr;
+    St::TimelineTrack* essenceTrack = nullptr;
     Types::UInt32 const trackID(t);
     Types::UInt32 const timecodeTrackID(0);
     // Moving a time code track to the front shifts only the tracks already
@@ -174,13 +175,14 @@ St::TimelineTrack* OPAtomAggregator::Impl::updateTrackID(St::GenericPackage& pac
             continue;
         if (isPictureOrSound(*dataDefinition))
         {
+            // Each would be numbered t; a second commit over the same files
+            // finds the tracks the first one copied in.
+            KAVREL_ENFORCE(essenceTrack == nullptr, Exceptions::OperationNotAllowed, "essenceTrack == 0",
+                           "An OP-Atom package holds one picture or sound track: this one holds more, or its file "
+                           "was aggregated already.");
+            essenceTrack = timelineTrack;
             if (isMaterial)
             {
-                // Each would be numbered t: a second commit over the same
-                // files finds the tracks the first one copied in.
-                KAVREL_ENFORCE(result == nullptr, Exceptions::OperationNotAllowed, "result == 0",
-                               "An OPAtomBuilder's material package holds more than one picture or sound track: "
-                               "its file can be aggregated only once.");
                 KAVREL_ASSERT(sequence->structuralComponentsCount() == 1,
                               "sequence -> structuralComponentsCount () == 1");
                 St::SourceClip* sourceClip = dynamic_cast<St::SourceClip*>(sequence->structuralComponent(0));
