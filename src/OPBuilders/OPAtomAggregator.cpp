@@ -71,7 +71,7 @@ private:
     /// The material essence track of each builder, in builder order.
     std::vector<St::TimelineTrack*> updateTrackIDs(Pass pass);
     /// Renumbers package's tracks with t (picture and sound t, time code 0
-    /// and first) and returns its material essence track: the last picture
+    /// and first) and returns its material essence track: the one picture
     /// or sound track of a material package, null for any other package.
     static St::TimelineTrack* updateTrackID(St::GenericPackage& package, std::uint32_t t, Pass pass);
     static void updateDescriptor(St::GenericPackage& package, St::TimelineTrack& track, Pass pass);
@@ -157,6 +157,7 @@ St::TimelineTrack* OPAtomAggregator::Impl::updateTrackID(St::GenericPackage& pac
 {
     bool const isMaterial = dynamic_cast<St::MaterialPackage*>(&package) != nullptr;
     St::TimelineTrack* result = nullptr;
+    St::TimelineTrack* essenceTrack = nullptr;
     Types::UInt32 const trackID(t);
     Types::UInt32 const timecodeTrackID(0);
     // Moving a time code track to the front shifts only the tracks already
@@ -174,6 +175,12 @@ St::TimelineTrack* OPAtomAggregator::Impl::updateTrackID(St::GenericPackage& pac
             continue;
         if (isPictureOrSound(*dataDefinition))
         {
+            // Each would be numbered t; a second commit over the same files
+            // finds the tracks the first one copied in.
+            KAVREL_ENFORCE(essenceTrack == nullptr, Exceptions::OperationNotAllowed, "essenceTrack == 0",
+                           "An OP-Atom package holds one picture or sound track: this one holds more, or its file "
+                           "was aggregated already.");
+            essenceTrack = timelineTrack;
             if (isMaterial)
             {
                 KAVREL_ASSERT(sequence->structuralComponentsCount() == 1,

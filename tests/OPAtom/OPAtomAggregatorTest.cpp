@@ -234,6 +234,67 @@ TEST(OPAtomAggregator, ARefusalLeavesEveryFileAsItWas)
     }
 }
 
+std::string const AGGREGATED = "essenceTrack == 0: An OP-Atom package holds one picture or sound track: this one "
+                               "holds more, or its file was aggregated already.";
+
+// A second commit would find the copies of the first: every essence track of
+// a material package numbered alike, and the copies inserted again.
+TEST(OPAtomAggregator, ASecondCommitIsRefusedAndChangesNothing)
+{
+    AtomFile picture(pictureSpec());
+    AtomFile audio;
+    {
+        OPB::OPAtomAggregator aggregator;
+        aggregator.addOPAtomBuilder(picture.builder.get());
+        aggregator.addOPAtomBuilder(audio.builder.get());
+        aggregator.commit();
+        Bytes const before[] = {snapshot(*picture.builder), snapshot(*audio.builder)};
+        EXPECT_EQ(AGGREGATED, messageOf<K::Exceptions::OperationNotAllowed>([&] { aggregator.commit(); }));
+        EXPECT_EQ(before[0], snapshot(*picture.builder));
+        EXPECT_EQ(before[1], snapshot(*audio.builder));
+    }
+    // Another aggregator over the same files meets the same refusal.
+    OPB::OPAtomAggregator again;
+    again.addOPAtomBuilder(audio.builder.get());
+    again.addOPAtomBuilder(picture.builder.get());
+    EXPECT_EQ(AGGREGATED, messageOf<K::Exceptions::OperationNotAllowed>([&] { again.commit(); }));
+    EXPECT_EQ((std::vector<unsigned int>{0, 1, 2}), trackIDs(picture.materialPackage()));
+    EXPECT_EQ((std::vector<unsigned int>{0, 1, 2}), trackIDs(audio.materialPackage()));
+}
+
+// A file of two sound tracks is not one track of a clip: both would be
+// numbered as the file, in its material or in its file package.
+TEST(OPAtomAggregator, APackageOfTwoEssenceTracksIsRefused)
+{
+    std::vector<std::pair<char const*, std::function<void(AtomFile&)>>> const cases = {
+        {"material package",
+         [](AtomFile& f) {
+             f.proxy->addTrack(0, nullptr)->addClip(*f.file, essenceTrackOf(*f.file));
+             f.builder->update();
+         }},
+        {"file package",
+         [](AtomFile& f) {
+             K::Templates::SharedPtr<K::Metadata::PartitionMetadata> metadata = f.builder->metadata();
+             St::TimelineTrack* second = St::createTimelineTrack(*metadata, *f.file, St::DataDefinitionULs::audio(),
+                                                                 2, 0x16010102, 0, R(48000, 1), 48000);
+             St::addSourceClip(*metadata, second->sequence(), St::DataDefinitionULs::audio(), 0, 48000);
+         }},
+    };
+    for (auto const& c : cases)
+    {
+        AtomFile a;
+        AtomFile two;
+        c.second(two);
+        Bytes const before[] = {snapshot(*a.builder), snapshot(*two.builder)};
+        OPB::OPAtomAggregator aggregator;
+        aggregator.addOPAtomBuilder(a.builder.get());
+        aggregator.addOPAtomBuilder(two.builder.get());
+        EXPECT_EQ(AGGREGATED, messageOf<K::Exceptions::OperationNotAllowed>([&] { aggregator.commit(); })) << c.first;
+        EXPECT_EQ(before[0], snapshot(*a.builder)) << c.first;
+        EXPECT_EQ(before[1], snapshot(*two.builder)) << c.first;
+    }
+}
+
 TEST(OPAtomAggregator, AMaterialPackageOfDataOnlyIsRefused)
 {
     AtomFile a;

@@ -45,6 +45,11 @@ public:
     /// edited, so a refusal leaves all of them as they were:
     /// Exceptions::OperationNotAllowed "opAtomBuilders_.size () > 1: Can only
     /// aggregate 2 or more OPAtomBuilder's." with fewer than two builders;
+    /// Exceptions::OperationNotAllowed "essenceTrack == 0: An OP-Atom package
+    /// holds one picture or sound track: this one holds more, or its file was
+    /// aggregated already." when a material or file package holds two (every
+    /// one would be given the same TrackID; a second commit over the same
+    /// builders finds the copies of the first);
     /// otherwise Exceptions::Assertion with the condition that fails:
     /// "preface != 0", "contentStorage != 0", "contentStorage ->
     /// packagesCount () == 2" (each builder's ContentStorage holds exactly
