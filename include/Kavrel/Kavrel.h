@@ -165,6 +165,7 @@
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
 #include <Kavrel/MXFIO/ElementReader.h>
+#include <Kavrel/MXFIO/EssenceReader.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/FutureUpdater.h>
 #include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>

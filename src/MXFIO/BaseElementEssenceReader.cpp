@@ -67,7 +67,8 @@ BaseElementEssenceReader::BaseElementEssenceReader(
       contentStorageReader_(contentStorageReader), seeker_(seeker), contentPackagePosition_(0),
       elementPosition_(seeker.elementIndexForTrack(elementKey_, false)), lastTrackPosition_(-1), trackPosition_(0),
       containerEditRate_(containerEditRate), trackEditRate_(trackEditRate), currentDisplayOffset_(0),
-      seekTarget_(0), origin_(origin), deliveredPosition_(0)
+      seekTarget_(0), origin_(origin), deliveredPosition_(0), keptStart_(), keptDuration_(),
+      classifiedDescriptor_(nullptr), pictureDescriptor_(false)
 {
 }
 
@@ -81,9 +82,24 @@ unsigned int BaseElementEssenceReader::trackNumber() const { return trackNumber_
 
 Types::Rational BaseElementEssenceReader::editRate() const { return Types::Rational(trackEditRate_); }
 
-long long BaseElementEssenceReader::startPosition() const { return trackEditUnit(startSeconds_); }
+long long BaseElementEssenceReader::keptTrackEditUnit(KeptEditUnit& kept,
+                                                     Templates::Rational<long long> const& seconds) const
+{
+    if (!kept.valid || kept.seconds.num != seconds.num || kept.seconds.den != seconds.den ||
+        kept.rate.num != trackEditRate_.num || kept.rate.den != trackEditRate_.den)
+    {
+        kept.valid = false;
+        kept.editUnit = trackEditUnit(seconds);
+        kept.seconds = seconds;
+        kept.rate = trackEditRate_;
+        kept.valid = true;
+    }
+    return kept.editUnit;
+}
 
-long long BaseElementEssenceReader::duration() const { return trackEditUnit(durationSeconds_); }
+long long BaseElementEssenceReader::startPosition() const { return keptTrackEditUnit(keptStart_, startSeconds_); }
+
+long long BaseElementEssenceReader::duration() const { return keptTrackEditUnit(keptDuration_, durationSeconds_); }
 
 bool BaseElementEssenceReader::temporalReordoring() const { return seeker_.temporalReordering(trackNumber_); }
 
@@ -91,8 +107,12 @@ bool BaseElementEssenceReader::hasFramePrediction() const
 {
     if (temporalReordoring())
         return true;
-    return dynamic_cast<Metadata::Structural::GenericPictureEssenceDescriptor*>(descriptor_) != nullptr &&
-           seeker_.containsFramePredictionInformation();
+    if (classifiedDescriptor_ != descriptor_ || descriptor_ == nullptr)
+    {
+        pictureDescriptor_ = dynamic_cast<Metadata::Structural::GenericPictureEssenceDescriptor*>(descriptor_) != nullptr;
+        classifiedDescriptor_ = descriptor_;
+    }
+    return pictureDescriptor_ && seeker_.containsFramePredictionInformation();
 }
 
 bool BaseElementEssenceReader::rewind() { return seekToRandomAccessPoint(0); }
@@ -157,7 +177,16 @@ bool BaseElementEssenceReader::contentPackageSeek(long long contentPackage)
 long long BaseElementEssenceReader::contentPackageEditUnit(Templates::Rational<long long> const& seconds) const
 {
     long long n = trunc(seconds2EditUnits(seconds, containerEditRate_));
-    return trunc(seconds2EditUnits(minus(seconds, seeker_.posTableValue(n, trackNumber_)), containerEditRate_));
+    long long contentPackage =
+        trunc(seconds2EditUnits(minus(seconds, seeker_.posTableValue(n, trackNumber_)), containerEditRate_));
+    // Packages begin at rounded track edit units (as the sequential read
+    // counts them), so the track edit unit at seconds may already be the
+    // first of the next package: sample 3203 at 48000 Hz opens package 2 of
+    // 30000/1001, though 3203/48000 s falls just before its exact start.
+    if (contentPackage >= 0 && !(seconds < Span(0)) &&
+        alignedTrackEditUnit(contentPackage + 1) <= trackEditUnit(seconds))
+        ++contentPackage;
+    return contentPackage;
 }
 
 long long BaseElementEssenceReader::alignedTrackEditUnit(long long contentPackage) const

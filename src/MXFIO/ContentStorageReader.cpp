@@ -234,6 +234,10 @@ void ContentStorageReader::Impl::fillTrackNumbers()
         clipWrapped_ = true;
 
     seeker_->fillTrackNumbers(currentPartition_, 4096, clipWrapped_, unrecognisedKind_);
+    // One element holding the constant-size edit units under a
+    // frame-wrapped label is read as the clip it is.
+    if (seeker_->elementHoldsEditUnits())
+        clipWrapped_ = true;
     recalculateAverageEditUnit();
 }
 

@@ -8,6 +8,8 @@
 #include "Exceptions/Raise.h"
 #include "MXFIO/ElementTime.h"
 
+#include <climits>
+
 namespace Kavrel
 {
 namespace MXFIO
@@ -92,7 +94,20 @@ bool ElementEssenceReaderClipWrapEmulated::seekToContentStoragePosition(Template
 
 long long ElementEssenceReaderClipWrapEmulated::outputAlignedEditUnit(unsigned long long outputEditUnit) const
 {
-    return roundHalfUp(rescale(static_cast<long long>(outputEditUnit), trackEditRate_, outputEditRate_));
+    // Asked several times per delivered edit unit: with positive rates the
+    // exact quotient is formed in 128 bits, rounded half up as the rational
+    // path rounds it.
+    long long const n = static_cast<long long>(outputEditUnit);
+    if (n >= 0 && trackEditRate_.num > 0 && trackEditRate_.den > 0 && outputEditRate_.num > 0 &&
+        outputEditRate_.den > 0)
+    {
+        __int128 const numerator = static_cast<__int128>(n) * trackEditRate_.num * outputEditRate_.den;
+        __int128 const denominator = static_cast<__int128>(trackEditRate_.den) * outputEditRate_.num;
+        __int128 const rounded = (2 * numerator + denominator) / (2 * denominator);
+        if (rounded <= LLONG_MAX)
+            return static_cast<long long>(rounded);
+    }
+    return roundHalfUp(rescale(n, trackEditRate_, outputEditRate_));
 }
 
 bool ElementEssenceReaderClipWrapEmulated::contentPackageSeek(long long contentPackage)

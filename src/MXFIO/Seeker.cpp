@@ -116,6 +116,9 @@ public:
     unsigned int bodySID_;
     unsigned int indexSID_;
     bool streaming_;
+    // The frame-wrapped walk found one element holding whole constant-size
+    // edit units: the container is a clip, whatever its label says.
+    bool elementHoldsEditUnits_ = false;
     // The first segment keeps deltaEntryArray_ alive.
     SharedIndexSegment firstSegment_;
     // Stream offsets of constant-byte-count segments already worked out,
@@ -771,6 +774,11 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
     unsigned long long const bodyEnd = partitionEnd(partition);
     partition->rewind();
     std::unique_ptr<KLV::Packet> packet = partition->nextBodyKLV(maxSkip);
+    // What a disagreement with the constant byte count is checked against:
+    // the elements met and the value length of the first.
+    unsigned int elementsMet = 0;
+    bool repeated = false;
+    unsigned long long firstValueLength = 0;
     try
     {
         while (packet)
@@ -780,9 +788,16 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
             unsigned long long const start = packet->keyAbsoluteOffset();
             if (start > bodyEnd || packet->klvLength() > bodyEnd - start)
                 break;
-            if (!KLV::isFillItem(packet->key()) &&
-                !enterElement(key2TrackNumber(packet->key()), slice, sliceToElementDelta))
-                break;
+            if (!KLV::isFillItem(packet->key()))
+            {
+                if (!enterElement(key2TrackNumber(packet->key()), slice, sliceToElementDelta))
+                {
+                    repeated = true;
+                    break;
+                }
+                if (elementsMet++ == 0)
+                    firstValueLength = packet->length();
+            }
             sliceToElementDelta += packet->klvLength();
             packet.reset();
             packet = partition->nextBodyKLV(maxSkip);
@@ -796,8 +811,19 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
     {
         return;
     }
-    if (editUnitByteCount_ != 0 && !skipByteCountCheck && sliceToElementDelta != editUnitByteCount_)
-        Templates::enforcementFailed<Exceptions::InvalidFormat>("sliceToElementDelta == editUnitByteCount_",
+    if (editUnitByteCount_ == 0 || skipByteCountCheck || sliceToElementDelta == editUnitByteCount_)
+        return;
+    // A body that is one element (fill around it aside) whose value is a
+    // whole number of constant-size edit units is a clip under a
+    // frame-wrapped label, as some OP-Atom writers make sound: its edit
+    // units are cut out of that element as the index describes.
+    if (elementsMet == 1 && !repeated && firstValueLength / editUnitByteCount_ >= 2 &&
+        firstValueLength % editUnitByteCount_ == 0)
+    {
+        elementHoldsEditUnits_ = true;
+        return;
+    }
+    Templates::enforcementFailed<Exceptions::InvalidFormat>("sliceToElementDelta == editUnitByteCount_",
                                                                "Edit Unit Byte Count is different from the expected.",
                                                                __FILE__, __LINE__);
 }
@@ -824,6 +850,11 @@ void Seeker::fillTrackNumbers(Partition* partition, unsigned int maxSkip, bool c
     }
     if (d.editUnitByteCount_ != 0 && d.editUnitByteCount_ != delta)
         d.averageEditUnitByteCount_ = Templates::Rational<long long>(-1, 1);
+}
+
+bool Seeker::elementHoldsEditUnits() const
+{
+    return impl_->elementHoldsEditUnits_;
 }
 
 std::vector<unsigned int> Seeker::elements() const

@@ -169,10 +169,6 @@ std::map<std::string, Refusal> const& refused()
         {"asdcp_opatom_private_essence.mxf",
          {"the private essence descriptor is no class the dictionary knows, so the package has no file descriptor",
           noDescriptor}},
-        {"ffmpeg_opatom_pcm16.mxf",
-         {"one 96000-byte element under a frame-wrapped label with EditUnitByteCount 2: the element table of the "
-          "seeker does not yet read such a clip edit unit by edit unit",
-          "sliceToElementDelta == editUnitByteCount_: Edit Unit Byte Count is different from the expected."}},
     };
     return files;
 }

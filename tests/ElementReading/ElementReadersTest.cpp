@@ -3,7 +3,8 @@
 // counts (the exact 1602/1601 cadence of 48000 Hz sound under 30000/1001
 // packages), the emulated clip reader's cuts (11520 bytes at 25/1, the same
 // cadence at 30000/1001), its packets outliving a seek and the reader, and
-// every track of every corpus container read to its end.
+// every track of every corpus container read to its end, and a 48000 Hz
+// track under 30000/1001 packages sought to the first sample of a package.
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Key.h>
@@ -12,6 +13,7 @@
 #include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
+#include <Kavrel/MXFIO/ElementEssenceReader.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
 #include <Kavrel/MXFIO/ElementReader.h>
@@ -179,6 +181,40 @@ TEST_F(ElementReaders, FrameWrappedSoundDeliversOneElementPerPackage)
         EXPECT_EQ(cadence[i % 5] * 2, d.lengths[i]) << i;
     }
     EXPECT_EQ("1b36b5d4b39d83ed438c6b459366972f", EssenceManifest::md5(d.bytes.data(), d.bytes.size()));
+}
+
+// FFmpeg's OP-Atom sound: one 96000-byte element under a frame-wrapped
+// label, with an index of constant 2-byte edit units at 48000/1. It is read
+// as the clip it is, one 2-byte edit unit per record as its index says, and
+// at 25/1 one 1920-sample record per picture period.
+TEST_F(ElementReaders, OneElementUnderAFrameWrappedLabelReadsAsItsIndexSays)
+{
+    std::unique_ptr<Opened> f = open("ffmpeg_opatom_pcm16.mxf");
+    if (!f)
+        GTEST_SKIP() << "corpus not available";
+    MXFIO::ContentStorageReader csr(f->reader, f->container(), false, true, ProfilePtr());
+    EXPECT_EQ(2u, csr.editUnitByteCount());
+    // The whole clip counts as one edit unit of one second.
+    EXPECT_TRUE(Templates::Rational<int>(1, 1) == csr.editRate());
+    EXPECT_TRUE(Span(1, 1) == csr.duration());
+    unsigned int const trackID = trackIDOf(csr, csr.elements().at(0));
+    std::unique_ptr<MXFIO::ElementReader> reader =
+        csr.elementReader(trackID, 0, 48000, Templates::Rational<int>(48000, 1));
+    ASSERT_NE(nullptr, dynamic_cast<MXFIO::ElementEssenceReaderClipWrapEmulated*>(reader.get()));
+    Delivery const d = readAll(*reader);
+    ASSERT_EQ(48000u, d.counts.size());
+    EXPECT_EQ(1u, d.counts.front());
+    EXPECT_EQ(2u, d.lengths.front());
+    EXPECT_EQ(2u, d.lengths.back());
+    EXPECT_EQ("ba53abf56ced381f730b6f85c5f5e43d", EssenceManifest::md5(d.bytes.data(), d.bytes.size()));
+
+    reader->masterEditRate(Templates::Rational<int>(25, 1));
+    ASSERT_TRUE(reader->rewind());
+    Delivery const paced = readAll(*reader);
+    ASSERT_EQ(25u, paced.counts.size());
+    EXPECT_EQ(1920u, paced.counts.front());
+    EXPECT_EQ(3840u, paced.lengths.back());
+    EXPECT_EQ(d.bytes, paced.bytes);
 }
 
 // A 48000 Hz track under 30000/1001 packages: each package's count is the
@@ -449,10 +485,7 @@ std::map<std::string, std::string> const& unreadable()
         // Private essence: no descriptor of a kind the dictionary knows.
         {"asdcp_opatom_private_essence.mxf", "descriptor != 0: File Descriptor not found."},
         // The immersive-audio descriptor is not one the dictionary knows.
-        {"asdcp_iab_clip_vbe_2eu.mxf", "descriptor != 0: File Descriptor not found."},
-        // One 96000-byte element under a frame-wrapped label with an
-        // EditUnitByteCount of 2: the seeker's element table still refuses it.
-        {"ffmpeg_opatom_pcm16.mxf", "sliceToElementDelta == editUnitByteCount_"}};
+        {"asdcp_iab_clip_vbe_2eu.mxf", "descriptor != 0: File Descriptor not found."}};
     return files;
 }
 
@@ -519,3 +552,46 @@ TEST_F(ElementReaders, EveryCorpusTrackReadsAsTheManifestSays)
         }
     }
 }
+
+namespace
+{
+
+// A 48000 Hz track under 30000/1001 packages, sought to the first sample of
+// a package: the package whose rounded boundaries hold that sample, as the
+// sequential read counts them (3203 is the first sample of package 2).
+TEST_F(ElementReaders, SeekingASampleLandsInThePackageThatHoldsIt)
+{
+    std::unique_ptr<Opened> f = open("ffmpeg_op1a_2997_intra_pcm.mxf");
+    if (!f)
+        GTEST_SKIP() << "corpus not available";
+    MXFIO::ContentStorageReader csr(f->reader, f->container(), false, true, ProfilePtr());
+    S::EssenceContainerData& set = f->container();
+    MXFIO::Seeker seeker(f->reader, false, set.bodySID()->value(),
+                         set.indexSID() != nullptr ? set.indexSID()->value() : 0, false, ProfilePtr());
+    seeker.fillTrackNumbers(f->reader.nextPartition(f->reader.headerPartition()), 4096, false, false);
+    Templates::Rational<int> const samples(48000, 1), packages(30000, 1001);
+    MXFIO::ElementEssenceReader reader(0x16010300, samples, packages, Span(0, 1), Span(15 * 1001, 30000),
+                                       nullptr, seeker, csr, f->source, 0);
+    std::vector<long long> firstSamples = {0};
+    MXFIO::ElementReader::EditUnit record;
+    std::vector<std::vector<unsigned char>> sequential;
+    for (;;)
+    {
+        reader.nextEditUnit(0, record);
+        if (!record.packet)
+            break;
+        sequential.push_back(valueOf(record));
+        firstSamples.push_back(firstSamples.back() + record.editUnitCount);
+    }
+    ASSERT_EQ(15u, sequential.size());
+    for (std::size_t cp : {1u, 2u, 7u, 14u})
+    {
+        SCOPED_TRACE(cp);
+        ASSERT_TRUE(reader.seekToAbsolutePoint(firstSamples[cp]));
+        reader.nextEditUnit(0, record);
+        ASSERT_NE(nullptr, record.packet.get());
+        EXPECT_EQ(sequential[cp], valueOf(record));
+    }
+}
+
+} // namespace

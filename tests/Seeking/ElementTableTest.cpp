@@ -133,6 +133,61 @@ TEST(ElementTable, AFirstEditUnitOfAnotherSizeThanTheConstantIsAFormatError)
     EXPECT_TRUE(Templates::Rational<long long>(-1, 1) == skipped.seeker.averageEditUnitByteCount());
 }
 
+// A frame-wrapped label over a body that is one element: 400 value bytes
+// of constant 4-byte edit units, a fill item after it. The walk counts 520
+// bytes, and the element still reads as the 100 edit units its index says.
+TEST(ElementTable, OneElementHoldingWholeConstantEditUnitsIsAClip)
+{
+    Filled f({Segment::cbe(0, 0, 4)}, join(essence(420, 1), fill(100)));
+    EXPECT_TRUE(f.seeker.elementHoldsEditUnits());
+    EXPECT_EQ((std::vector<unsigned int>{V & MASK}), f.seeker.elements());
+    EXPECT_EQ(4u, f.seeker.editUnitByteCount());
+    // Offsets into the element's value, as for any clip.
+    unsigned long long offset = 0;
+    ASSERT_TRUE(f.seeker.byteOffsetForEditUnit(99, offset));
+    EXPECT_EQ(396u, offset);
+    // The walk's bytes are no average of the stream.
+    EXPECT_TRUE(Templates::Rational<long long>(-1, 1) == f.seeker.averageEditUnitByteCount());
+}
+
+// What fits neither one element of whole edit units nor the constant size
+// is refused as before.
+TEST(ElementTable, ElementsThatFitNoConstantEditUnitAreStillRefused)
+{
+    struct Case
+    {
+        char const* what;
+        unsigned int byteCount;
+        Bytes body;
+    };
+    std::vector<Case> const cases = {
+        {"400 value bytes are no whole number of 6-byte edit units", 6, join(essence(420, 1), fill(100))},
+        {"two tracks in the body", 4, join(essence(420, 1), essence(420, 2))},
+        {"the one track repeats: frame-wrapped edit units of another size", 4, join(essence(420, 1), essence(420, 1))},
+        {"a value of exactly one edit unit", 400, essence(420, 1)},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        READING_EXPECT_THROW_MESSAGE(Filled({Segment::cbe(0, 0, c.byteCount)}, c.body), Exceptions::InvalidFormat,
+                                     "sliceToElementDelta == editUnitByteCount_: Edit Unit Byte Count is different "
+                                     "from the expected.");
+    }
+}
+
+// A constant size that counts the fill item after each element: V, fill,
+// A, fill make 1000 + 100 + 500 + 100 bytes.
+TEST(ElementTable, AConstantSizeCountingTheFillAfterEachElementIsAccepted)
+{
+    Bytes unit = join(join(essence(1000, 1), fill(100)), join(essence(500, 2), fill(100)));
+    Filled f({Segment::cbe(0, 0, 1700)}, join(unit, unit));
+    EXPECT_FALSE(f.seeker.elementHoldsEditUnits());
+    EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK}), f.seeker.elements());
+    unsigned long long offset = 0;
+    ASSERT_TRUE(f.seeker.byteOffsetForEditUnit(1, offset));
+    EXPECT_EQ(1700u, offset);
+}
+
 TEST(ElementTable, ClipWrappedBodies)
 {
     Filled f({Segment::cbe(0, 0, 4)}, essence(4000, 1), true);

@@ -57,10 +57,11 @@ inline void item(Bytes& out, unsigned int tag, unsigned long long value, int siz
     put(out, value, size);
 }
 
-/// An index segment of IndexSID 2, BodySID 1: constant (byteCount, no
-/// entries) or variable (entries at the given offsets).
+/// An index segment of IndexSID 2, BodySID 1 at rateNumerator/rateDenominator
+/// (25/1 unless given): constant (byteCount, no entries) or variable
+/// (entries at the given offsets).
 inline Bytes segment(long long start, long long duration, unsigned int byteCount, std::vector<unsigned long long> const& entries,
-              unsigned int instance)
+              unsigned int instance, unsigned int rateNumerator = 25, unsigned int rateDenominator = 1)
 {
     Bytes v;
     put(v, 0x3c0a, 2);
@@ -69,8 +70,8 @@ inline Bytes segment(long long start, long long duration, unsigned int byteCount
     put(v, 0, 12);
     put(v, 0x3f0b, 2);
     put(v, 8, 2);
-    put(v, 25, 4);
-    put(v, 1, 4);
+    put(v, rateNumerator, 4);
+    put(v, rateDenominator, 4);
     item(v, 0x3f0c, static_cast<unsigned long long>(start), 8);
     item(v, 0x3f0d, static_cast<unsigned long long>(duration), 8);
     if (byteCount != 0)

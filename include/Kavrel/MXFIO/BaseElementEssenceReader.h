@@ -68,6 +68,10 @@ public:
     virtual long long contentPackageEditUnit(Templates::Rational<long long> const& seconds) const;
     /// The track edit unit at which the element of a content package begins.
     virtual long long alignedTrackEditUnit(long long contentPackage) const;
+    /// The edit units to decode before the one at position of the clip: 0
+    /// without frame prediction, else the distance back to its random-access
+    /// point.
+    long long getPrechargeNumber(long long position) const;
 
 protected:
     /// The next packet whose key is the element's (element count and the
@@ -80,7 +84,6 @@ protected:
     void incrementContentPackagePosition();
     bool endOfStream() const;
     void calculateMaximumEditUnitSize();
-    long long getPrechargeNumber(long long position) const;
     /// position, partial, editUnitsBefore and editUnitsAfter of a record
     /// whose editUnitCount is set, and the delivered position.
     void setDeliveryCounts(EditUnit& editUnit);
@@ -105,6 +108,24 @@ protected:
     long long seekTarget_;
     long long origin_;
     long long deliveredPosition_;
+
+private:
+    /// A conversion of seconds to track edit units kept for as long as its
+    /// inputs stay the same: the clip's start and length are asked for
+    /// several times per edit unit.
+    struct KeptEditUnit
+    {
+        Templates::Rational<long long> seconds{0, 1};
+        Templates::Rational<int> rate{0, 1};
+        long long editUnit = 0;
+        bool valid = false;
+    };
+    long long keptTrackEditUnit(KeptEditUnit& kept, Templates::Rational<long long> const& seconds) const;
+    mutable KeptEditUnit keptStart_;
+    mutable KeptEditUnit keptDuration_;
+    // Whether the descriptor last looked at is a picture descriptor.
+    mutable Metadata::Structural::FileDescriptor const* classifiedDescriptor_;
+    mutable bool pictureDescriptor_;
 };
 
 /// Track edit units of the element in content package contentPackage: the

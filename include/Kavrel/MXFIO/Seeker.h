@@ -118,7 +118,14 @@ public:
     /// Essence KLV on clip-wrapped body partition" and
     /// "sliceToElementDelta == editUnitByteCount_: Edit Unit Byte Count is
     /// different from the expected." (unless skipByteCountCheck).
+    /// A frame-wrapped body that is one element whose value holds a whole
+    /// number of constant-size edit units passes the byte-count check: see
+    /// elementHoldsEditUnits().
     void fillTrackNumbers(Partition* partition, unsigned int maxSkip, bool clipWrapped, bool skipByteCountCheck);
+    /// The frame-wrapped walk of fillTrackNumbers found the body to be one
+    /// element holding whole constant-size edit units, so the container is
+    /// to be read as a clip. False until then and for every other body.
+    bool elementHoldsEditUnits() const;
     /// The element table's track numbers (element count byte cleared) in
     /// element order.
     std::vector<unsigned int> elements() const;
