@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BlockUnitSource.h"
+
 #include <cstring>
 #include <vector>
 
@@ -101,55 +103,9 @@ void BM_MemcpyIntoOneBuffer(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyIntoOneBuffer)->Unit(benchmark::kMillisecond);
 
-struct NoIndex : MXFIO::IndexTableGenerator
-{
-    void updateIndex() override {}
-    unsigned long long rawIndexByteCount(bool) const override { return 0; }
-    void writeIndexSegments(bool, DataIO::DataSink&) override {}
-    void indexSID(unsigned int) override {}
-    void bodySID(unsigned int) override {}
-    void indexStrategies(MXFIO::IndexTableGeneration, MXFIO::IndexTableGeneration,
-                         MXFIO::IndexTableSegmentType) override
-    {
-    }
-    MXFIO::IndexTableSegmentType indexSegmentType() const override { return MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE; }
-    bool indexesAfterEndOfEssence() const override { return false; }
-};
-
-// Hands out windows of one 1 MiB block, as a wrapper hands out the slices
-// it read: the unit's bytes exist once.
-struct UnitSource : GenericContainer::Source
-{
-    DataIO::BlockHolder block = DataIO::Memory::MemoryBlockFactory::instance()->create(1 << 20);
-    NoIndex* generator = new NoIndex();
-    std::unique_ptr<MXFIO::IndexTableGenerator> owned{generator};
-    Types::UniversalLabel ul{std::vector<unsigned char>(16, 0).data()};
-    Templates::Rational<int> rate{25, 1};
-
-    bool next(DataIO::Chain& out, bool& complete, FutureUpdaterPtr& updater,
-              Templates::Rational<long long>& duration) override
-    {
-        out.push_back(std::unique_ptr<DataIO::Slice>(new DataIO::Slice(block.block(), 0, 1 << 20)));
-        complete = true;
-        updater = FutureUpdaterPtr();
-        duration = Templates::Rational<long long>(1, 25);
-        return true;
-    }
-    bool done() const override { return false; }
-    unsigned int kagSize() const override { return 1; }
-    void finalize() override {}
-    Metadata::Structural::SourcePackage* sourcePackage() override { return nullptr; }
-    Types::UniversalLabel const& essenceContainerUL() const override { return ul; }
-    Templates::Rational<int> const& packageRate() const override { return rate; }
-    bool isCBE() const override { return true; }
-    void indexTableGenerator(std::unique_ptr<MXFIO::IndexTableGenerator> g) override { owned = std::move(g); }
-    MXFIO::IndexTableGenerator* indexTableGenerator() override { return owned.get(); }
-};
-
 void BM_PartitionWriterWriteData(benchmark::State& state)
 {
-    UnitSource* source = new UnitSource();
-    unsigned char const* shared = source->block.block()->buffer();
+    Bench::BlockUnitSource* source = new Bench::BlockUnitSource(1 << 20);
     MXFIO::PartitionWriter writer(std::unique_ptr<GenericContainer::Source>(source), 1, 2,
                                   MXFIO::INDEX_TABLE_GENERATION_NONE, MXFIO::INDEX_TABLE_GENERATION_NONE, false,
                                   MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE, OPBuilders::WrappingContext());
@@ -162,12 +118,8 @@ void BM_PartitionWriterWriteData(benchmark::State& state)
         MXFIO::AbstractPartitionWriter::FutureUpdaterPtr updater;
         Templates::Rational<long long> duration(0, 1);
         writer.writeData(out, complete, updater, duration);
-        for (DataIO::Chain::const_iterator it = out.begin(); it != out.end(); ++it)
-        {
-            delivered += it->size();
-            if (it->begin() < shared || it->end() > shared + (1 << 20))
-                copied += it->size();
-        }
+        delivered += out.data_size();
+        copied += source->copiedUnitBytes(out);
     }
     state.SetBytesProcessed(static_cast<long long>(delivered));
     state.counters["bytes_copied"] = static_cast<double>(copied);

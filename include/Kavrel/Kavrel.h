@@ -14,6 +14,8 @@
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/DataIO/ChainDataSinkAdapter.h>
+#include <Kavrel/DataIO/ChainSink.h>
+#include <Kavrel/DataIO/ChainSinkDataAdapter.h>
 #include <Kavrel/DataIO/DataSink.h>
 #include <Kavrel/DataIO/DataSource.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
@@ -154,13 +156,17 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Lifetime.h>
 #include <Kavrel/MXFIO/AbstractPartitionWriter.h>
+#include <Kavrel/MXFIO/AbstractSIDGenerator.h>
 #include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/BasePartitionWriter.h>
 #include <Kavrel/MXFIO/CommonPartitionWriter.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/ContentStorageReader.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
+#include <Kavrel/MXFIO/Creator.h>
+#include <Kavrel/MXFIO/CreatorListener.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
+#include <Kavrel/MXFIO/DefaultSIDGenerator.h>
 #include <Kavrel/MXFIO/ElementEssenceReader.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrap.h>
 #include <Kavrel/MXFIO/ElementEssenceReaderClipWrapEmulated.h>
@@ -183,6 +189,7 @@
 #include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
 #include <Kavrel/MXFIO/PartitionProvider.h>
 #include <Kavrel/MXFIO/PartitionWriter.h>
+#include <Kavrel/MXFIO/PullCreator.h>
 #include <Kavrel/MXFIO/Reader.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/Seeker.h>

@@ -18,6 +18,24 @@ namespace
 {
 // A fill item's key and 4-byte length: the least a gap must hold.
 unsigned int const fillItemMinimum = 20;
+
+/// Forwards to a sink, counting offsets from where the header metadata
+/// starts. The metadata puts its Preface on the grid of the sink's offsets
+/// and announces its size for metadata that starts on that grid; a
+/// partition whose own KAG leaves the metadata off the grid (a KAG of 1, or
+/// one that is no multiple of the Preface's) would otherwise get more or
+/// fewer bytes than its HeaderByteCount says.
+class MetadataSink : public DataIO::DataSink
+{
+public:
+    explicit MetadataSink(DataIO::DataSink& target) : target_(target), start_(target.absoluteOffset()) {}
+    void write(unsigned char const* data, unsigned long long size) override { target_.write(data, size); }
+    unsigned long long absoluteOffset() const override { return target_.absoluteOffset() - start_; }
+
+private:
+    DataIO::DataSink& target_;
+    unsigned long long const start_;
+};
 } // namespace
 
 class BasePartitionWriter::Impl
@@ -158,7 +176,10 @@ void BasePartitionWriter::writeMetadata(Metadata::PartitionMetadata* metadata, D
 {
     if (metadata == 0)
         return;
-    metadata->serialize(sink, true, impl_->serializationOrder_, true);
+    {
+        MetadataSink metadataSink(sink);
+        metadata->serialize(metadataSink, true, impl_->serializationOrder_, true);
+    }
     // Slice by slice: the listener's bytes reach the sink without a copy of
     // their own.
     for (DataIO::Chain::const_iterator it = extraData.begin(); it != extraData.end(); ++it)

@@ -1,7 +1,7 @@
 #ifndef KAVREL_TESTS_PARTITIONWRITING_PARTITIONWRITINGFIXTURES_H
 #define KAVREL_TESTS_PARTITIONWRITING_PARTITIONWRITINGFIXTURES_H
 
-// What the partition writer tests share: header metadata with a Preface and
+// What the partition writer and file writer tests share: header metadata with a Preface and
 // a content storage, scripted essence and generic-stream sources with an
 // index generator that writes recognisable bytes, and the bytes of a
 // partition pack written out field by field as the standard lays it out.
@@ -136,11 +136,17 @@ inline Bytes packBytes(PackFields const& f)
     return key + hex("83") + be(value.size(), 3) + value;
 }
 
+/// One KLV item of total bytes under key, with a 4-byte BER length and a
+/// value of zeros, by hand.
+inline Bytes itemBytes(Bytes const& key, unsigned long long total)
+{
+    return key + hex("83") + be(total - 20, 3) + Bytes(total - 20, 0);
+}
+
 /// One fill item of total bytes with a 4-byte BER length, by hand.
 inline Bytes fillBytes(unsigned long long total)
 {
-    return hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00") + hex("83") + be(total - 20, 3) +
-           Bytes(total - 20, 0);
+    return itemBytes(hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00"), total);
 }
 
 /// Header metadata over the structural test dictionary with a Preface
@@ -202,6 +208,29 @@ struct StubGenerator : K::MXFIO::IndexTableGenerator
         return K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE;
     }
     bool indexesAfterEndOfEssence() const override { return afterEssence; }
+};
+
+/// The key of an index table segment.
+inline Bytes indexTableSegmentKey()
+{
+    return hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 00");
+}
+
+/// A stub generator whose segments are one index table segment KLV item of
+/// exactly the raw byte count (20 at least), so that a walk of the file
+/// finds KLV items throughout.
+struct KLVIndexGenerator : StubGenerator
+{
+    explicit KLVIndexGenerator(std::vector<std::string>* l) : StubGenerator(l) {}
+    void writeIndexSegments(bool last, K::DataIO::DataSink& sink) override
+    {
+        log->push_back(last ? "write last" : "write");
+        unsigned long long const n = last ? rawLast : raw;
+        if (n == 0)
+            return;
+        Bytes const b = itemBytes(indexTableSegmentKey(), n);
+        sink.write(b.data(), b.size());
+    }
 };
 
 /// One scripted answer of a source's next().

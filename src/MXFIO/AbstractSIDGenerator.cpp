@@ -1,0 +1,11 @@
+#include <Kavrel/MXFIO/AbstractSIDGenerator.h>
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+AbstractSIDGenerator::~AbstractSIDGenerator() = default;
+
+} // namespace MXFIO
+} // namespace Kavrel

@@ -1,0 +1,517 @@
+// Files written by the pull creator in each layout, from real Wave and JPEG
+// 2000 streams wrapped by the multiplexer through small client analyzers,
+// are accepted by independent readers: ffprobe and ffmpeg read them without
+// a word, and mediainfo reports a closed and complete header.
+
+#include "LayoutSupport.h"
+
+#include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
+#include <Kavrel/GenericContainer/EditUnit.h>
+#include <Kavrel/GenericContainer/EssenceAnalyzer.h>
+#include <Kavrel/GenericContainer/MetadataBuilder.h>
+#include <Kavrel/GenericContainer/Multiplexer/Mux.h>
+#include <Kavrel/Metadata/Structural/CDCIEssenceDescriptor.h>
+#include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/Identification.h>
+#include <Kavrel/Metadata/Structural/MaterialPackage.h>
+#include <Kavrel/Metadata/Structural/Sequence.h>
+#include <Kavrel/Metadata/Structural/SourceClip.h>
+#include <Kavrel/Metadata/Structural/TimelineTrack.h>
+#include <Kavrel/Metadata/Structural/WAVEAudioEssenceDescriptor.h>
+#include <Kavrel/Types/Boolean.h>
+#include <Kavrel/Types/Length.h>
+#include <Kavrel/Types/Position.h>
+#include <Kavrel/Types/ProductVersion.h>
+#include <Kavrel/Types/Rational.h>
+#include <Kavrel/Types/Timestamp.h>
+#include <Kavrel/Types/UInt16.h>
+#include <Kavrel/Types/UInt32.h>
+#include <Kavrel/Types/UInt8.h>
+#include <Kavrel/Types/UTF16String.h>
+#include <Kavrel/Types/UUID.h>
+#include <Kavrel/Types/VersionType.h>
+
+#include <ExternalTools.h>
+#include <MiniJson.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace LayoutSupport;
+namespace GC = K::GenericContainer;
+typedef K::Templates::Rational<int> R;
+
+namespace
+{
+
+std::string essencePath(char const* name)
+{
+    return std::string(KAVREL_ESSENCE_DIR) + "/" + name;
+}
+
+Bytes readFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned long long le(Bytes const& b, std::size_t at, int width)
+{
+    unsigned long long v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = (v << 8) | b.at(at + i);
+    return v;
+}
+
+/// Places tracks and the descriptor through the library's helper.
+class TrackBuilder : public GC::MetadataBuilder
+{
+public:
+    TrackBuilder(Md::PartitionMetadata& m, S::SourcePackage* p, unsigned int number, unsigned int id, R duration)
+        : GC::MetadataBuilder(m, p, nullptr, number, id, R(0), duration)
+    {
+        trackEditRate(R(25));
+    }
+    R unitRate() const override { return R(0); }
+};
+
+/// The common answers of the two analyzers: a fixed list of edit units at
+/// the rate the container gives.
+template <class Tag>
+class FrameAnalyzer : public Tag
+{
+public:
+    void editRate(R const& rate) override { rate_ = rate; }
+    void maximumToSkip(std::uint64_t) override {}
+    std::uint64_t maximumToSkip() const override { return 0; }
+    bool preload() override { return !frames_.empty(); }
+    bool nextEditUnit(GC::EditUnit& unit) override
+    {
+        if (next_ >= frames_.size())
+            return false;
+        Bytes const& f = frames_[next_++];
+        appendBytes(unit.data, f);
+        unit.duration = R(rate_.den, rate_.num);
+        unit.counter = 1;
+        unit.valid = true;
+        unit.indexFlags = 0x80;
+        unit.temporalOffset = 0;
+        return true;
+    }
+    bool finalize() override { return true; }
+    R editRate() const override { return rate_; }
+    K::Utils::TimeCode currentTimeCode() const override { return K::Utils::TimeCode(); }
+    std::uint32_t requiredKAGSize() const override { return 1; }
+    bool done() override { return next_ >= frames_.size(); }
+    bool containsTemporalDependencies() const override { return false; }
+    void boundedEditUnitSize(int) override {}
+    std::uint32_t boundedEditUnitSize() const override { return bounded_; }
+    R getDuration() const override { return R(static_cast<int>(frames_.size()), 25); }
+
+    std::vector<Bytes> frames_;
+    std::size_t next_ = 0;
+    std::uint32_t bounded_ = 0;
+    R rate_ = R(25);
+    std::unique_ptr<TrackBuilder> builder_;
+};
+
+/// 16-bit PCM of a Wave file, one 25th of a second per edit unit.
+class WaveAnalyzer : public FrameAnalyzer<GC::SoundAnalyzer>
+{
+public:
+    explicit WaveAnalyzer(std::string const& path)
+    {
+        Bytes const file = readFile(path);
+        std::size_t at = 12;
+        Bytes data;
+        while (at + 8 <= file.size())
+        {
+            std::string const id(file.begin() + at, file.begin() + at + 4);
+            std::size_t const size = le(file, at + 4, 4);
+            if (id == "fmt ")
+            {
+                channels_ = le(file, at + 10, 2);
+                sampleRate_ = le(file, at + 12, 4);
+                blockAlign_ = le(file, at + 20, 2);
+                bits_ = le(file, at + 22, 2);
+            }
+            else if (id == "data")
+                data.assign(file.begin() + at + 8, file.begin() + at + 8 + size);
+            at += 8 + size + (size & 1);
+        }
+        frameBytes_ = sampleRate_ / 25 * blockAlign_;
+        for (std::size_t f = 0; frameBytes_ != 0 && (f + 1) * frameBytes_ <= data.size(); ++f)
+            frames_.push_back(Bytes(data.begin() + f * frameBytes_, data.begin() + (f + 1) * frameBytes_));
+        bounded_ = static_cast<std::uint32_t>(frameBytes_);
+    }
+    bool setMetadata(Md::PartitionMetadata& m, S::SourcePackage* p, std::uint32_t number, std::uint32_t id) override
+    {
+        builder_.reset(new TrackBuilder(m, p, number, id, getDuration()));
+        S::TimelineTrack* track = builder_->createEssenceTrack(S::DataDefinitionULs::audio(), number);
+        S::WAVEAudioEssenceDescriptor* d =
+            S::createMetadataSet<S::WAVEAudioEssenceDescriptor>(m, Keys::waveAudioEssenceDescriptor());
+        K::Types::Rational const rate(25, 1), audioRate(static_cast<int>(sampleRate_), 1);
+        K::Types::Length const duration(static_cast<long long>(frames_.size()));
+        K::Types::Boolean const locked(true);
+        K::Types::UInt32 const channels(channels_), bits(bits_), bps(sampleRate_ * blockAlign_);
+        K::Types::UInt16 const align(static_cast<unsigned short>(blockAlign_));
+        K::Types::UniversalLabel const ul = universalLabel();
+        d->sampleRate(&rate);
+        d->containerDuration(&duration);
+        d->essenceContainer(&ul);
+        d->audioSamplingRate(&audioRate);
+        d->lockedUnlocked(&locked);
+        d->channelCount(&channels);
+        d->quantizationBits(&bits);
+        d->blockAlign(&align);
+        d->avgBps(&bps);
+        d->linkedTrack(track);
+        builder_->setDescriptorToPackage(d);
+        return true;
+    }
+    K::Types::UniversalLabel universalLabel() const override { return label(bwfFrameText()); }
+    bool isCBE() const override { return true; }
+    std::uint8_t itemTypeIdentifier() const override { return 0x16; }
+    std::uint8_t essenceElementType() const override { return 0x01; }
+
+    unsigned long long channels_ = 0, sampleRate_ = 0, blockAlign_ = 0, bits_ = 0, frameBytes_ = 0;
+};
+
+std::string const& j2kFrameText()
+{
+    static std::string const t = "06 0e 2b 34 04 01 01 07 0d 01 03 01 02 0c 01 00";
+    return t;
+}
+
+/// One JPEG 2000 codestream repeated as every frame.
+class J2KAnalyzer : public FrameAnalyzer<GC::PictureAnalyzer>
+{
+public:
+    J2KAnalyzer(std::string const& path, unsigned int count)
+    {
+        Bytes const codestream = readFile(path);
+        // SIZ follows SOC: marker, Lsiz, Rsiz, then Xsiz and Ysiz.
+        if (codestream.size() > 14 && codestream[2] == 0xff && codestream[3] == 0x51)
+        {
+            width_ = static_cast<unsigned int>(readBE(codestream, 8, 4));
+            height_ = static_cast<unsigned int>(readBE(codestream, 12, 4));
+            for (unsigned int i = 0; i < count; ++i)
+                frames_.push_back(codestream);
+        }
+    }
+    bool setMetadata(Md::PartitionMetadata& m, S::SourcePackage* p, std::uint32_t number, std::uint32_t id) override
+    {
+        builder_.reset(new TrackBuilder(m, p, number, id, getDuration()));
+        S::TimelineTrack* track = builder_->createEssenceTrack(S::DataDefinitionULs::picture(), number);
+        S::CDCIEssenceDescriptor* d = S::createMetadataSet<S::CDCIEssenceDescriptor>(m, Keys::cdciEssenceDescriptor());
+        K::Types::Rational const rate(25, 1), aspect(static_cast<int>(width_), static_cast<int>(height_));
+        K::Types::Length const duration(static_cast<long long>(frames_.size()));
+        K::Types::UInt32 const width(width_), height(height_), depth(8), horizontal(2), vertical(1);
+        K::Types::UInt8 const layout(0);
+        K::Types::UniversalLabel const ul = universalLabel();
+        K::Types::UniversalLabel const coding = label("06 0e 2b 34 04 01 01 07 04 01 02 02 03 01 01 7f");
+        d->sampleRate(&rate);
+        d->containerDuration(&duration);
+        d->essenceContainer(&ul);
+        d->frameLayout(&layout);
+        d->storedWidth(&width);
+        d->storedHeight(&height);
+        d->aspectRatio(&aspect);
+        d->pictureEssenceCoding(&coding);
+        d->componentDepth(&depth);
+        d->horizontalSubsampling(&horizontal);
+        d->verticalSubsampling(&vertical);
+        d->linkedTrack(track);
+        builder_->setDescriptorToPackage(d);
+        return true;
+    }
+    K::Types::UniversalLabel universalLabel() const override { return label(j2kFrameText()); }
+    bool isCBE() const override { return false; }
+    std::uint8_t itemTypeIdentifier() const override { return 0x15; }
+    std::uint8_t essenceElementType() const override { return 0x08; }
+
+    unsigned int width_ = 0, height_ = 0;
+};
+
+enum Essence
+{
+    WAVE,
+    J2K,
+    BOTH
+};
+
+/// Header metadata for the essence, the file packages the multiplexers
+/// make, and a material package over their tracks.
+struct RealFile
+{
+    MetadataPtr metadata;
+    S::Preface* preface;
+    S::ContentStorage* storage;
+    std::vector<std::unique_ptr<GC::Source>> sources;
+    std::vector<std::string> containers;
+
+    explicit RealFile(Essence essence)
+        : metadata(StructuralFixtures::metadata().release()),
+          preface(S::createMetadataSet<S::Preface>(*metadata, Keys::preface())),
+          storage(S::createMetadataSet<S::ContentStorage>(*metadata, Keys::contentStorage()))
+    {
+        Md::PartitionMetadata& m = *metadata;
+        preface->contentStorage(storage);
+        K::Types::Timestamp const date(2026, 12, 29, 6, 0, 0, static_cast<unsigned short>(0));
+        K::Types::VersionType const version(1, 2);
+        K::Types::UInt32 const objectModel(1);
+        preface->lastModifiedDate(&date);
+        preface->version(&version);
+        preface->objectModelVersion(&objectModel);
+        K::Types::UniversalLabel const op =
+            label(essence == BOTH ? "06 0e 2b 34 04 01 01 01 0d 01 02 01 01 02 09 00" : op1aText());
+        preface->operationalPattern(&op);
+        // No descriptive metadata: an empty batch, not an absent property.
+        preface->appendDMScheme(op);
+        preface->removeDMScheme(0);
+
+        S::Identification* id = S::createMetadataSet<S::Identification>(m, Keys::identification());
+        K::Types::UUID const generation(L"01234567-89ab-cdef-0123-456789abcdef",
+                                        K::Types::STRING_REPRESENTATION_RFC4122);
+        K::Types::UUID const product(L"fedcba98-7654-3210-fedc-ba9876543210",
+                                     K::Types::STRING_REPRESENTATION_RFC4122);
+        K::Types::UTF16String const company(L"Kavrel"), name(L"pull creator test"), versionText(L"1.0");
+        K::Types::ProductVersion const pv(1, 0, 0, 0, K::Types::ProductVersion::RELEASED_VERSION);
+        id->thisGenerationUID(&generation);
+        id->companyName(&company);
+        id->productName(&name);
+        id->productVersion(&pv);
+        id->versionString(&versionText);
+        id->productUID(&product);
+        id->modifiedDate(&date);
+        id->toolkitVersion(&pv);
+        preface->addIdentification(0, id);
+
+        S::MaterialPackage* material = S::createMetadataSet<S::MaterialPackage>(m, Keys::materialPackage());
+        Bytes const umid = hex("06 0a 2b 34 01 01 01 05 01 01 0d 20 13 00 00 00") + Bytes(16, 0x4d);
+        K::Types::UMID32 const materialUID(umid.data());
+        material->packageUID(&materialUID);
+        material->packageCreationDate(&date);
+        material->packageModifiedDate(&date);
+        storage->appendPackage(material);
+        preface->primaryPackage(material);
+
+        if (essence != J2K)
+            wrap(material, new WaveAnalyzer(essencePath("wav_s16_stereo.wav")), bwfFrameText(), 0x4a);
+        if (essence != WAVE)
+            wrap(material, new J2KAnalyzer(essencePath("j2k_256x128_yuv422.j2k"), 12), j2kFrameText(), 0x4b);
+    }
+
+    void wrap(S::MaterialPackage* material, GC::EssenceAnalyzer* analyzer, std::string const& container,
+              unsigned char tag)
+    {
+        Bytes const umid = hex("06 0a 2b 34 01 01 01 05 01 01 0d 20 13 00 00 00") + Bytes(16, tag);
+        K::Types::UMID32 const uid(umid.data());
+        GC::Multiplexer::Mux mux(metadata, label(container), R(25), &uid, 1, 1,
+                                 static_cast<std::uint32_t>(2 + sources.size()), 1);
+        mux.addAnalyzer(K::Templates::SharedPtr<GC::EssenceAnalyzer>(analyzer), false, RL(0));
+        sources.push_back(mux.commit());
+        preface->appendEssenceContainer(label(container));
+        S::SourcePackage* file = sources.back()->sourcePackage();
+        // The material track plays the file package's essence track.
+        S::Track* fileTrack = file->track(file->tracksCount() - 1);
+        unsigned int const index = material->tracksCount();
+        K::Types::UInt32 const trackID(index + 1), number(0), sourceTrack(fileTrack->trackID()->value());
+        K::Types::Rational const rate(25, 1);
+        K::Types::Position const zero(0);
+        K::Types::Length const duration(12);
+        S::Sequence* fileSequence = fileTrack->sequence();
+        S::TimelineTrack* track = S::createMetadataSet<S::TimelineTrack>(*metadata, Keys::timelineTrack());
+        track->trackID(&trackID);
+        track->trackNumber(&number);
+        track->editRate(&rate);
+        track->origin(&zero);
+        S::Sequence* sequence = S::createMetadataSet<S::Sequence>(*metadata, Keys::sequence());
+        sequence->dataDefinition(fileSequence->dataDefinition());
+        sequence->duration(&duration);
+        S::SourceClip* clip = S::createMetadataSet<S::SourceClip>(*metadata, Keys::sourceClip());
+        clip->dataDefinition(fileSequence->dataDefinition());
+        clip->duration(&duration);
+        clip->startPosition(&zero);
+        clip->sourcePackage(file);
+        clip->sourceTrackID(&sourceTrack);
+        sequence->addStructuralComponent(0, clip);
+        track->sequence(sequence);
+        material->addTrack(index, track);
+        containers.push_back(container);
+    }
+};
+
+/// Removes the written file however the test ends.
+struct Removal
+{
+    std::string path;
+    ~Removal()
+    {
+        if (std::getenv("KAVREL_KEEP_WRITTEN_FILES") == nullptr)
+            std::remove(path.c_str());
+    }
+};
+
+struct RealCase
+{
+    char const* name;
+    Essence essence;
+    bool indexesAfterEssence;
+    std::function<void(K::MXFIO::PullCreator&)> setup;
+    K::MXFIO::IndexTableGeneration body;
+    K::MXFIO::IndexTableGeneration last;
+};
+
+/// Writes the case's file (closed units), checks its walk and returns its path.
+std::string writeFile(RealCase const& c)
+{
+    RealFile f(c.essence);
+    K::MXFIO::PullCreator creator(c.indexesAfterEssence, f.metadata, 0, 0, 0, K::OPBuilders::WrappingContext());
+    c.setup(creator);
+    for (std::unique_ptr<GC::Source>& s : f.sources)
+    {
+        K::MXFIO::IndexTableSegmentType const type =
+            s->isCBE() ? K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE : K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE;
+        creator.addEssenceContainer(std::move(s), c.body, c.last, false, type);
+    }
+    K::DataIO::Chain out;
+    for (unsigned i = 0; i < 1000 && creator.status() != 4; ++i)
+        creator.nextUnit(true, out);
+    EXPECT_EQ(4u, creator.status());
+    Bytes const bytes = bytesOf(out);
+    Walk const walked = walk(bytes);
+    for (std::string const& p : walked.problems)
+        ADD_FAILURE() << p;
+    std::string name = c.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    std::string const path = testing::TempDir() + "kavrel_pull_" + std::to_string(::getpid()) + "_" + name + ".mxf";
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::vector<RealCase> const& realCases()
+{
+    using K::MXFIO::PullCreator;
+    auto const none = [](PullCreator&) {};
+    auto const NEW = K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS;
+    auto const ALL = K::MXFIO::INDEX_TABLE_GENERATION_ALL_SEGMENTS;
+    auto const NONE = K::MXFIO::INDEX_TABLE_GENERATION_NONE;
+    static std::vector<RealCase> const cases = {
+        {"wave defaults", WAVE, false, none, NEW, NEW},
+        {"j2k defaults", J2K, false, none, NEW, NEW},
+        {"j2k footer without metadata", J2K, false, [](PullCreator& p) { p.footerHasMetadata(false); }, NEW, NEW},
+        {"wave without index", WAVE, false, none, NONE, NONE},
+        {"j2k edit units per partition", J2K, false, [](PullCreator& p) { p.masterEditUnitsPerPartition(4); }, NEW,
+         NEW},
+        {"wave seconds per partition", WAVE, false, [](PullCreator& p) { p.masterSecondsPerPartition(RL(1, 5)); },
+         NEW, NEW},
+        {"j2k separate index partitions", J2K, false,
+         [](PullCreator& p) {
+             p.masterEditUnitsPerPartition(4);
+             p.createSeparatePartitionsForIndex(true);
+         },
+         NEW, NEW},
+        {"j2k index on the next body partition", J2K, false,
+         [](PullCreator& p) {
+             p.masterEditUnitsPerPartition(4);
+             p.indexTableIsOnNextBodyPartition(true);
+         },
+         NEW, NEW},
+        {"wave metadata repetition", WAVE, false,
+         [](PullCreator& p) {
+             p.masterEditUnitsPerPartition(3);
+             p.metadataRepetitionPeriod(2);
+         },
+         NEW, NEW},
+        {"j2k header without essence", J2K, false, [](PullCreator& p) { p.headerPartitionHasEssence(false); }, NEW,
+         NEW},
+        {"wave KAGs and aligned preface", WAVE, false,
+         [](PullCreator& p) {
+             p.headerPartitionHasEssence(false);
+             p.nonEssenceKAGSize(512);
+             p.alignPrefaceToGrid(true);
+             p.footerKagAlignSize(4096);
+         },
+         NEW, NEW},
+        {"j2k no RIP", J2K, false, [](PullCreator& p) { p.writeRIP(false, true); }, NEW, NEW},
+        {"j2k indexes after the essence", J2K, false, none, NONE, ALL},
+        {"j2k indexes after essence variant", J2K, true, [](PullCreator& p) { p.masterEditUnitsPerPartition(4); },
+         NEW, ALL},
+        {"both multiplexed", BOTH, false, [](PullCreator& p) { p.partitionMultiplexPeriod(RL(4, 25)); }, NEW, NEW},
+        {"both one after the other", BOTH, false, none, NEW, NEW},
+        {"both indexes after essence variant", BOTH, true,
+         [](PullCreator& p) { p.partitionMultiplexPeriod(RL(4, 25)); }, NEW, ALL},
+    };
+    return cases;
+}
+
+bool essenceThere()
+{
+    return ::access(essencePath("wav_s16_stereo.wav").c_str(), R_OK) == 0 &&
+           ::access(essencePath("j2k_256x128_yuv422.j2k").c_str(), R_OK) == 0;
+}
+
+} // namespace
+
+TEST(PullCreatorRealFiles, FFprobeAndFFmpegReadEveryLayoutWithoutComplaint)
+{
+    if (!essenceThere())
+        GTEST_SKIP() << "the essence streams are missing";
+    bool const probe = ExternalTools::installed("/usr/bin/ffprobe");
+    bool const ffmpeg = ExternalTools::installed("/usr/bin/ffmpeg");
+    if (!probe && !ffmpeg)
+        GTEST_SKIP() << "neither ffprobe nor ffmpeg is installed";
+    for (RealCase const& c : realCases())
+    {
+        SCOPED_TRACE(c.name);
+        Removal const file{writeFile(c)};
+        if (probe)
+        {
+            ExternalTools::Ran const r = ExternalTools::run({"/usr/bin/ffprobe", "-v", "error", file.path});
+            EXPECT_EQ(0, r.status);
+            EXPECT_EQ("", r.err);
+            EXPECT_EQ("", r.out);
+            // Every frame of every stream is found where the index and the
+            // partitions say.
+            ExternalTools::Ran const streams =
+                ExternalTools::run({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                    "stream=codec_name,nb_read_frames,width,height,channels", "-of", "csv=p=0",
+                                    file.path});
+            std::string const wave = "pcm_s16le,2,12\n", j2k = "jpeg2000,256,128,12\n";
+            EXPECT_EQ(c.essence == WAVE ? wave : c.essence == J2K ? j2k : wave + j2k, streams.out);
+        }
+        if (ffmpeg)
+        {
+            ExternalTools::Ran const r = ExternalTools::run(
+                {"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-xerror", "-i", file.path, "-f", "null", "-"});
+            EXPECT_EQ(0, r.status);
+            EXPECT_EQ("", r.err);
+        }
+    }
+}
+
+TEST(PullCreatorRealFiles, MediaInfoReportsAClosedAndCompleteHeaderInEveryLayout)
+{
+    if (!essenceThere())
+        GTEST_SKIP() << "the essence streams are missing";
+    if (!ExternalTools::installed("/usr/bin/mediainfo"))
+        GTEST_SKIP() << "mediainfo is not installed";
+    for (RealCase const& c : realCases())
+    {
+        SCOPED_TRACE(c.name);
+        Removal const file{writeFile(c)};
+        ExternalTools::Ran const r = ExternalTools::run({"/usr/bin/mediainfo", "--Output=JSON", file.path});
+        ASSERT_EQ(0, r.status) << r.err;
+        MiniJson::Value const json = MiniJson::Value::parse(r.out);
+        MiniJson::Value const& general = json["media"]["track"][0];
+        EXPECT_EQ("MXF", general["Format"].asString());
+        EXPECT_EQ("Closed / Complete", general["Format_Settings"].asString()) << r.out;
+    }
+}
