@@ -16,6 +16,7 @@
 #include <Kavrel/GenericContainer/MetadataBuilder.h>
 #include <Kavrel/Metadata/Structural/CDCIEssenceDescriptor.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
 #include <Kavrel/Metadata/Structural/WAVEAudioEssenceDescriptor.h>
 #include <Kavrel/Types/Boolean.h>
@@ -93,13 +94,15 @@ inline std::string const& multipleWrappingsText()
 }
 
 /// Places tracks and the descriptor through the library's helper, counting
-/// in the track's own edit units.
+/// in the track's own edit units; in a container of several elements the
+/// descriptor joins the package's multiple descriptor.
 class TrackBuilder : public GC::MetadataBuilder
 {
 public:
     TrackBuilder(Md::PartitionMetadata& m, S::SourcePackage* p, unsigned int number, unsigned int id, R rate,
                  R duration)
-        : GC::MetadataBuilder(m, p, nullptr, number, id, R(0), duration)
+        : GC::MetadataBuilder(m, p, dynamic_cast<S::MultipleDescriptor*>(p->descriptor()), number, id, R(0),
+                              duration)
     {
         trackEditRate(rate);
     }
