@@ -113,11 +113,18 @@ unsigned int PartitionWriter::writeData(DataIO::Chain& out, bool& complete, Futu
     Impl& d = *impl_;
     KAVREL_ASSERT(!d.isEssenceFinalized_, "!impl_ -> isEssenceFinalized_");
     DataIO::Chain local;
+    // A patch handed out with an empty piece belongs to the bytes that follow:
+    // a later call that hands out none must not drop it.
+    FutureUpdaterPtr held;
     for (;;)
     {
         Templates::Rational<long long> piece(0, 1);
         bool const more = d.worker_->next(local, complete, updater, piece);
         duration += piece;
+        if (updater.get() != nullptr)
+            held = updater;
+        else if (held.get() != nullptr)
+            updater = held;
         if (!local.empty())
             break;
         if (!more)

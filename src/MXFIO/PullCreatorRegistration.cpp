@@ -90,6 +90,12 @@ unsigned int PullCreator::substituteEssenceContainer(unsigned int bodySID,
                    "currentContainer_ != containers_.find (bodySID)",
                    "The container being written cannot be substituted.");
     KAVREL_ASSERT(it->second.get() != 0, "px_ != 0");
+    // A replacement starts its stream again at BodyOffset 0: after the old
+    // one has written a partition, the file would carry two streams under
+    // one BodySID.
+    KAVREL_ENFORCE(it->second->writer_->status() == 0, Exceptions::OperationNotAllowed,
+                   "it -> second -> writer_ -> status () == 0",
+                   "A container whose writing has begun cannot be substituted.");
     unsigned int const currentIndexSID = it->second->writer_->indexSID();
     KAVREL_ENFORCE(currentIndexSID > 0, Exceptions::InvalidValue, "currentIndexSID > 0",
                    "IndexSID value must be greater than 0!");

@@ -33,6 +33,15 @@ bool anotherContainerWaits(ContainerMap const& containers, ContainerMap::const_i
     return false;
 }
 
+/// With separate index partitions, the index the current container has
+/// pending goes in a partition of its own ahead of its body partition.
+void separateIndexPartition(PullCreator::Impl& impl, PullCreator::Impl::PartitionStatus status, DataIO::Chain& out)
+{
+    if (impl.createSeparatePartitionsForIndex_ && impl.currentHandler().writer_->indexByteCount(false) != 0)
+        impl.writeIndexPartition(impl.position_ + out.data_size(), status, Packs::PartitionPack::BODY_PARTITION, out,
+                                 false);
+}
+
 } // namespace
 
 PullCreator::Impl::PartitionStatus PullCreator::Impl::metadataStatus(bool closed) const
@@ -144,8 +153,7 @@ void PullCreator::Impl::statusAfterHeader(PartitionStatus status, DataIO::Chain&
             containerComplete(status, out, 0);
         return;
     }
-    if (createSeparatePartitionsForIndex_ && currentHandler().writer_->indexByteCount(false) != 0)
-        writeIndexPartition(position_, status, Packs::PartitionPack::BODY_PARTITION, out, false);
+    separateIndexPartition(*this, status, out);
     writePartition(position_ + out.data_size(), status, Packs::PartitionPack::BODY_PARTITION, out);
     if (writingRemainingIndexes_)
     {
@@ -216,8 +224,7 @@ void PullCreator::ImplIndexesAfterEssence::statusAfterHeader(PartitionStatus sta
         // Two or more containers keep their indexes for after the essence:
         // every one but the last writes them in a body partition of its own
         // without essence, the last one in the footer.
-        if (createSeparatePartitionsForIndex_ && currentHandler().writer_->indexByteCount(false) != 0)
-            writeIndexPartition(position_, status, Packs::PartitionPack::BODY_PARTITION, out, false);
+        separateIndexPartition(*this, status, out);
         writePartition(position_ + out.data_size(), status, Packs::PartitionPack::BODY_PARTITION, out);
         indexComplete();
         partitionDue_ = true;
@@ -247,8 +254,7 @@ void PullCreator::ImplIndexesAfterEssence::statusAfterHeader(PartitionStatus sta
         }
         return;
     }
-    if (createSeparatePartitionsForIndex_ && currentHandler().writer_->indexByteCount(false) != 0)
-        writeIndexPartition(position_, status, Packs::PartitionPack::BODY_PARTITION, out, false);
+    separateIndexPartition(*this, status, out);
     if (switchPending_ && !containerCompletePending_)
     {
         switchContainerIfNeeded();

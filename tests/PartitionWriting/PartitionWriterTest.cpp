@@ -121,6 +121,49 @@ TEST(PartitionWriter, ASourceEndingWithoutBytesLeavesEverythingButTheDuration)
     EXPECT_EQ(Rational(2, 3), duration);
 }
 
+TEST(PartitionWriter, APatchHandedOutWithAnEmptyPieceReachesTheCaller)
+{
+    // The source hands its patch out with a piece without bytes and the bytes
+    // on the next call: the patch must not be lost with the empty piece.
+    struct Patch : K::MXFIO::FutureUpdater
+    {
+        void update(unsigned long long offset, unsigned long long& position, K::DataIO::Chain&) override
+        {
+            position = offset;
+        }
+        bool ready() const override { return true; }
+    };
+    struct PatchFirst : StubEssence
+    {
+        using StubEssence::StubEssence;
+        K::MXFIO::KLVSource::FutureUpdaterPtr patch{new Patch};
+        bool next(K::DataIO::Chain& out, bool& complete, K::MXFIO::KLVSource::FutureUpdaterPtr& updater,
+                  K::Templates::Rational<long long>& duration) override
+        {
+            bool const more = StubEssence::next(out, complete, updater, duration);
+            if (calls == 1)
+                updater = patch;
+            return more;
+        }
+    };
+    Header header;
+    std::vector<std::string> log;
+    std::unique_ptr<PatchFirst> s(new PatchFirst(&log));
+    s->steps.assign({Step{true, Bytes(), false, 0, 1}, bytes(100)});
+    s->package = header.filePackage;
+    K::MXFIO::KLVSource::FutureUpdaterPtr const patch = s->patch;
+    PartitionWriter writer(std::move(s), 3, 4, K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                           K::MXFIO::INDEX_TABLE_GENERATION_ALL_SEGMENTS, false,
+                           K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE, K::OPBuilders::WrappingContext());
+    K::DataIO::Chain out;
+    bool complete = false;
+    K::MXFIO::AbstractPartitionWriter::FutureUpdaterPtr updater;
+    Rational duration(0, 1);
+    writer.writeData(out, complete, updater, duration);
+    EXPECT_EQ(100u, out.data_size());
+    EXPECT_EQ(patch.get(), updater.get());
+}
+
 TEST(PartitionWriter, WithoutEssenceCountsAndTimesButDeliversNothing)
 {
     Fixture f({bytes(100), bytes(50)}, 1, true);

@@ -366,6 +366,14 @@ TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
                   [&] { c.substitute(1, c.essence(packages(1))); }));
     StubEssence* replacement = c.essence(packages(2));
     EXPECT_EQ(3u, c.substitute(3, replacement));
+    // Once the second container is written, the first one, finished but
+    // still registered, cannot be replaced either.
+    while (c.creator->status() == 2 && entries(c.log, "finalize").empty())
+        c.creator->nextUnit(true, out);
+    c.creator->nextUnit(true, out);
+    EXPECT_EQ("it -> second -> writer_ -> status () == 0: A container whose writing has begun cannot be substituted.",
+              StructuralFixtures::messageOf<K::Exceptions::OperationNotAllowed>(
+                  [&] { c.substitute(1, c.essence(packages(1))); }));
     c.run(out);
     EXPECT_EQ(4u, c.creator->status());
     // Three packages of the first container, two of the replacement.

@@ -55,32 +55,6 @@ inline Bytes elementKey(unsigned char track)
     return hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01") + Bytes(1, track);
 }
 
-/// One KLV of exactly total bytes (a 4-byte BER length) under key.
-inline Bytes klv(Bytes const& key, unsigned long long total)
-{
-    return key + hex("83") + be(total - 20, 3) + Bytes(total - 20, 0x5a);
-}
-
-inline Bytes indexSegmentKey()
-{
-    return hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 00");
-}
-
-/// An index generator whose segments are one index-segment KLV of body
-/// bytes (partitions before the last) or last bytes (the last partition).
-struct KLVGenerator : StubGenerator
-{
-    explicit KLVGenerator(std::vector<std::string>* l) : StubGenerator(l) {}
-    void writeIndexSegments(bool last, K::DataIO::DataSink& sink) override
-    {
-        unsigned long long const n = last ? rawLast : raw;
-        if (n == 0)
-            return;
-        Bytes const b = klv(indexSegmentKey(), n);
-        sink.write(b.data(), b.size());
-    }
-};
-
 /// What a fake container delivers and how its index behaves.
 struct EssenceSpec
 {
@@ -103,8 +77,11 @@ struct FakeEssence : StubEssence
     FakeEssence(std::vector<std::string>* log, EssenceSpec const& spec, S::SourcePackage* p) : StubEssence(log, false)
     {
         for (unsigned int i = 0; i < spec.units; ++i)
-            steps.push_back(Step{true, klv(elementKey(spec.track), spec.elementBytes), true, 1, spec.durationDen});
-        KLVGenerator* g = new KLVGenerator(log);
+        {
+            Bytes const element = itemBytes(elementKey(spec.track), spec.elementBytes);
+            steps.push_back(Step{true, element, true, 1, spec.durationDen});
+        }
+        KLVIndexGenerator* g = new KLVIndexGenerator(log);
         g->raw = spec.indexBytes;
         g->rawLast = spec.lastIndexBytes;
         g->afterEssence = spec.afterEssence;
@@ -116,14 +93,17 @@ struct FakeEssence : StubEssence
     bool isCBE() const override { return cbeAnswer; }
 };
 
-/// A generic stream of units KLV items of itemBytes.
-inline std::unique_ptr<K::GenericStream::Source> fakeStream(unsigned int units, unsigned long long itemBytes,
+/// A generic stream of units KLV items of bytes each.
+inline std::unique_ptr<K::GenericStream::Source> fakeStream(unsigned int units, unsigned long long bytes,
                                                            unsigned int kag = 1)
 {
     std::unique_ptr<StubStream> s(new StubStream);
     s->kag = kag;
     for (unsigned int i = 0; i < units; ++i)
-        s->steps.push_back(Step{true, klv(hex("06 0e 2b 34 01 02 01 01 0d 01 05 09 01 00 00 00"), itemBytes), true, 0, 1});
+    {
+        Bytes const item = itemBytes(hex("06 0e 2b 34 01 02 01 01 0d 01 05 09 01 00 00 00"), bytes);
+        s->steps.push_back(Step{true, item, true, 0, 1});
+    }
     return std::unique_ptr<K::GenericStream::Source>(s.release());
 }
 

@@ -61,6 +61,7 @@ TEST(PullCreatorLayout, OneContainerWithDefaultsGoesFromHeaderThroughEssenceToFo
 {
     Writer w;
     ASSERT_EQ(1u, w.add(units(3)));
+    EXPECT_EQ(0u, w.creator->status());
     std::vector<unsigned int> statuses;
     Walk const f = written(w, &statuses);
     EXPECT_EQ("H1mx e3 B0x F0m R", f.layout());
@@ -308,7 +309,7 @@ TEST(PullCreatorLayout, ClipWrappedEssenceDefersADuePartitionToTheEndOfTheElemen
     EssenceSpec spec = units(0);
     std::unique_ptr<FakeEssence> s(new FakeEssence(&w.log, spec, w.file.newPackage(0x41)));
     for (bool complete : {false, false, true, true})
-        s->steps.push_back(Step{true, klv(elementKey(1), 50), complete, 1, 25});
+        s->steps.push_back(Step{true, itemBytes(elementKey(1), 50), complete, 1, 25});
     w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(s.release()),
                                    K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
                                    K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
@@ -499,7 +500,10 @@ struct SerializationRecorder : K::MXFIO::PartitionMetadataSerializationListener
     {
         calls.push_back(std::make_pair(offset, static_cast<unsigned>(kind)));
     }
-    void appendExtraData(K::DataIO::Chain& extra) override { appendBytes(extra, klv(hex("06 0e 2b 34 01 01 01 01 0f 0e 0d 0c 0b 0a 09 08"), 30)); }
+    void appendExtraData(K::DataIO::Chain& extra) override
+    {
+        appendBytes(extra, itemBytes(hex("06 0e 2b 34 01 01 01 01 0f 0e 0d 0c 0b 0a 09 08"), 30));
+    }
 };
 
 } // namespace
@@ -635,4 +639,62 @@ TEST(PullCreatorLayout, EssenceContainerDataIsMadeOncePerContainerUnlessTheClien
         EXPECT_FALSE(own->followingIndexTable()->value());
         EXPECT_EQ(nullptr, own->isSparse());
     }
+}
+
+TEST(PullCreatorLayout, AContainerSwitchWaitsForTheEndOfAClipWrappedElement)
+{
+    for (bool variant : {false, true})
+    {
+        SCOPED_TRACE(variant);
+        Writer w(variant);
+        w.creator->partitionMultiplexPeriod(RL(1, 25));
+        std::unique_ptr<FakeEssence> clip(new FakeEssence(&w.log, units(0, 1), w.file.newPackage(0x41)));
+        for (bool complete : {false, false, false, true})
+            clip->steps.push_back(Step{true, itemBytes(elementKey(1), 50), complete, 1, 25});
+        w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(clip.release()),
+                                       K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                                       K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
+                                       K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
+        w.add(units(2, 2));
+        // The four pieces of the element stay together in the header
+        // partition; the variant writes no index partitions after the essence.
+        EXPECT_EQ(variant ? "H1mx e4 B3x e2 F0m R" : "H1mx e4 B3x e2 B0x B0x F0m R", written(w).layout());
+    }
+}
+
+namespace
+{
+
+/// A source that counts how often it is asked whether it is done.
+struct AskedEssence : FakeEssence
+{
+    using FakeEssence::FakeEssence;
+    mutable unsigned int doneCalls = 0;
+    bool done() const override
+    {
+        ++doneCalls;
+        return FakeEssence::done();
+    }
+};
+
+} // namespace
+
+TEST(PullCreatorLayout, AQueuedSourceWithoutBytesIsFinalizedAtOnceWithoutBeingAskedIfDone)
+{
+    Writer w;
+    AskedEssence* queued = new AskedEssence(&w.log, units(0, 9), w.file.newPackage(0x77));
+    w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(queued),
+                                   K::MXFIO::INDEX_TABLE_GENERATION_NONE, K::MXFIO::INDEX_TABLE_GENERATION_NONE, true,
+                                   K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
+    K::DataIO::Chain out;
+    EXPECT_EQ(1u, w.creator->nextUnit(true, out));
+    unsigned long long const header = out.data_size();
+    EXPECT_EQ(1u, w.creator->nextUnit(true, out));
+    EXPECT_EQ(1, std::count(w.log.begin(), w.log.end(), std::string("finalize")));
+    EXPECT_EQ(0u, queued->doneCalls);
+    // No container: the empty unit after the queue moves straight to the footer.
+    EXPECT_EQ(3u, w.creator->nextUnit(true, out));
+    EXPECT_EQ(header, out.data_size());
+    EXPECT_EQ(4u, w.creator->nextUnit(true, out));
+    EXPECT_EQ("H0m F0m R", walk(bytesOf(out)).layout());
 }

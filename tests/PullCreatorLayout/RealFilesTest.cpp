@@ -177,13 +177,16 @@ struct RealCase
     std::function<void(K::MXFIO::PullCreator&)> setup;
     K::MXFIO::IndexTableGeneration body;
     K::MXFIO::IndexTableGeneration last;
+    /// Bytes before the header partition, written by the client.
+    unsigned long long runIn = 0;
 };
 
 /// Writes the case's file (closed units), checks its walk and returns its path.
 std::string writeFile(RealCase const& c)
 {
     RealFile f(c.essence);
-    K::MXFIO::PullCreator creator(c.indexesAfterEssence, f.metadata, 0, 0, 0, K::OPBuilders::WrappingContext());
+    K::MXFIO::PullCreator creator(c.indexesAfterEssence, f.metadata, 0, 0, c.runIn,
+                                  K::OPBuilders::WrappingContext());
     c.setup(creator);
     for (std::unique_ptr<GC::Source>& s : f.sources)
     {
@@ -195,8 +198,8 @@ std::string writeFile(RealCase const& c)
     for (unsigned i = 0; i < 1000 && creator.status() != 4; ++i)
         creator.nextUnit(true, out);
     EXPECT_EQ(4u, creator.status());
-    Bytes const bytes = bytesOf(out);
-    Walk const walked = walk(bytes);
+    Bytes const bytes = Bytes(c.runIn, 0) + bytesOf(out);
+    Walk const walked = walk(bytes, c.runIn);
     for (std::string const& p : walked.problems)
         ADD_FAILURE() << p;
     std::string name = c.name;
@@ -252,6 +255,12 @@ std::vector<RealCase> const& realCases()
          },
          NEW, NEW},
         {"j2k no RIP", J2K, false, [](PullCreator& p) { p.writeRIP(false, true); }, NEW, NEW},
+        {"wave run-in in the KAG grid", WAVE, false,
+         [](PullCreator& p) {
+             p.runInKagAligned(true);
+             p.masterEditUnitsPerPartition(5);
+         },
+         NEW, NEW, 256},
         {"j2k indexes after the essence", J2K, false, none, NONE, ALL},
         {"j2k indexes after essence variant", J2K, true, [](PullCreator& p) { p.masterEditUnitsPerPartition(4); },
          NEW, ALL},

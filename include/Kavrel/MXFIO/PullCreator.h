@@ -176,9 +176,9 @@ public:
                                              IndexTableSegmentType segmentType);
     /// Replaces the container under bodySID, keeping its BodySID and
     /// IndexSID, and returns bodySID; a BodySID not registered registers the
-    /// source as addEssenceContainer does. BodySID 0 and the container being
-    /// written are refused with Exceptions::OperationNotAllowed; the old
-    /// container then stays.
+    /// source as addEssenceContainer does. BodySID 0, the container being
+    /// written and a container that has written a partition are refused
+    /// with Exceptions::OperationNotAllowed; the old container then stays.
     unsigned int substituteEssenceContainer(unsigned int bodySID, std::unique_ptr<GenericContainer::Source> source,
                                             IndexTableGeneration notLastGeneration,
                                             IndexTableGeneration lastGeneration, bool withoutEssence,
