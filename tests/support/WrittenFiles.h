@@ -116,11 +116,17 @@ inline Probe probe(std::string const& path)
     {
         ProbedStream s;
         s.codecType = streams[i]["codec_type"].asString();
-        s.codecName = streams[i]["codec_name"].asString();
+        // A stream of a track without essence here has no codec.
+        if (streams[i].has("codec_name"))
+            s.codecName = streams[i]["codec_name"].asString();
         if (streams[i].has("duration"))
             s.duration = streams[i]["duration"].asString();
         if (streams[i].has("nb_read_frames"))
-            s.frames = std::stoull(streams[i]["nb_read_frames"].asString());
+        {
+            std::string const frames = streams[i]["nb_read_frames"].asString();
+            if (!frames.empty() && frames.find_first_not_of("0123456789") == std::string::npos)
+                s.frames = std::stoull(frames);
+        }
         p.streams.push_back(s);
     }
     return p;
