@@ -250,14 +250,27 @@ TEST(OPAtomFiles, BothFilesNameOneMaterialAndGiveBackTheirEssence)
         SCOPED_TRACE(file->path);
         Bytes const expected = WrittenFiles::joined(file == &clip.picturePath ? clip.picture : clip.sound);
         // The file package holds the file's one essence track (TrackID 1
-        // for the picture, 2 for the sound after aggregation).
-        WrittenFiles::Delivered const delivered =
-            WrittenFiles::readEssence(file->path, WrittenFiles::sourcePackage);
-        ASSERT_EQ(1u, delivered.size());
-        EXPECT_EQ(file == &clip.picturePath ? 1u : 2u, delivered.begin()->first);
-        Bytes const read = WrittenFiles::joined(delivered.begin()->second);
-        EXPECT_EQ(expected.size(), read.size());
-        EXPECT_TRUE(expected == read);
+        // for the picture, 2 for the sound after aggregation); the material
+        // package plays it with the same TrackID and passes over the other
+        // file's track, whose package is not in this file.
+        for (WrittenFiles::PackageChoice choice : {WrittenFiles::PackageChoice(WrittenFiles::sourcePackage),
+                                                   WrittenFiles::PackageChoice(WrittenFiles::materialPackage)})
+        {
+            WrittenFiles::Delivered delivered;
+            try
+            {
+                delivered = WrittenFiles::readEssence(file->path, choice);
+            }
+            catch (Kavrel::Exceptions::BaseException const& e)
+            {
+                ADD_FAILURE() << WrittenFiles::described(e);
+            }
+            ASSERT_EQ(1u, delivered.size());
+            EXPECT_EQ(file == &clip.picturePath ? 1u : 2u, delivered.begin()->first);
+            Bytes const read = WrittenFiles::joined(delivered.begin()->second);
+            EXPECT_EQ(expected.size(), read.size());
+            EXPECT_TRUE(expected == read);
+        }
     }
 }
 
