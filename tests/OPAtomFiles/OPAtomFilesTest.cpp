@@ -176,6 +176,86 @@ Bytes materialUMID(std::string const& path)
     return Bytes();
 }
 
+/// One partition as the library's reader finds it.
+struct PartitionSeen
+{
+    unsigned long long offset;
+    int kind;
+    bool closedComplete;
+    unsigned int bodySID;
+    unsigned int indexSID;
+    unsigned long long headerBytes;
+    unsigned long long indexBytes;
+};
+
+std::vector<PartitionSeen> partitionsOf(std::string const& path)
+{
+    std::wstring const wide(path.begin(), path.end());
+    Kavrel::DataIO::File::FileDataSource source(wide.c_str(), 1 << 16);
+    Kavrel::MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 1 << 16);
+    std::vector<PartitionSeen> seen;
+    for (Kavrel::MXFIO::Partition* p = reader.headerPartition(); p != nullptr && seen.size() < 100;
+         p = reader.nextPartition(p))
+    {
+        Kavrel::Packs::PartitionPack const& pack = p->partitionPack();
+        seen.push_back({p->partitionAbsoluteOffset(), static_cast<int>(pack.partitionKind()),
+                        !pack.isOpen() && pack.isComplete(), pack.bodySID(), pack.indexSID(),
+                        pack.headerByteCount(), pack.indexByteCount()});
+    }
+    return seen;
+}
+
+TEST(OPAtomFiles, TheClipLiesInOneBodyPartitionWithItsLengthPatchedAndItsIndexInTheFooter)
+{
+    if (!essenceThere())
+        GTEST_SKIP() << "the essence streams are missing";
+    Clip const clip;
+    for (Scratch const* file : {&clip.picturePath, &clip.soundPath})
+    {
+        SCOPED_TRACE(file->path);
+        std::vector<PartitionSeen> const seen = partitionsOf(file->path);
+        ASSERT_EQ(3u, seen.size());
+        PartitionSeen const& header = seen[0];
+        PartitionSeen const& body = seen[1];
+        PartitionSeen const& footer = seen[2];
+        EXPECT_EQ(2, header.kind);
+        EXPECT_TRUE(header.closedComplete);
+        EXPECT_EQ(0u, header.bodySID);
+        EXPECT_EQ(0u, header.indexBytes);
+        EXPECT_EQ(3, body.kind);
+        EXPECT_EQ(1u, body.bodySID);
+        EXPECT_EQ(0u, body.indexBytes);
+        EXPECT_EQ(0u, body.headerBytes);
+        EXPECT_EQ(4, footer.kind);
+        EXPECT_TRUE(footer.closedComplete);
+        EXPECT_EQ(0u, footer.bodySID);
+        EXPECT_EQ(2u, footer.indexSID);
+        EXPECT_LT(0u, footer.indexBytes);
+
+        // The body partition's pack, then the one element: a picture (15h)
+        // or sound (16h) element key, element number 0 as the first of its
+        // kind, an 8-byte BER length that finishWork
+        // patched to the clip's length, and the clip, ending where the
+        // footer starts.
+        bool const picture = file == &clip.picturePath;
+        Bytes const expected = WrittenFiles::joined(picture ? clip.picture : clip.sound);
+        Bytes const bytes = WrittenFiles::fileBytes(file->path);
+        std::size_t const pack = static_cast<std::size_t>(body.offset);
+        ASSERT_LT(pack + 17, bytes.size());
+        int const width = bytes[pack + 16] - 0x80;
+        std::size_t const element =
+            pack + 17 + width + static_cast<std::size_t>(bigEndian(bytes, pack + 17, width));
+        ASSERT_LT(element + 24, bytes.size());
+        EXPECT_EQ(toHex(hex(picture ? "06 0e 2b 34 01 02 01 01 0d 01 03 01 15 01 08 00"
+                                    : "06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01 00")),
+                  toHex(Bytes(bytes.begin() + element, bytes.begin() + element + 16)));
+        EXPECT_EQ(0x87, bytes[element + 16]);
+        EXPECT_EQ(expected.size(), bigEndian(bytes, element + 17, 7));
+        EXPECT_EQ(footer.offset, element + 24 + expected.size());
+        EXPECT_TRUE(Bytes(bytes.begin() + element + 24, bytes.begin() + element + 24 + expected.size()) == expected);
+    }
+}
+
 TEST(OPAtomFiles, IndependentReadersAcceptBothFiles)
 {
     if (!essenceThere())
