@@ -70,7 +70,6 @@ struct Written
     std::vector<Bytes> picture;
     std::vector<Bytes> sound;
     bool headerRewritten = false;
-    unsigned int partitions = 0;
 };
 
 Kavrel::Types::UUID productUID()
@@ -112,21 +111,7 @@ Written writeFile(OP1aCase const& c, std::string const& path)
         creator.addEssenceContainer(std::move(source), Kavrel::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
                                     Kavrel::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
                                     Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE);
-        unsigned int status = 0;
-        for (unsigned int i = 0; i < 100000 && status != 4; ++i)
-        {
-            // The essence has ended: the material side takes the final
-            // durations before the footer carries the metadata.
-            if (status == 3)
-                builder.update();
-            status = creator.writeUnit(true);
-        }
-        EXPECT_EQ(4u, status);
-        builder.update();
-        w.headerRewritten = creator.updatePartition(0, true);
-        w.partitions = static_cast<unsigned int>(creator.partitionPacks().size());
-        creator.finishWork(sink);
-        sink.flush();
+        w.headerRewritten = WrittenFiles::pushWholeFile(creator, sink, [&builder] { builder.update(); });
     }
     if (picture.get() != nullptr)
         w.picture = picture->frames_;

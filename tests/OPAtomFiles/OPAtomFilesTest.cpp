@@ -87,18 +87,7 @@ struct AtomFile
                                     Kavrel::MXFIO::INDEX_TABLE_GENERATION_ALL_SEGMENTS, false,
                                     cbe ? Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE
                                         : Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE);
-        unsigned int status = 0;
-        for (unsigned int i = 0; i < 100000 && status != 4; ++i)
-        {
-            if (status == 3)
-                builder.update();
-            status = creator.writeUnit(true);
-        }
-        EXPECT_EQ(4u, status);
-        builder.update();
-        headerRewritten = creator.updatePartition(0, true);
-        creator.finishWork(sink);
-        sink.flush();
+        headerRewritten = WrittenFiles::pushWholeFile(creator, sink, [this] { builder.update(); });
     }
 
     Kavrel::Types::ProductVersion const version;

@@ -7,11 +7,13 @@
 #ifndef KAVREL_TESTS_SUPPORT_WRITTENFILES_H
 #define KAVREL_TESTS_SUPPORT_WRITTENFILES_H
 
+#include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/DataIO/File/FileDataSource.h>
 #include <Kavrel/Exceptions/BaseException.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Creator.h>
 #include <Kavrel/MXFIO/EssenceReader.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
@@ -27,6 +29,8 @@
 #include <ExternalTools.h>
 #include <MiniJson.h>
 #include <StructuralDictionary.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +82,29 @@ inline Bytes fileBytes(std::string const& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Writes every unit of the file through creator as a client does: the
+/// header metadata is brought up to date (update) once the essence has
+/// ended, before the footer carries it, and again at the end; then the
+/// header is rewritten closed and complete, the patches are applied and the
+/// sink is flushed. Whether the header could be rewritten.
+template <class Update>
+bool pushWholeFile(Kavrel::MXFIO::Creator& creator, Kavrel::DataIO::File::FileDataSink& sink, Update update)
+{
+    unsigned int status = 0;
+    for (unsigned int i = 0; i < 1000000 && status != 4; ++i)
+    {
+        if (status == 3)
+            update();
+        status = creator.writeUnit(true);
+    }
+    EXPECT_EQ(4u, status);
+    update();
+    bool const rewritten = creator.updatePartition(0, true);
+    creator.finishWork(sink);
+    sink.flush();
+    return rewritten;
 }
 
 char const* const FFPROBE = "/usr/bin/ffprobe";
