@@ -219,6 +219,37 @@ TEST_P(OP1aFiles, TheEssenceReaderGivesBackEveryElement)
     }
 }
 
+TEST_P(OP1aFiles, TheHeaderIsRewrittenClosedAndCompleteAndNamesTheFooter)
+{
+    if (!essenceThere())
+        GTEST_SKIP() << "the essence streams are missing";
+    OP1aCase const& c = GetParam();
+    Scratch const file(c.name);
+    write(c, file.path);
+    std::vector<WrittenFiles::PartitionSeen> const seen = WrittenFiles::partitionsOf(file.path);
+    ASSERT_LE(2u, seen.size());
+    WrittenFiles::PartitionSeen const& header = seen.front();
+    WrittenFiles::PartitionSeen const& footer = seen.back();
+    EXPECT_EQ(2, header.kind);
+    EXPECT_EQ(4, footer.kind);
+    EXPECT_EQ(footer.offset, header.footerPartition);
+    EXPECT_EQ(footer.offset, footer.footerPartition);
+    // The header metadata in the header and in the footer; the index
+    // segments behind the essence.
+    for (WrittenFiles::PartitionSeen const* p : {&header, &footer})
+    {
+        EXPECT_TRUE(p->closedComplete) << p->offset;
+        EXPECT_LT(0u, p->headerBytes) << p->offset;
+    }
+    unsigned long long index = 0;
+    for (WrittenFiles::PartitionSeen const& p : seen)
+    {
+        EXPECT_TRUE(p.closedComplete) << p.offset;
+        index += p.indexBytes;
+    }
+    EXPECT_LT(0u, index);
+}
+
 TEST_P(OP1aFiles, TwoRunsWriteTheSameBytes)
 {
     if (!essenceThere())

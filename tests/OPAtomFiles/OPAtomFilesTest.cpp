@@ -103,12 +103,13 @@ struct AtomFile
 /// The two files of the clip, picture first, aggregated and written.
 struct Clip
 {
-    Scratch picturePath{"opatom_j2k"};
-    Scratch soundPath{"opatom_pcm"};
+    Scratch picturePath;
+    Scratch soundPath;
     std::vector<Bytes> picture, sound;
     bool rewritten = false;
 
-    Clip()
+    /// run tells the paths of one clip from another's.
+    explicit Clip(std::string const& run = "") : picturePath("opatom_j2k" + run), soundPath("opatom_pcm" + run)
     {
         try
         {
@@ -165,35 +166,6 @@ Bytes materialUMID(std::string const& path)
     return Bytes();
 }
 
-/// One partition as the library's reader finds it.
-struct PartitionSeen
-{
-    unsigned long long offset;
-    int kind;
-    bool closedComplete;
-    unsigned int bodySID;
-    unsigned int indexSID;
-    unsigned long long headerBytes;
-    unsigned long long indexBytes;
-};
-
-std::vector<PartitionSeen> partitionsOf(std::string const& path)
-{
-    std::wstring const wide(path.begin(), path.end());
-    Kavrel::DataIO::File::FileDataSource source(wide.c_str(), 1 << 16);
-    Kavrel::MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 1 << 16);
-    std::vector<PartitionSeen> seen;
-    for (Kavrel::MXFIO::Partition* p = reader.headerPartition(); p != nullptr && seen.size() < 100;
-         p = reader.nextPartition(p))
-    {
-        Kavrel::Packs::PartitionPack const& pack = p->partitionPack();
-        seen.push_back({p->partitionAbsoluteOffset(), static_cast<int>(pack.partitionKind()),
-                        !pack.isOpen() && pack.isComplete(), pack.bodySID(), pack.indexSID(),
-                        pack.headerByteCount(), pack.indexByteCount()});
-    }
-    return seen;
-}
-
 TEST(OPAtomFiles, TheClipLiesInOneBodyPartitionWithItsLengthPatchedAndItsIndexInTheFooter)
 {
     if (!essenceThere())
@@ -202,15 +174,16 @@ TEST(OPAtomFiles, TheClipLiesInOneBodyPartitionWithItsLengthPatchedAndItsIndexIn
     for (Scratch const* file : {&clip.picturePath, &clip.soundPath})
     {
         SCOPED_TRACE(file->path);
-        std::vector<PartitionSeen> const seen = partitionsOf(file->path);
+        std::vector<WrittenFiles::PartitionSeen> const seen = WrittenFiles::partitionsOf(file->path);
         ASSERT_EQ(3u, seen.size());
-        PartitionSeen const& header = seen[0];
-        PartitionSeen const& body = seen[1];
-        PartitionSeen const& footer = seen[2];
+        WrittenFiles::PartitionSeen const& header = seen[0];
+        WrittenFiles::PartitionSeen const& body = seen[1];
+        WrittenFiles::PartitionSeen const& footer = seen[2];
         EXPECT_EQ(2, header.kind);
         EXPECT_TRUE(header.closedComplete);
         EXPECT_EQ(0u, header.bodySID);
         EXPECT_EQ(0u, header.indexBytes);
+        EXPECT_EQ(footer.offset, header.footerPartition);
         EXPECT_EQ(3, body.kind);
         EXPECT_EQ(1u, body.bodySID);
         EXPECT_EQ(0u, body.indexBytes);
@@ -340,6 +313,20 @@ TEST(OPAtomFiles, BothFilesNameOneMaterialAndGiveBackTheirEssence)
             EXPECT_EQ(expected.size(), read.size());
             EXPECT_TRUE(expected == read);
         }
+    }
+}
+
+TEST(OPAtomFiles, TwoRunsWriteTheSameBytes)
+{
+    if (!essenceThere())
+        GTEST_SKIP() << "the essence streams are missing";
+    Clip const first("_first"), second("_second");
+    for (auto paths : {std::make_pair(&first.picturePath, &second.picturePath),
+                       std::make_pair(&first.soundPath, &second.soundPath)})
+    {
+        Bytes const a = WrittenFiles::fileBytes(paths.first->path);
+        EXPECT_LT(100000u, a.size());
+        EXPECT_TRUE(a == WrittenFiles::fileBytes(paths.second->path)) << paths.first->path;
     }
 }
 

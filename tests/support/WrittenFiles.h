@@ -16,6 +16,7 @@
 #include <Kavrel/MXFIO/Creator.h>
 #include <Kavrel/MXFIO/EssenceReader.h>
 #include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
@@ -243,6 +244,37 @@ inline Delivered readEssence(std::string const& path, PackageChoice const& choic
         delivered[unit.trackID].push_back(value);
     }
     return delivered;
+}
+
+/// One partition as the library's reader finds it.
+struct PartitionSeen
+{
+    unsigned long long offset;
+    int kind;
+    bool closedComplete;
+    unsigned int bodySID;
+    unsigned int indexSID;
+    unsigned long long headerBytes;
+    unsigned long long indexBytes;
+    unsigned long long footerPartition;
+};
+
+/// Every partition from the header on, as the reader steps through them.
+inline std::vector<PartitionSeen> partitionsOf(std::string const& path)
+{
+    std::wstring const wide(path.begin(), path.end());
+    Kavrel::DataIO::File::FileDataSource source(wide.c_str(), 1 << 16);
+    Kavrel::MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 1 << 16);
+    std::vector<PartitionSeen> seen;
+    for (Kavrel::MXFIO::Partition* p = reader.headerPartition(); p != nullptr && seen.size() < 100;
+         p = reader.nextPartition(p))
+    {
+        Kavrel::Packs::PartitionPack const& pack = p->partitionPack();
+        seen.push_back({p->partitionAbsoluteOffset(), static_cast<int>(pack.partitionKind()),
+                        !pack.isOpen() && pack.isComplete(), pack.bodySID(), pack.indexSID(),
+                        pack.headerByteCount(), pack.indexByteCount(), pack.footerPartition()});
+    }
+    return seen;
 }
 
 } // namespace WrittenFiles
