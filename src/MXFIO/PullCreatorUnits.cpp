@@ -109,9 +109,19 @@ void PullCreator::Impl::statusBeforeHeader(PartitionStatus status, DataIO::Chain
         status_ = BEFORE_FOOTER;
     else
         status_ = AFTER_HEADER;
-    // A file without essence has no container to switch to.
+    // A file without essence has no container to switch to. A container
+    // whose writer wrote the header (for its index) and has no essence to
+    // deliver is already finished: the search would pass over it and it
+    // would never be finalized, or find nothing at all. The first essence
+    // step finds it finished and completes it instead, without a partition
+    // of its own.
     if (partitionDue_ && !onlyNullHandler())
-        switchContainerIfNeeded();
+    {
+        if (finished(currentHandler()))
+            partitionDue_ = false;
+        else
+            switchContainerIfNeeded();
+    }
 }
 
 void PullCreator::Impl::readQueuedSource()

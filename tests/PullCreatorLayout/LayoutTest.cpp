@@ -721,3 +721,26 @@ TEST(PullCreatorLayout, AQueuedSourceWithoutBytesIsFinalizedAtOnceWithoutBeingAs
     EXPECT_EQ(4u, w.creator->nextUnit(true, out));
     EXPECT_EQ("H0m F0m R", walk(bytesOf(out)).layout());
 }
+
+TEST(PullCreatorLayout, AFirstContainerWithoutEssenceThatWroteTheHeaderIsFinalizedAndTheFileCompletes)
+{
+    struct Case
+    {
+        bool variant;
+        bool second;
+        char const* layout;
+    };
+    for (Case const& c : {Case{false, false, "H0mx B0x F0m R"}, Case{true, false, "H0mx F0m R"},
+                          Case{false, true, "H0mx B3x e2 B0x B0x F0m R"}})
+    {
+        SCOPED_TRACE(std::string(c.variant ? "variant" : "base") + (c.second ? ", second container" : ""));
+        Writer w(c.variant);
+        w.creator->headerPartitionHasEssence(false);
+        w.creator->useFirstContainerForIndexTableGenerationOnHeader(true);
+        w.add(units(0, 1));
+        if (c.second)
+            w.add(units(2, 2));
+        EXPECT_EQ(c.layout, written(w).layout());
+        EXPECT_EQ(c.second ? 2 : 1, std::count(w.log.begin(), w.log.end(), std::string("finalize")));
+    }
+}
