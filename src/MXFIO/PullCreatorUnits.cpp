@@ -18,11 +18,6 @@ namespace
 
 typedef PullCreator::Impl::ContainerMap ContainerMap;
 
-bool finished(BaseSourceHandler const& handler)
-{
-    return handler.writer_->status() == 2;
-}
-
 /// A stream other than the current one still has essence to deliver.
 bool anotherContainerWaits(ContainerMap const& containers, ContainerMap::const_iterator current)
 {
