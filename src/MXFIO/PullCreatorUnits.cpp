@@ -117,6 +117,13 @@ void PullCreator::Impl::statusBeforeHeader(PartitionStatus status, DataIO::Chain
         else
             switchContainerIfNeeded();
     }
+    // When a generic stream has the smaller BodySID, the container whose
+    // writer wrote the header is not current; finished already, no search
+    // would ever make it current, so it is finalized now.
+    ContainerMap::iterator it = containers_.begin();
+    for (++it; it != containers_.end(); ++it)
+        if (it != currentContainer_ && finished(*it->second))
+            it->second->finalizeEssenceMetadata();
 }
 
 void PullCreator::Impl::readQueuedSource()

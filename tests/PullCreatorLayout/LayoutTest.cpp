@@ -728,15 +728,21 @@ TEST(PullCreatorLayout, AFirstContainerWithoutEssenceThatWroteTheHeaderIsFinaliz
     {
         bool variant;
         bool second;
+        bool streamFirst;
         char const* layout;
     };
-    for (Case const& c : {Case{false, false, "H0mx B0x F0m R"}, Case{true, false, "H0mx F0m R"},
-                          Case{false, true, "H0mx B3x e2 B0x B0x F0m R"}})
+    for (Case const& c :
+         {Case{false, false, false, "H0mx B0x F0m R"}, Case{true, false, false, "H0mx F0m R"},
+          Case{false, true, false, "H0mx B3x e2 B0x B0x F0m R"}, Case{false, false, true, "H0mx B1 e2 B0x F0m R"},
+          Case{true, false, true, "H0mx B1 e2 F0m R"}})
     {
-        SCOPED_TRACE(std::string(c.variant ? "variant" : "base") + (c.second ? ", second container" : ""));
+        SCOPED_TRACE(std::string(c.variant ? "variant" : "base") + (c.second ? ", second container" : "") +
+                     (c.streamFirst ? ", generic stream first" : ""));
         Writer w(c.variant);
         w.creator->headerPartitionHasEssence(false);
         w.creator->useFirstContainerForIndexTableGenerationOnHeader(true);
+        if (c.streamFirst)
+            w.creator->addGenericStream(fakeStream(2, 64), 1);
         w.add(units(0, 1));
         if (c.second)
             w.add(units(2, 2));
