@@ -13,16 +13,6 @@ namespace Kavrel
 namespace MXFIO
 {
 
-namespace
-{
-
-bool finished(BaseSourceHandler const& handler)
-{
-    return handler.writer_->status() == 2;
-}
-
-} // namespace
-
 void PullCreator::Impl::writeEssence(DataIO::Chain& out)
 {
     KAVREL_ASSERT(status_ == AFTER_HEADER, "status_ == AFTER_HEADER");

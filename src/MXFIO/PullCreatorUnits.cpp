@@ -18,11 +18,6 @@ namespace
 
 typedef PullCreator::Impl::ContainerMap ContainerMap;
 
-bool finished(BaseSourceHandler const& handler)
-{
-    return handler.writer_->status() == 2;
-}
-
 /// A stream other than the current one still has essence to deliver.
 bool anotherContainerWaits(ContainerMap const& containers, ContainerMap::const_iterator current)
 {
@@ -109,9 +104,26 @@ void PullCreator::Impl::statusBeforeHeader(PartitionStatus status, DataIO::Chain
         status_ = BEFORE_FOOTER;
     else
         status_ = AFTER_HEADER;
-    // A file without essence has no container to switch to.
+    // A file without essence has no container to switch to. A container
+    // whose writer wrote the header (for its index) and has no essence to
+    // deliver is already finished: the search would pass over it and it
+    // would never be finalized, or find nothing at all. The first essence
+    // step finds it finished and completes it instead, without a partition
+    // of its own.
     if (partitionDue_ && !onlyNullHandler())
-        switchContainerIfNeeded();
+    {
+        if (finished(currentHandler()))
+            partitionDue_ = false;
+        else
+            switchContainerIfNeeded();
+    }
+    // When a generic stream has the smaller BodySID, the container whose
+    // writer wrote the header is not current; finished already, no search
+    // would ever make it current, so it is finalized now.
+    ContainerMap::iterator it = containers_.begin();
+    for (++it; it != containers_.end(); ++it)
+        if (it != currentContainer_ && finished(*it->second))
+            it->second->finalizeEssenceMetadata();
 }
 
 void PullCreator::Impl::readQueuedSource()

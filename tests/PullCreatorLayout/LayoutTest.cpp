@@ -153,6 +153,14 @@ TEST(PullCreatorLayout, EveryLayoutOfTheOptionsIsWalkedConsistently)
              w.add(units(5));
          },
          "H1mx e2 B1mx e2 B1mx e1 B0mx F0m R"},
+        {"metadata every third partition, index partitions counting too", false,
+         [](Writer& w) {
+             w.creator->masterEditUnitsPerPartition(1);
+             w.creator->createSeparatePartitionsForIndex(true);
+             w.creator->metadataRepetitionPeriod(3);
+             w.add(units(4));
+         },
+         "H1m e1 B0x B1 e1 B0mx B1 e1 B0x B1m e1 B0x F0m R"},
         {"header without essence", false,
          [](Writer& w) {
              w.creator->headerPartitionHasEssence(false);
@@ -218,6 +226,21 @@ TEST(PullCreatorLayout, EveryLayoutOfTheOptionsIsWalkedConsistently)
              w.add(units(20, 2));
          },
          "H1mx e8 B3x e8 B1x e7 B3x e7 B1x e5 B3x e5 B0x B0x F0m R"},
+        {"multiplexed by 1/1, each turn using up its period exactly", false,
+         [](Writer& w) {
+             w.creator->partitionMultiplexPeriod(R(1, 1));
+             w.add(units(50, 1));
+             w.add(units(50, 2));
+         },
+         "H1mx e25 B3x e25 B1x e25 B3x e25 B0x B0x F0m R"},
+        {"multiplexed by 3/10, a finished container leaving the rotation", false,
+         [](Writer& w) {
+             w.creator->partitionMultiplexPeriod(R(3, 10));
+             w.add(units(20, 1));
+             w.add(units(20, 2));
+             w.add(units(5, 3));
+         },
+         "H1mx e8 B3x e8 B5x e5 B1x e7 B3x e7 B1x e5 B3x e5 B0x B0x B0x F0m R"},
         {"multiplexing a single container", false,
          [](Writer& w) {
              w.creator->partitionMultiplexPeriod(R(1, 25));
@@ -697,4 +720,33 @@ TEST(PullCreatorLayout, AQueuedSourceWithoutBytesIsFinalizedAtOnceWithoutBeingAs
     EXPECT_EQ(header, out.data_size());
     EXPECT_EQ(4u, w.creator->nextUnit(true, out));
     EXPECT_EQ("H0m F0m R", walk(bytesOf(out)).layout());
+}
+
+TEST(PullCreatorLayout, AFirstContainerWithoutEssenceThatWroteTheHeaderIsFinalizedAndTheFileCompletes)
+{
+    struct Case
+    {
+        bool variant;
+        bool second;
+        bool streamFirst;
+        char const* layout;
+    };
+    for (Case const& c :
+         {Case{false, false, false, "H0mx B0x F0m R"}, Case{true, false, false, "H0mx F0m R"},
+          Case{false, true, false, "H0mx B3x e2 B0x B0x F0m R"}, Case{false, false, true, "H0mx B1 e2 B0x F0m R"},
+          Case{true, false, true, "H0mx B1 e2 F0m R"}})
+    {
+        SCOPED_TRACE(std::string(c.variant ? "variant" : "base") + (c.second ? ", second container" : "") +
+                     (c.streamFirst ? ", generic stream first" : ""));
+        Writer w(c.variant);
+        w.creator->headerPartitionHasEssence(false);
+        w.creator->useFirstContainerForIndexTableGenerationOnHeader(true);
+        if (c.streamFirst)
+            w.creator->addGenericStream(fakeStream(2, 64), 1);
+        w.add(units(0, 1));
+        if (c.second)
+            w.add(units(2, 2));
+        EXPECT_EQ(c.layout, written(w).layout());
+        EXPECT_EQ(c.second ? 2 : 1, std::count(w.log.begin(), w.log.end(), std::string("finalize")));
+    }
 }

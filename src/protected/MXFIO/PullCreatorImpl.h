@@ -187,6 +187,12 @@ public:
     IndexTableGeneration footerIndexTableGeneration_;
 };
 
+/// The stream's writer has nothing more to deliver.
+inline bool finished(BaseSourceHandler const& handler)
+{
+    return handler.writer_->status() == 2;
+}
+
 /// The variant that writes every index partition after the last essence:
 /// container switches and the end of a container wait for the next
 /// partition boundary.
