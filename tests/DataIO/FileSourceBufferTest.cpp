@@ -69,12 +69,14 @@ protected:
 
 // Reads of every size, skips and seeks in both directions land on the right
 // bytes whatever the buffer: across its end, inside it, far beyond it, and
-// with reads larger than the buffer that go around it.
+// with reads larger than the buffer that go around it. Buffers of two blocks
+// and more are filled from the start of the block that holds the position,
+// also when their size is no multiple of a block.
 TEST_F(FileSourceBuffer, EveryMoveDeliversTheBytesOfTheFile)
 {
     std::size_t const size = 300000;
     std::wstring const path = makeFile("walk.bin", size);
-    for (int bufferSize : {0, 1, 7, 4096, 65536, 1 << 20, -1})
+    for (int bufferSize : {0, 1, 7, 4096, 8191, 8192, 10000, 65536, 1 << 20, -1})
     {
         SCOPED_TRACE(bufferSize);
         FileDataSource source(path.c_str(), bufferSize);
@@ -157,6 +159,31 @@ TEST_F(FileSourceBuffer, AFileCutBehindTheSourceEndsEarly)
         EXPECT_EQ(0u, source.read(buffer.data(), buffer.size()));
         EXPECT_EQ(50000u, source.remaining()); // the known length stays
         ASSERT_EQ(0, ::truncate(files_.back().c_str(), 100000)); // for the next round
+    }
+}
+
+// A fill that starts at the block before the position and finds the file
+// ending between the two delivers nothing of the bytes before the position;
+// one that ends after it delivers only those from the position on.
+TEST_F(FileSourceBuffer, AFileCutInsideTheBlockOfThePositionEndsThere)
+{
+    std::wstring const path = makeFile("cut-block.bin", 100000);
+    for (int bufferSize : {10000, 65536, -1})
+    {
+        SCOPED_TRACE(bufferSize);
+        FileDataSource source(path.c_str(), bufferSize);
+        ASSERT_EQ(0, ::truncate(files_.back().c_str(), 50000));
+        std::vector<unsigned char> buffer(2000);
+        // 50005 lies 849 bytes into its block, which the file now ends in
+        // 844 bytes after the block's start.
+        EXPECT_EQ(50005u, source.seek(50005));
+        EXPECT_EQ(0u, source.read(buffer.data(), 100));
+        EXPECT_EQ(50005u, source.absoluteOffset());
+        EXPECT_EQ(49000u, source.seek(49000));
+        EXPECT_EQ(1000u, source.read(buffer.data(), buffer.size()));
+        EXPECT_EQ(0, std::memcmp(buffer.data(), bytes_.data() + 49000, 1000));
+        EXPECT_EQ(50000u, source.absoluteOffset());
+        ASSERT_EQ(0, ::truncate(files_.back().c_str(), 100000));
     }
 }
 

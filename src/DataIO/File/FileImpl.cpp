@@ -26,6 +26,13 @@ namespace
 unsigned long const DEFAULT_BUFFER_SIZE = 65536;
 // What a fill asks for after a jump (when the buffer is larger).
 unsigned long const MINIMUM_FILL_SIZE = 4096;
+// Fills start on a multiple of this in the file, into a buffer that starts
+// on a multiple of it in memory: the kernel then copies whole page-cache
+// pages to whole pages. A copy whose destination lies a few bytes past its
+// source modulo the page size runs several times slower on some processors
+// (loads that seem to depend on the stores just made), and an essence
+// element's value rarely starts on a page.
+unsigned long const FILL_ALIGNMENT = 4096;
 // The most that one system read is asked for (Linux moves at most about
 // 2 GiB at once).
 unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
@@ -53,8 +60,8 @@ unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
 } // namespace
 
 FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
-    : currentPosition_(0), file_(nullptr), length_(0), descriptor_(-1), buffer_(nullptr), bufferSize_(0),
-      bufferStart_(0), bufferFill_(0), fillSize_(0)
+    : currentPosition_(0), file_(nullptr), length_(0), descriptor_(-1), buffer_(nullptr), bufferMemory_(nullptr),
+      bufferSize_(0), bufferStart_(0), bufferFill_(0), fillSize_(0)
 {
     if (path == nullptr)
         path = L"";
@@ -88,7 +95,7 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
                 // The C library may ignore the size when it allocates the
                 // buffer itself.
                 bufferSize_ = static_cast<unsigned long>(bufferSize);
-                buffer_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_));
+                buffer_ = bufferMemory_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_));
             }
             int const result = bufferSize == 0
                                    ? ::setvbuf(file_, nullptr, _IONBF, 0)
@@ -100,8 +107,8 @@ FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
     catch (...)
     {
         std::fclose(file_);
-        if (buffer_ != nullptr)
-            Platform::malloc_alloc::deallocate(buffer_, bufferSize_);
+        if (bufferMemory_ != nullptr)
+            Platform::malloc_alloc::deallocate(bufferMemory_, bufferSize_);
         throw;
     }
 }
@@ -129,8 +136,8 @@ FileImpl::~FileImpl()
             // No memory left to say it with.
         }
     }
-    if (buffer_ != nullptr)
-        Platform::malloc_alloc::deallocate(buffer_, bufferSize_);
+    if (bufferMemory_ != nullptr)
+        Platform::malloc_alloc::deallocate(bufferMemory_, bufferSize_);
 }
 
 unsigned long long FileImpl::readAt(unsigned char* buffer, unsigned long long howMuch, unsigned long long offset)
@@ -157,7 +164,12 @@ unsigned long long FileImpl::readAt(unsigned char* buffer, unsigned long long ho
 void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
 {
     if (buffer_ == nullptr)
-        buffer_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_));
+    {
+        // The deallocation is given bufferSize_; the allocator needs no size.
+        bufferMemory_ = static_cast<unsigned char*>(Platform::malloc_alloc::allocate(bufferSize_ + FILL_ALIGNMENT));
+        std::uintptr_t const address = reinterpret_cast<std::uintptr_t>(bufferMemory_);
+        buffer_ = bufferMemory_ + (FILL_ALIGNMENT - address % FILL_ALIGNMENT) % FILL_ALIGNMENT;
+    }
     if (bufferFill_ != 0)
     {
         // Reading on from (about) where the buffer ended asks for more next
@@ -168,12 +180,21 @@ void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
         else
             fillSize_ = std::min(bufferSize_, MINIMUM_FILL_SIZE);
     }
-    unsigned long long const ask =
-        std::min(std::max<unsigned long long>(fillSize_, atLeast), length_ - offset);
+    // The bytes before offset in its block come along when they fit (a
+    // small buffer keeps all its room for what is asked).
+    unsigned long long lead = offset % FILL_ALIGNMENT;
+    if (bufferSize_ < 2 * FILL_ALIGNMENT || lead + atLeast > bufferSize_)
+        lead = 0;
+    unsigned long long const start = offset - lead;
+    unsigned long long ask = std::max<unsigned long long>(fillSize_, lead + atLeast);
+    // A fill that ends on a block boundary lets the next one start there.
+    if (lead != 0 || offset % FILL_ALIGNMENT == 0)
+        ask = std::max(ask - ask % FILL_ALIGNMENT, lead + atLeast);
+    ask = std::min(ask, length_ - start);
     // Nothing stale survives a failed read.
     bufferFill_ = 0;
-    bufferStart_ = offset;
-    bufferFill_ = readAt(buffer_, ask, offset);
+    bufferStart_ = start;
+    bufferFill_ = readAt(buffer_, ask, start);
 }
 
 unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howMuch)
@@ -215,10 +236,13 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
             break;
         }
         fill(position, rest);
-        if (bufferFill_ == 0)
+        // The fill may start before position; a file that shrank since it
+        // was opened may leave nothing from position on.
+        unsigned long long const lead = position - bufferStart_;
+        if (bufferFill_ <= lead)
             break;
-        unsigned long long const part = std::min(rest, bufferFill_);
-        std::memcpy(buffer + done, buffer_, static_cast<std::size_t>(part));
+        unsigned long long const part = std::min(rest, bufferFill_ - lead);
+        std::memcpy(buffer + done, buffer_ + lead, static_cast<std::size_t>(part));
         done += part;
     }
     currentPosition_ += done;

@@ -147,8 +147,10 @@ private:
     // buffer_. Otherwise -1, and the stream does all the work.
     int descriptor_;
     // The buffer: bufferSize_ bytes (for a writing stream handed to the C
-    // library, for a reading one used here and allocated at the first fill).
+    // library, for a reading one used here, allocated at the first fill and
+    // starting on a block boundary within bufferMemory_, the allocation).
     unsigned char* buffer_;
+    unsigned char* bufferMemory_;
     unsigned long bufferSize_;
     // The bytes buffer_ holds: those of the file from bufferStart_ on, never
     // beyond the known length. Empty for a writing stream.
