@@ -129,7 +129,10 @@ TEST(PullCreatorRun, ListenersAreCalledOncePerPartitionInAddressOrder)
 
 TEST(PullCreatorRun, TheSerializationOrderReachesTheWritersAlreadyRegistered)
 {
-    for (Order::SerializationOrder order : {Order::SERIALIZATIONORDER_KEY, Order::SERIALIZATIONORDER_DEPTH_FIRST})
+    // The fixture's sets come in the same order by key and depth first: the
+    // decoder-test order reverses them, so only an order that arrived shows.
+    std::vector<std::vector<Bytes>> headers;
+    for (Order::SerializationOrder order : {Order::SERIALIZATIONORDER_KEY, Order::SERIALIZATIONORDER_DECODER_TEST})
     {
         SCOPED_TRACE(int(order));
         Creator c;
@@ -152,7 +155,10 @@ TEST(PullCreatorRun, TheSerializationOrderReachesTheWritersAlreadyRegistered)
             ASSERT_NE(0u, p.metadata);
             EXPECT_EQ(keys, setKeys(file, p.metadata, p.metadata + p.headerByteCount));
         }
+        headers.push_back(setKeys(file, found.front().metadata, found.front().metadata + found.front().headerByteCount));
     }
+    ASSERT_EQ(2u, headers.size());
+    EXPECT_NE(headers[0], headers[1]);
 }
 
 TEST(PullCreatorRun, MetadataSpaceReachesOnlyWritersCreatedLater)
