@@ -391,4 +391,21 @@ TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
     EXPECT_EQ(5u, items);
 }
 
+TEST(PullCreatorRun, AContainerSubstitutedWithoutEssenceIsReadButGivesTheFileNoEssenceAndNoEssenceContainerData)
+{
+    Creator c;
+    c.add(c.essence(packages(3)));
+    StubEssence* replacement = c.essence(packages(3));
+    EXPECT_EQ(1u, c.substitute(1, replacement, true));
+    K::DataIO::Chain out;
+    c.run(out);
+    EXPECT_EQ(4u, c.creator->status());
+    EXPECT_EQ(3u, replacement->calls);
+    EXPECT_EQ(1u, entries(c.log, "finalize").size());
+    EXPECT_EQ(0u, c.header.storage->essenceContainerDataCount());
+    Bytes const file = bytesOf(out);
+    Bytes const essence = hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01 01");
+    EXPECT_EQ(file.end(), std::search(file.begin(), file.end(), essence.begin(), essence.end()));
+}
+
 } // namespace
