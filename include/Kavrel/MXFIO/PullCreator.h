@@ -130,8 +130,9 @@ public:
     /// KAG of the footer partition's writer [1].
     void footerKagAlignSize(unsigned int kag);
     /// KAG of the header and footer writer; also the footer's KAG and the
-    /// grid of alignPrefaceToGrid [1]. Exceptions::Assertion "px_ != 0" when
-    /// the preface is aligned and there is no metadata.
+    /// grid of alignPrefaceToGrid [1]. The Preface alignment is applied
+    /// again, on or off: Exceptions::Assertion "px_ != 0" without metadata,
+    /// the KAGs already set.
     void nonEssenceKAGSize(unsigned int kag);
     /// The Preface starts on the nonEssenceKAGSize grid [false].
     /// Exceptions::Assertion "px_ != 0" without metadata.
