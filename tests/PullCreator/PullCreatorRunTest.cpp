@@ -391,6 +391,21 @@ TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
     EXPECT_EQ(5u, items);
 }
 
+TEST(PullCreatorRun, AGenericStreamBeingWrittenIsRefusedForItsMissingIndexSID)
+{
+    // The stream is the only one: the header makes it current.
+    Creator c;
+    unsigned const stream = c.stream(packages(2));
+    K::DataIO::Chain out;
+    c.creator->nextUnit(true, out);
+    ASSERT_EQ(2u, c.creator->status());
+    EXPECT_EQ("currentIndexSID > 0: IndexSID value must be greater than 0!",
+              StructuralFixtures::messageOf<K::Exceptions::InvalidValue>(
+                  [&] { c.substitute(stream, c.essence(packages(1))); }));
+    c.run(out);
+    EXPECT_EQ(4u, c.creator->status());
+}
+
 TEST(PullCreatorRun, AContainerSubstitutedWithoutEssenceIsReadButGivesTheFileNoEssenceAndNoEssenceContainerData)
 {
     Creator c;
