@@ -177,9 +177,11 @@ public:
                                              IndexTableSegmentType segmentType);
     /// Replaces the container under bodySID, keeping its BodySID and
     /// IndexSID, and returns bodySID; a BodySID not registered registers the
-    /// source as addEssenceContainer does. BodySID 0, the container being
-    /// written and a container that has written a partition are refused
-    /// with Exceptions::OperationNotAllowed; the old container then stays.
+    /// source as addEssenceContainer does. A generic stream's BodySID is
+    /// refused with Exceptions::InvalidValue "currentIndexSID > 0: IndexSID
+    /// value must be greater than 0!"; BodySID 0, the container being
+    /// written and a container that has written a partition with
+    /// Exceptions::OperationNotAllowed. The old container then stays.
     unsigned int substituteEssenceContainer(unsigned int bodySID, std::unique_ptr<GenericContainer::Source> source,
                                             IndexTableGeneration notLastGeneration,
                                             IndexTableGeneration lastGeneration, bool withoutEssence,
