@@ -410,13 +410,14 @@ TEST(PullCreatorRun, AContainerSubstitutedWithoutEssenceIsReadButGivesTheFileNoE
 {
     Creator c;
     c.add(c.essence(packages(3)));
-    StubEssence* replacement = c.essence(packages(3));
-    EXPECT_EQ(1u, c.substitute(1, replacement, true));
+    EXPECT_EQ(1u, c.substitute(1, c.essence(packages(3)), true));
     K::DataIO::Chain out;
     c.run(out);
     EXPECT_EQ(4u, c.creator->status());
-    EXPECT_EQ(3u, replacement->calls);
+    // Finalized once it was done: read to its end. The writer, and with it
+    // the replacement, is gone once the container has been written.
     EXPECT_EQ(1u, entries(c.log, "finalize").size());
+    EXPECT_EQ(2u, entries(c.log, "source destroyed").size());
     EXPECT_EQ(0u, c.header.storage->essenceContainerDataCount());
     Bytes const file = bytesOf(out);
     Bytes const essence = hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01 01");
