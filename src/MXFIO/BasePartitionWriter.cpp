@@ -5,6 +5,7 @@
 #include <Kavrel/Utils/Padding.h>
 
 #include "Exceptions/Raise.h"
+#include "MXFIO/MetadataSink.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,24 +19,6 @@ namespace
 {
 // A fill item's key and 4-byte length: the least a gap must hold.
 unsigned int const fillItemMinimum = 20;
-
-/// Forwards to a sink, counting offsets from where the header metadata
-/// starts. The metadata puts its Preface on the grid of the sink's offsets
-/// and announces its size for metadata that starts on that grid; a
-/// partition whose own KAG leaves the metadata off the grid (a KAG of 1, or
-/// one that is no multiple of the Preface's) would otherwise get more or
-/// fewer bytes than its HeaderByteCount says.
-class MetadataSink : public DataIO::DataSink
-{
-public:
-    explicit MetadataSink(DataIO::DataSink& target) : target_(target), start_(target.absoluteOffset()) {}
-    void write(unsigned char const* data, unsigned long long size) override { target_.write(data, size); }
-    unsigned long long absoluteOffset() const override { return target_.absoluteOffset() - start_; }
-
-private:
-    DataIO::DataSink& target_;
-    unsigned long long const start_;
-};
 } // namespace
 
 class BasePartitionWriter::Impl

@@ -14,6 +14,7 @@
 #include <Kavrel/Utils/Padding.h>
 
 #include "Exceptions/Raise.h"
+#include "MXFIO/MetadataSink.h"
 
 #include <utility>
 
@@ -225,7 +226,12 @@ bool Creator::updatePartition(unsigned long long offset, Packs::PartitionPack::P
         Utils::writeFillKLV(out, packFill, 4);
     if (headerByteCount != 0)
     {
-        d.metadata_->serialize(out, true, serializationOrder(), true);
+        {
+            // Counted from the metadata's start, as when the head was first
+            // written: an aligned Preface then lands where it did.
+            MetadataSink metadataSink(out);
+            d.metadata_->serialize(metadataSink, true, serializationOrder(), true);
+        }
         DataIO::ChainSinkDataAdapter(out).write(extra);
         if (headerByteCount != need)
             Utils::writeFillKLV(out, headerByteCount - need, 4);

@@ -83,22 +83,24 @@ unsigned int PullCreator::substituteEssenceContainer(unsigned int bodySID,
     Impl::ContainerMap::iterator const it = impl.containers_.find(bodySID);
     if (it == impl.containers_.end())
         return addEssenceContainer(std::move(source), notLastGeneration, lastGeneration, withoutEssence, segmentType);
+    KAVREL_ASSERT(it->second.get() != 0, "px_ != 0");
+    // A generic stream has no IndexSID to hand on: it is never substituted,
+    // whatever the state of the writing.
+    unsigned int const currentIndexSID = it->second->writer_->indexSID();
+    KAVREL_ENFORCE(currentIndexSID > 0, Exceptions::InvalidValue, "currentIndexSID > 0",
+                   "IndexSID value must be greater than 0!");
     // The state machine holds a position in the registry and the writer's
     // count of bytes delivered: replacing the stream under it would leave
     // both pointing into a destroyed writer.
     KAVREL_ENFORCE(impl.currentContainer_ != it, Exceptions::OperationNotAllowed,
                    "currentContainer_ != containers_.find (bodySID)",
                    "The container being written cannot be substituted.");
-    KAVREL_ASSERT(it->second.get() != 0, "px_ != 0");
     // A replacement starts its stream again at BodyOffset 0: after the old
     // one has written a partition, the file would carry two streams under
     // one BodySID.
     KAVREL_ENFORCE(it->second->writer_->status() == 0, Exceptions::OperationNotAllowed,
                    "it -> second -> writer_ -> status () == 0",
                    "A container whose writing has begun cannot be substituted.");
-    unsigned int const currentIndexSID = it->second->writer_->indexSID();
-    KAVREL_ENFORCE(currentIndexSID > 0, Exceptions::InvalidValue, "currentIndexSID > 0",
-                   "IndexSID value must be greater than 0!");
     // The new writer is built before the old entry goes, so that a refused
     // source leaves the old container registered.
     SourceHandlerPtr handler = makeEssenceHandler(impl, std::move(source), bodySID, currentIndexSID,

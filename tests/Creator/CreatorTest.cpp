@@ -341,6 +341,40 @@ TEST(CreatorRewrite, ARunInOffTheGridNeverMakesTheHeadLonger)
     }
 }
 
+TEST(CreatorRewrite, AnAlignedPrefaceIsRewrittenWhereItWasWritten)
+{
+    // The essence KAG of 1 leaves every head's metadata off the Preface's
+    // grid of 512: the rewrite puts the Preface where the first write did,
+    // and only the status and the FooterPartition change.
+    for (bool aligned : {false, true})
+    {
+        SCOPED_TRACE(aligned);
+        VectorSink sink;
+        Bytes const runIn(100, 0xaa);
+        sink.write(runIn.data(), runIn.size());
+        PushFile f(sink, 0, true);
+        f.add(2);
+        f.creator->runInKagAligned(aligned);
+        f.creator->alignPrefaceToGrid(true);
+        f.creator->nonEssenceKAGSize(512);
+        f.creator->metadataRepetitionPeriod(1);
+        f.creator->masterEditUnitsPerPartition(1);
+        f.writeAll(false);
+        Bytes expected = sink.bytes;
+        unsigned long long const footer = footerOffset(*f.creator);
+        for (auto const& entry : f.creator->partitionPacks())
+        {
+            ASSERT_NE(0u, entry.second.pack->headerByteCount());
+            EXPECT_TRUE(f.creator->updatePartition(entry.first, true)) << entry.first;
+            unsigned long long const at = 100 + entry.first;
+            expected[at + 14] = 4;
+            Bytes const offset = be(footer, 8);
+            std::copy(offset.begin(), offset.end(), expected.begin() + static_cast<std::ptrdiff_t>(at + 44));
+        }
+        EXPECT_EQ(expected, sink.bytes);
+    }
+}
+
 TEST(CreatorRewrite, AGenericStreamPartitionKeepsItsStatus)
 {
     VectorSink sink;

@@ -129,7 +129,10 @@ TEST(PullCreatorRun, ListenersAreCalledOncePerPartitionInAddressOrder)
 
 TEST(PullCreatorRun, TheSerializationOrderReachesTheWritersAlreadyRegistered)
 {
-    for (Order::SerializationOrder order : {Order::SERIALIZATIONORDER_KEY, Order::SERIALIZATIONORDER_DEPTH_FIRST})
+    // The fixture's sets come in the same order by key and depth first: the
+    // decoder-test order reverses them, so only an order that arrived shows.
+    std::vector<std::vector<Bytes>> headers;
+    for (Order::SerializationOrder order : {Order::SERIALIZATIONORDER_KEY, Order::SERIALIZATIONORDER_DECODER_TEST})
     {
         SCOPED_TRACE(int(order));
         Creator c;
@@ -152,7 +155,10 @@ TEST(PullCreatorRun, TheSerializationOrderReachesTheWritersAlreadyRegistered)
             ASSERT_NE(0u, p.metadata);
             EXPECT_EQ(keys, setKeys(file, p.metadata, p.metadata + p.headerByteCount));
         }
+        headers.push_back(setKeys(file, found.front().metadata, found.front().metadata + found.front().headerByteCount));
     }
+    ASSERT_EQ(2u, headers.size());
+    EXPECT_NE(headers[0], headers[1]);
 }
 
 TEST(PullCreatorRun, MetadataSpaceReachesOnlyWritersCreatedLater)
@@ -383,6 +389,39 @@ TEST(PullCreatorRun, TheContainerBeingWrittenCannotBeSubstitutedButTheOthersCan)
     for (std::size_t at = 0, value = 0; at < file.size(); at += itemSize(file, at, value))
         items += std::equal(essence.begin(), essence.end(), file.begin() + at) ? 1 : 0;
     EXPECT_EQ(5u, items);
+}
+
+TEST(PullCreatorRun, AGenericStreamBeingWrittenIsRefusedForItsMissingIndexSID)
+{
+    // The stream is the only one: the header makes it current.
+    Creator c;
+    unsigned const stream = c.stream(packages(2));
+    K::DataIO::Chain out;
+    c.creator->nextUnit(true, out);
+    ASSERT_EQ(2u, c.creator->status());
+    EXPECT_EQ("currentIndexSID > 0: IndexSID value must be greater than 0!",
+              StructuralFixtures::messageOf<K::Exceptions::InvalidValue>(
+                  [&] { c.substitute(stream, c.essence(packages(1))); }));
+    c.run(out);
+    EXPECT_EQ(4u, c.creator->status());
+}
+
+TEST(PullCreatorRun, AContainerSubstitutedWithoutEssenceIsReadButGivesTheFileNoEssenceAndNoEssenceContainerData)
+{
+    Creator c;
+    c.add(c.essence(packages(3)));
+    EXPECT_EQ(1u, c.substitute(1, c.essence(packages(3)), true));
+    K::DataIO::Chain out;
+    c.run(out);
+    EXPECT_EQ(4u, c.creator->status());
+    // Finalized once it was done: read to its end. The writer, and with it
+    // the replacement, is gone once the container has been written.
+    EXPECT_EQ(1u, entries(c.log, "finalize").size());
+    EXPECT_EQ(2u, entries(c.log, "source destroyed").size());
+    EXPECT_EQ(0u, c.header.storage->essenceContainerDataCount());
+    Bytes const file = bytesOf(out);
+    Bytes const essence = hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01 01");
+    EXPECT_EQ(file.end(), std::search(file.begin(), file.end(), essence.begin(), essence.end()));
 }
 
 } // namespace

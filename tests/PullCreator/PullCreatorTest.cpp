@@ -55,6 +55,10 @@ TEST(PullCreatorConstruction, AnEmptyMetadataConstructsButCannotAlignThePreface)
     EXPECT_EQ("px_ != 0", StructuralFixtures::messageOf<E::Assertion>([&] { creator.alignPrefaceToGrid(true); }));
     EXPECT_TRUE(creator.alignPrefaceToGrid());
     EXPECT_EQ("px_ != 0", StructuralFixtures::messageOf<E::Assertion>([&] { creator.nonEssenceKAGSize(512); }));
+    // Switched off, the alignment still goes to the metadata.
+    PullCreator plain(PullCreator::PartitionMetadataPtr(), 0, 0, 0, K::OPBuilders::WrappingContext());
+    EXPECT_EQ("px_ != 0", StructuralFixtures::messageOf<E::Assertion>([&] { plain.nonEssenceKAGSize(512); }));
+    EXPECT_EQ("px_ != 0", StructuralFixtures::messageOf<E::Assertion>([&] { plain.alignPrefaceToGrid(false); }));
 }
 
 TEST(PullCreatorConstruction, TheWrappingContextIsTheLiveCopy)

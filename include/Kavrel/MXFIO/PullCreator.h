@@ -130,8 +130,9 @@ public:
     /// KAG of the footer partition's writer [1].
     void footerKagAlignSize(unsigned int kag);
     /// KAG of the header and footer writer; also the footer's KAG and the
-    /// grid of alignPrefaceToGrid [1]. Exceptions::Assertion "px_ != 0" when
-    /// the preface is aligned and there is no metadata.
+    /// grid of alignPrefaceToGrid [1]. The Preface alignment is applied
+    /// again, on or off: Exceptions::Assertion "px_ != 0" without metadata,
+    /// the KAGs already set.
     void nonEssenceKAGSize(unsigned int kag);
     /// The Preface starts on the nonEssenceKAGSize grid [false].
     /// Exceptions::Assertion "px_ != 0" without metadata.
@@ -176,9 +177,11 @@ public:
                                              IndexTableSegmentType segmentType);
     /// Replaces the container under bodySID, keeping its BodySID and
     /// IndexSID, and returns bodySID; a BodySID not registered registers the
-    /// source as addEssenceContainer does. BodySID 0, the container being
-    /// written and a container that has written a partition are refused
-    /// with Exceptions::OperationNotAllowed; the old container then stays.
+    /// source as addEssenceContainer does. A generic stream's BodySID is
+    /// refused with Exceptions::InvalidValue "currentIndexSID > 0: IndexSID
+    /// value must be greater than 0!"; BodySID 0, the container being
+    /// written and a container that has written a partition with
+    /// Exceptions::OperationNotAllowed. The old container then stays.
     unsigned int substituteEssenceContainer(unsigned int bodySID, std::unique_ptr<GenericContainer::Source> source,
                                             IndexTableGeneration notLastGeneration,
                                             IndexTableGeneration lastGeneration, bool withoutEssence,
