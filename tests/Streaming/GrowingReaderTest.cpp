@@ -153,4 +153,34 @@ TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
     EXPECT_LT(seconds, 5.0);
 }
 
+// A value whose writer stopped sending: its read waits the bound once and
+// comes back short; passing over its rest when the packet goes waits no
+// second time. A value read whole, or a read that waited and got all, still
+// waits for the rest that is passed over.
+TEST(GrowingValue, AReadThatWaitedInVainIsNotWaitedForAgainWhenThePacketGoes)
+{
+    GrowingFile file(CorpusWalk::Bytes(100, 7));
+    file.waitLimit(50);
+    unsigned long long asksOfOneWait = 0;
+    {
+        KLV::Value value(file, 1000);
+        CorpusWalk::Bytes buffer(1000);
+        EXPECT_EQ(100u, value.read(buffer.data(), buffer.size()));
+        asksOfOneWait = file.waitAsks();
+        EXPECT_GE(asksOfOneWait, 2u);
+    }
+    EXPECT_EQ(asksOfOneWait, file.waitAsks());
+    EXPECT_EQ(100u, file.absoluteOffset());
+
+    // Read in part with the bytes there: the rest is waited for on the way
+    // out, as before.
+    file.append(CorpusWalk::Bytes(100, 8));
+    {
+        KLV::Value value(file, 1000);
+        unsigned char byte = 0;
+        EXPECT_EQ(1u, value.read(&byte, 1));
+    }
+    EXPECT_EQ(2 * asksOfOneWait, file.waitAsks());
+}
+
 } // namespace
