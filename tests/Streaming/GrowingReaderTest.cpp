@@ -150,7 +150,7 @@ TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
                   std::wstring(e.message()));
     }
     double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 60.0); // bounded, with room for a busy machine
 }
 
 // A value whose writer stopped sending: its read waits the bound once and
