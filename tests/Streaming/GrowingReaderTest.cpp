@@ -116,6 +116,25 @@ TEST_F(GrowingReader, TheDurationFollowsTheFileAndStreamingEndsWithIt)
     EXPECT_EQ(Span(25), csr->duration());
 }
 
+// Opening a file that is being written looks at what it holds now: neither
+// the footer that the header names nor the end of the body is waited for
+// (with a hook that waits as long as it takes, the reader would not open
+// before the writer had finished).
+TEST_F(GrowingReader, OpeningAGrowingFileWaitsForNothing)
+{
+    for (unsigned long long const cut : {FOOTER, FOOTER - 1000, 200000ull})
+    {
+        SCOPED_TRACE(cut);
+        GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + cut));
+        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
+        EXPECT_TRUE(csr->streamingMode());
+        EXPECT_EQ(0u, file.waitAsks());
+        EXPECT_EQ(nullptr, reader.footerPartition());
+        EXPECT_EQ(0u, file.waitAsks());
+    }
+}
+
 TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
 {
     // The first picture element claims 16 MiB: its value runs past the end
