@@ -39,8 +39,7 @@ private:
 /// source is waited on, in 10 ms steps, and only while its stream has not
 /// ended, its final size (when it knows one) lies ahead and its keepWaiting
 /// hook agrees (and no NoWaitScope is open); any other source has had its
-/// one transfer. Returns the bytes
-/// that came in all.
+/// one transfer. Returns the bytes that came in all.
 template <class Transfer>
 unsigned long long waitForRest(DataSource& source, unsigned long long got, unsigned long long count,
                                Transfer transfer)
