@@ -18,8 +18,23 @@ class Value::Impl
     KAVREL_ALLOCATION_OPERATORS
 public:
     Impl(DataIO::DataSource& source, unsigned long long length)
-        : source_(&source), length_(length), start_(source.absoluteOffset())
+        : source_(&source), length_(length), start_(source.absoluteOffset()), gaveUp_(false)
     {
+    }
+
+    // Waits, as the source lets a read wait, until count bytes have come by
+    // transfer, and remembers a wait that ended short.
+    template <class Transfer>
+    unsigned long long waitForRest(unsigned long long got, unsigned long long count, Transfer transfer)
+    {
+        if (got >= count)
+        {
+            gaveUp_ = false;
+            return got;
+        }
+        got = DataIO::waitForRest(*source_, got, count, transfer);
+        gaveUp_ = got < count;
+        return got;
     }
 
     // start + length - position, worked out so that a length near 2^64 taken
@@ -36,22 +51,25 @@ public:
         return length_ > ULLONG_MAX - before ? ULLONG_MAX : length_ + before;
     }
 
-    // Skips wanted bytes, no more than remain.
-    unsigned long long skipAtMost(unsigned long long wanted)
+    // Skips wanted bytes, no more than remain; waits for them unless told
+    // not to.
+    unsigned long long skipAtMost(unsigned long long wanted, bool wait = true)
     {
         if (wanted == 0)
             return 0;
         DataIO::DataSource& source = *source_;
         unsigned long long const skipped = source.skip(wanted);
+        if (!wait)
+            return skipped;
         // Only a short skip needs to know whether the source may still grow:
         // the type test is not paid on every packet.
-        return DataIO::waitForRest(source, skipped, wanted,
-                                   [&source](unsigned long long rest) { return source.skip(rest); });
+        return waitForRest(skipped, wanted, [&source](unsigned long long rest) { return source.skip(rest); });
     }
 
     DataIO::DataSource* source_;
     unsigned long long length_;
     unsigned long long start_;
+    bool gaveUp_;
 };
 
 namespace
@@ -75,6 +93,7 @@ Value::Impl* makeImpl(DataIO::DataSource& source, unsigned long long length)
     }
     impl->source_ = &source;
     impl->length_ = length;
+    impl->gaveUp_ = false;
     return impl;
 }
 
@@ -89,9 +108,12 @@ Value::~Value()
     // The rest of the value is passed over so that the source ends up after
     // it. A source that fails here (a broken file) or ends early cannot be
     // reported from a destructor; the next read of the source will show it.
+    // A value whose read or skip has just waited in vain is not waited
+    // for a second time here: the writer has stopped sending, and the
+    // reader would stall the whole bound again before it can report it.
     try
     {
-        discard();
+        impl_->skipAtMost(impl_->remaining(), !impl_->gaveUp_);
     }
     catch (...)
     {
@@ -123,7 +145,7 @@ unsigned long long Value::read(unsigned char* buffer, unsigned long long size)
     unsigned long long const got = source.read(buffer, wanted);
     // The value of a growing file may not have arrived whole yet: its rest
     // is waited for as the key and length were.
-    return DataIO::waitForRest(source, got, wanted, [&source, buffer, wanted](unsigned long long rest) {
+    return impl_->waitForRest(got, wanted, [&source, buffer, wanted](unsigned long long rest) {
         return source.read(buffer + (wanted - rest), rest);
     });
 }

@@ -7,7 +7,6 @@
 #include <Kavrel/MetaMetadata/Dictionary.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Platform/Synchronization/Mutex.h>
-#include <Kavrel/Platform/Time.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/Position.h>
 
@@ -16,6 +15,7 @@
 #include "MXFIO/StreamEnd.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <limits>
 #include <map>
@@ -38,12 +38,14 @@ unsigned int const DEFAULT_RESCAN_INTERVAL = 5000;
 /// bytes; every pack in the overlap is read again by each scan.
 unsigned long long const SCAN_OVERLAP = 0x1000;
 
-/// Milliseconds of the UTC day, at the platform clock's one-second
-/// resolution; wraps to 0 at midnight.
+/// Milliseconds of a monotonic clock, in 32 bits. The rescan interval is
+/// measured to the millisecond, whatever the wall clock does (a second
+/// boundary, midnight, a correction of the system time); the unsigned
+/// difference of two snaps stays right across the wrap every 49 days.
 unsigned int clockSnap()
 {
-    Platform::TimeRecord const now = Platform::utctime();
-    return static_cast<unsigned int>(((now.hour * 60 + now.minute) * 60 + now.second) * 1000 + now.milliseconds);
+    std::chrono::steady_clock::duration const now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<unsigned int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 bool isClosedCompleteFooter(Partition const* partition)
@@ -96,7 +98,7 @@ public:
     std::vector<unsigned long long> partitionOffsetVector_;
     bool indexFromHeaderOnly_;
     // The clock says nothing about the first scan: it is always made, also
-    // in the first seconds after midnight.
+    // within the interval of the clock's start.
     bool scanned_;
     bool streamEnded_;
 };

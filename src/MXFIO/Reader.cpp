@@ -7,6 +7,7 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/KLV/Reader.h>
 
+#include "DataIO/StreamingWait.h"
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
 #include "MXFIO/StreamEnd.h"
@@ -241,6 +242,9 @@ void Reader::positionSource(Partition* partition)
     {
         try
         {
+            // Only a look at what stands there now: at the end of a growing
+            // file nothing is waited for, the walk goes from the body.
+            DataIO::NoWaitScope const noWait;
             unsigned long long skipped = 0;
             if (Packs::isPartitionPack(d.klvReader_->peekNextKey(skipped, 0)))
                 return;

@@ -1,8 +1,10 @@
 #include <Kavrel/MXFIO/Reader2.h>
 
 #include <Kavrel/DataIO/RandomAccessDataSourceSlice.h>
+#include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/Packs/PartitionPack.h>
 
+#include "DataIO/StreamingWait.h"
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
 
@@ -86,6 +88,11 @@ Partition* Reader2::lastPartitionFromHeaderFooterOffset()
         return cached;
     if (footerPack == 0 || footerOffset > d.fileSize())
         return nullptr;
+    // A growing file that ends where its header says the footer starts has
+    // not received the footer yet: it is not waited for (opening the file
+    // would otherwise stall until the writer has finished).
+    if (footerOffset == d.fileSize() && dynamic_cast<DataIO::StreamingDataSource*>(&d.source_) != nullptr)
+        return nullptr;
     d.source_.seek(footerOffset);
     unsigned long long skipped = 0;
     bool essence = false;
@@ -121,6 +128,11 @@ Partition* Reader2::lastPartitionFromRIP()
 Partition* Reader2::searchLastPartition(bool footerOnly)
 {
     Impl& d = impl();
+    // A growing file is searched as far as it holds bytes now: the walk
+    // over its tail does not wait for the writer at the end (with a hook
+    // that waits as long as it takes, it would not come back before the
+    // file was finished).
+    DataIO::NoWaitScope const noWait;
     d.source_.seek(0);
     unsigned long long const size = d.source_.remaining();
     if (size == 0)

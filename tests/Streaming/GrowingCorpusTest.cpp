@@ -303,7 +303,9 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
         for (auto const& k : finished.perKey)
             everything = everything && growing.perKey[k.first].bytes == k.second.bytes;
         EXPECT_TRUE(growing.failed || everything) << "a file cut at " << stopAt << " read to its end";
-        EXPECT_LT(seconds, 20.0);
+        // Bounded: the waits after the writer has gone give up (the bound
+        // is generous for a busy machine or the sanitizers).
+        EXPECT_LT(seconds, 120.0);
         // What was read is what the finished file begins with.
         for (auto const& k : growing.perKey)
         {

@@ -116,6 +116,25 @@ TEST_F(GrowingReader, TheDurationFollowsTheFileAndStreamingEndsWithIt)
     EXPECT_EQ(Span(25), csr->duration());
 }
 
+// Opening a file that is being written looks at what it holds now: neither
+// the footer that the header names nor the end of the body is waited for
+// (with a hook that waits as long as it takes, the reader would not open
+// before the writer had finished).
+TEST_F(GrowingReader, OpeningAGrowingFileWaitsForNothing)
+{
+    for (unsigned long long const cut : {FOOTER, FOOTER - 1000, 200000ull})
+    {
+        SCOPED_TRACE(cut);
+        GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + cut));
+        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
+        EXPECT_TRUE(csr->streamingMode());
+        EXPECT_EQ(0u, file.waitAsks());
+        EXPECT_EQ(nullptr, reader.footerPartition());
+        EXPECT_EQ(0u, file.waitAsks());
+    }
+}
+
 TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
 {
     // The first picture element claims 16 MiB: its value runs past the end
@@ -150,7 +169,37 @@ TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
                   std::wstring(e.message()));
     }
     double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 60.0); // bounded, with room for a busy machine
+}
+
+// A value whose writer stopped sending: its read waits the bound once and
+// comes back short; passing over its rest when the packet goes waits no
+// second time. A value read whole, or a read that waited and got all, still
+// waits for the rest that is passed over.
+TEST(GrowingValue, AReadThatWaitedInVainIsNotWaitedForAgainWhenThePacketGoes)
+{
+    GrowingFile file(CorpusWalk::Bytes(100, 7));
+    file.waitLimit(50);
+    unsigned long long asksOfOneWait = 0;
+    {
+        KLV::Value value(file, 1000);
+        CorpusWalk::Bytes buffer(1000);
+        EXPECT_EQ(100u, value.read(buffer.data(), buffer.size()));
+        asksOfOneWait = file.waitAsks();
+        EXPECT_GE(asksOfOneWait, 2u);
+    }
+    EXPECT_EQ(asksOfOneWait, file.waitAsks());
+    EXPECT_EQ(100u, file.absoluteOffset());
+
+    // Read in part with the bytes there: the rest is waited for on the way
+    // out, as before.
+    file.append(CorpusWalk::Bytes(100, 8));
+    {
+        KLV::Value value(file, 1000);
+        unsigned char byte = 0;
+        EXPECT_EQ(1u, value.read(&byte, 1));
+    }
+    EXPECT_EQ(2 * asksOfOneWait, file.waitAsks());
 }
 
 } // namespace

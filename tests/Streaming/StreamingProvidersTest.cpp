@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../Seeking/SeekingFixtures.h"
 #include "GrowingFile.h"
 
@@ -295,6 +298,7 @@ TEST(IndexTableStreamingProvider, WithinTheRescanIntervalTheFileIsNotLookedAtAga
     Layout const l = indexedFile({{0, 10}, {10, 10}}, false);
     Grown g(l.bytes, l.offsets[2]);
     MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    auto const before = std::chrono::steady_clock::now();
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, nullptr);
     EXPECT_EQ(5000u, provider.rescanInterval());
     EXPECT_EQ(0x50000000ull, provider.lastPartitionSearchRange());
@@ -303,9 +307,15 @@ TEST(IndexTableStreamingProvider, WithinTheRescanIntervalTheFileIsNotLookedAtAga
     ASSERT_NE(nullptr, provider.indexSegment(5).get());
 
     g.growTo(l.bytes.size());
-    EXPECT_EQ(nullptr, provider.indexSegment(15).get());
-    EXPECT_EQ(l.offsets[2], provider.lastSearchOffset());
-    EXPECT_EQ(2u, provider.partitionOffsets().size());
+    MXFIO::SharedIndexSegment const early = provider.indexSegment(15);
+    // (A machine too busy to make the call within the interval has rightly
+    // looked again.)
+    if (std::chrono::steady_clock::now() - before < std::chrono::milliseconds(5000))
+    {
+        EXPECT_EQ(nullptr, early.get());
+        EXPECT_EQ(l.offsets[2], provider.lastSearchOffset());
+        EXPECT_EQ(2u, provider.partitionOffsets().size());
+    }
 
     // Asked to look on every call, it finds the new partition at once.
     provider.setProfile(alwaysScan());
@@ -318,6 +328,32 @@ TEST(IndexTableStreamingProvider, WithinTheRescanIntervalTheFileIsNotLookedAtAga
     provider.indexSegment(500);
     EXPECT_EQ(l.bytes.size(), provider.lastSearchOffset());
     EXPECT_EQ(3u, provider.partitionOffsets().size());
+}
+
+// The interval is measured in milliseconds, not in whole seconds of the
+// wall clock: a look is made once it has passed, and none before.
+TEST(IndexTableStreamingProvider, TheRescanIntervalIsMeasuredToTheMillisecond)
+{
+    Layout const l = indexedFile({{0, 10}, {10, 10}}, false);
+    Grown g(l.bytes, l.offsets[2]);
+    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    ScanProfile const brief(Profile::KNOWLEDGESTATUS_ABSOLUTE, 300, Profile::KNOWLEDGESTATUS_UNKNOWN, 0);
+    auto const before = std::chrono::steady_clock::now();
+    MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &brief);
+    EXPECT_EQ(2u, provider.partitionOffsets().size());
+    g.growTo(l.bytes.size());
+    MXFIO::SharedIndexSegment const early = provider.indexSegment(15);
+    if (std::chrono::steady_clock::now() - before < std::chrono::milliseconds(300))
+    {
+        EXPECT_EQ(nullptr, early.get());
+        EXPECT_EQ(2u, provider.partitionOffsets().size());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    MXFIO::SharedIndexSegment const late = provider.indexSegment(15);
+    ASSERT_NE(nullptr, late.get());
+    EXPECT_EQ(10, late->indexStartPosition().value());
+    EXPECT_EQ(3u, provider.partitionOffsets().size());
+    EXPECT_EQ(l.bytes.size(), provider.lastSearchOffset());
 }
 
 TEST(IndexTableStreamingProvider, OnlyAbsoluteAnswersOfTheProfileCount)

@@ -72,8 +72,14 @@ public:
 
     // ---- the wait hook's settings
 
-    /// A wait of one read gives up after this many milliseconds.
+    /// A wait of one read gives up after this many milliseconds, unless a
+    /// writer that has not stopped is at work (see writing).
     void waitLimit(unsigned long long milliseconds) { waitLimit_ = milliseconds; }
+    /// A writer thread is at work on the file (true) or has stopped for good
+    /// (false): while it works, waits last as long as it takes, so that a
+    /// reader gives up only once the writer is gone, however slowly a busy
+    /// machine runs the writer.
+    void writing(bool atWork) { writing_ = atWork; }
     void cancel() { cancelled_ = true; }
     void knowFinalSize(unsigned long long size)
     {
@@ -108,7 +114,7 @@ public:
                 close();
             return true;
         }
-        return !cancelled_ && waited < waitLimit_;
+        return !cancelled_ && (writing_ || waited < waitLimit_);
     }
     /// Step-driven writing: the file grows from its current size towards
     /// all of bytes by one chunk (ending at the next cut) each time the
@@ -177,6 +183,7 @@ private:
     unsigned long long appends_ = 0;
     std::atomic<unsigned long long> waitLimit_{~0ull};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> writing_{false};
     std::atomic<bool> knowsFinalSize_{false};
     std::atomic<unsigned long long> finalSize_{0};
     std::atomic<unsigned long long> asks_{0};
@@ -190,6 +197,7 @@ private:
 /// points given (sorted, within the file), pausing between chunks, from a
 /// thread of its own; closes it at the end, unless it stops at stopAt bytes
 /// (a writer that dies half way: the file stays open and never grows again).
+/// While the thread writes, the file's waits do not time out.
 class ChunkedWriter
 {
 public:
@@ -202,6 +210,7 @@ public:
 
     void start()
     {
+        file_.writing(true);
         thread_ = std::thread([this] { run(); });
     }
     void join()
@@ -228,6 +237,7 @@ public:
         }
         if (written == bytes_.size())
             file_.close();
+        file_.writing(false);
     }
 
 private:

@@ -13,17 +13,38 @@ namespace Kavrel
 namespace DataIO
 {
 
+/// While one lives on a thread, no read or skip of that thread waits for a
+/// growing source: a search over what the file holds now (its last
+/// partition, say) takes the current end as the end instead of stalling
+/// there until the writer has finished.
+class NoWaitScope
+{
+public:
+    NoWaitScope() { ++depth(); }
+    ~NoWaitScope() { --depth(); }
+    NoWaitScope(NoWaitScope const&) = delete;
+    NoWaitScope& operator=(NoWaitScope const&) = delete;
+    static bool active() { return depth() != 0; }
+
+private:
+    static unsigned int& depth()
+    {
+        static thread_local unsigned int d = 0;
+        return d;
+    }
+};
+
 /// Repeats transfer (a read or a skip of up to n bytes, returning the count)
 /// until count bytes have come, given the got already come. Only a growing
 /// source is waited on, in 10 ms steps, and only while its stream has not
 /// ended, its final size (when it knows one) lies ahead and its keepWaiting
-/// hook agrees; any other source has had its one transfer. Returns the bytes
-/// that came in all.
+/// hook agrees (and no NoWaitScope is open); any other source has had its
+/// one transfer. Returns the bytes that came in all.
 template <class Transfer>
 unsigned long long waitForRest(DataSource& source, unsigned long long got, unsigned long long count,
                                Transfer transfer)
 {
-    if (got >= count)
+    if (got >= count || NoWaitScope::active())
         return got;
     StreamingDataSource* streaming = dynamic_cast<StreamingDataSource*>(&source);
     if (streaming == nullptr)
