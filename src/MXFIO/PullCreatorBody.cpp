@@ -77,6 +77,18 @@ void PullCreator::Impl::makeCurrent(ContainerMap::iterator entry)
     else if (!(handler.sequentialDuration_ == zero))
     {
         handler.sequentialDuration_ -= period;
+        // A turn ends only where an element ends, so a long clip-wrapped
+        // element can take it past several periods: all the whole periods
+        // it took are used up, and only what it ran into the last one is
+        // carried into the next turn.
+        if (handler.sequentialDuration_ >= period)
+        {
+            Templates::Rational<long long> whole = handler.sequentialDuration_;
+            whole /= period;
+            Templates::Rational<long long> used = period;
+            used *= Templates::Rational<long long>(whole.num / whole.den);
+            handler.sequentialDuration_ -= used;
+        }
         KAVREL_ASSERT(handler.sequentialDuration_ < period, "sequentialDuration_ < muxPeriod");
     }
     handler.partitionDuration_ = zero;

@@ -93,6 +93,23 @@ struct FakeEssence : StubEssence
     bool isCBE() const override { return cbeAnswer; }
 };
 
+/// Appends one clip-wrapped element to a fake container: a single KLV whose
+/// bytes arrive in pieces of pieceBytes (the first also carries the key and
+/// length), each 1/durationDen long, complete only with the last. Anything
+/// written between the pieces breaks the KLV, which the walk then reports.
+inline void appendClipElement(FakeEssence& essence, unsigned char track, unsigned int pieces,
+                              unsigned long long pieceBytes, long long durationDen)
+{
+    Bytes const element = itemBytes(elementKey(track), 20 + pieces * pieceBytes);
+    for (unsigned int i = 0; i < pieces; ++i)
+    {
+        std::size_t const from = i == 0 ? 0 : 20 + i * pieceBytes;
+        std::size_t const to = 20 + (i + 1) * pieceBytes;
+        essence.steps.push_back(
+            Step{true, Bytes(element.begin() + from, element.begin() + to), i + 1 == pieces, 1, durationDen});
+    }
+}
+
 /// A generic stream of units KLV items of bytes each.
 inline std::unique_ptr<K::GenericStream::Source> fakeStream(unsigned int units, unsigned long long bytes,
                                                            unsigned int kag = 1)

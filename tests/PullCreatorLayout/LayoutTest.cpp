@@ -685,6 +685,45 @@ TEST(PullCreatorLayout, AContainerSwitchWaitsForTheEndOfAClipWrappedElement)
     }
 }
 
+TEST(PullCreatorLayout, AClipElementLongerThanTwoPeriodsUsesUpEveryWholePeriodItTook)
+{
+    // Periods of 2/25; A's elements are one KLV each, arriving in pieces of
+    // 1/25. Its first element takes 5/25, two whole periods and 1/25 over:
+    // that 1/25 is carried, so a single piece of 1/25 ends A's next turn.
+    // Then two one-piece elements make a turn, and the last one is left.
+    struct Case
+    {
+        bool variant;
+        char const* layout;
+    };
+    for (Case const& c : {Case{false, "H1mx e1 B3x e2 B1x e1 B3x e2 B1x e2 B3x e2 B1x e1 B3x e2 B0x B0x F0m R"},
+                          Case{true, "H1mx e1 B3x e2 B1x e1 B3x e2 B1x e2 B3x e2 B1x e1 B3x e2 F0m R"}})
+    {
+        SCOPED_TRACE(c.variant);
+        Writer w(c.variant);
+        w.creator->partitionMultiplexPeriod(RL(2, 25));
+        std::unique_ptr<FakeEssence> clip(new FakeEssence(&w.log, units(0, 1), w.file.newPackage(0x41)));
+        for (unsigned int pieces : {5, 1, 1, 1, 1})
+            appendClipElement(*clip, 1, pieces, 30, 25);
+        w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(clip.release()),
+                                       K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                                       K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
+                                       K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
+        w.add(units(8, 2));
+        Walk const f = written(w);
+        EXPECT_EQ(c.layout, f.layout());
+        // Each of A's turns holds whole elements: the five-piece one is a
+        // single KLV of 170 bytes, the others of 50.
+        ASSERT_LT(0u, f.partitions.size());
+        EXPECT_EQ(170u, f.partitions[0].essenceBytes);
+        unsigned long long aBytes = 0;
+        for (WalkedPartition const& p : f.partitions)
+            if (p.bodySID == 1)
+                aBytes += p.essenceBytes;
+        EXPECT_EQ(170u + 4 * 50, aBytes);
+    }
+}
+
 namespace
 {
 
