@@ -156,7 +156,9 @@ bool BaseElementEssenceReader::seekToAbsolutePoint(long long trackEditUnit)
 
 long long BaseElementEssenceReader::editUnit() const
 {
-    if (!hasFramePrediction())
+    // Only a display offset asks whether frames are predicted: the question
+    // goes to the index at every delivered edit unit otherwise.
+    if (currentDisplayOffset_ != 0 && !hasFramePrediction())
         KAVREL_ASSERT(currentDisplayOffset_ == 0, "currentDisplayOffset_ == 0");
     return currentDisplayOffset_ + lastTrackPosition_ - startPosition();
 }

@@ -173,8 +173,13 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
         if (!contentPackageSeek(contentPackagePosition_))
             return;
         std::unique_ptr<KLV::Packet> clip = searchNextKLV(maxSkip);
+        // Every cut of the clip is found through the index: asked once for
+        // the clip, not for every cut.
         if (clip)
+        {
+            KAVREL_ASSERT(seeker_.containsIndexInformation(), "seeker_.containsIndexInformation ()");
             klv_.reset(new Clip{clip->key(), clip->berLength(), clip->length(), clip->keyAbsoluteOffset()});
+        }
         // The clip packet itself is given up here: every cut reads from the
         // file's source at its own offset, so none depends on it.
     }
@@ -191,7 +196,6 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
 
 void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUnit)
 {
-    KAVREL_ASSERT(seeker_.containsIndexInformation(), "seeker_.containsIndexInformation ()");
     KAVREL_ASSERT(klv_.get() != 0, "klv_.get () != 0");
     unsigned long long end = klv_->length;
     unsigned long long start = 0;
