@@ -40,7 +40,7 @@ ElementEssenceReaderClipWrapEmulated::ElementEssenceReaderClipWrapEmulated(
     : BaseElementEssenceReader(trackNumber, trackEditRate, containerEditRate, startSeconds, durationSeconds,
                                descriptor, seeker, contentStorageReader, dataSource, origin),
       outputEditRate_(trackEditRate), outputPosition_(0), wholeTrackUnitsPerOutput_(0), alignedAsked_{-1, -1},
-      alignedFound_{0, 0}, alignedNext_(0)
+      alignedFound_{0, 0}, alignedNext_(0), cutFirst_(0), cutNext_(0)
 {
     refreshOutputScale();
     clipStart_ = startPosition();
@@ -191,7 +191,7 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
     lastTrackPosition_ = trackPosition_;
     finalizeEditUnit(editUnit);
     outputPosition_ += 1;
-    contentPackagePosition_ = trackPosition_ = outputAlignedEditUnit(outputPosition_);
+    contentPackagePosition_ = trackPosition_ = cutNext_;
 }
 
 void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUnit)
@@ -199,8 +199,12 @@ void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUni
     KAVREL_ASSERT(klv_.get() != 0, "klv_.get () != 0");
     unsigned long long end = klv_->length;
     unsigned long long start = 0;
-    long long first = outputAlignedEditUnit(outputPosition_);
-    long long next = outputAlignedEditUnit(outputPosition_ + 1);
+    // The cut's boundaries in track edit units, kept for its count and for
+    // the position after it.
+    cutFirst_ = outputAlignedEditUnit(outputPosition_);
+    cutNext_ = outputAlignedEditUnit(outputPosition_ + 1);
+    long long first = cutFirst_;
+    long long next = cutNext_;
     Templates::Rational<int> indexRate = seeker_.indexEditRate();
     if (indexRate.num != trackEditRate_.num || indexRate.den != trackEditRate_.den)
     {
@@ -228,8 +232,7 @@ void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUni
 
 void ElementEssenceReaderClipWrapEmulated::finalizeEditUnit(EditUnit& editUnit)
 {
-    editUnit.editUnitCount =
-        static_cast<unsigned int>(outputAlignedEditUnit(outputPosition_ + 1) - outputAlignedEditUnit(outputPosition_));
+    editUnit.editUnitCount = static_cast<unsigned int>(cutNext_ - cutFirst_);
     if (hasFramePrediction() &&
         !seeker_.fillEditUnitData(trackPosition_, editUnit.temporalOffset, editUnit.flags, editUnit.keyFrameOffset,
                                   currentDisplayOffset_, editUnit.temporalReference, editUnit.closedGOP))

@@ -80,6 +80,10 @@ private:
     mutable long long alignedAsked_[2];
     mutable long long alignedFound_[2];
     mutable unsigned char alignedNext_;
+    /// The track edit units where the last cut begins and where the next
+    /// one begins.
+    long long cutFirst_;
+    long long cutNext_;
 };
 
 } // namespace MXFIO
