@@ -156,7 +156,9 @@ bool BaseElementEssenceReader::seekToAbsolutePoint(long long trackEditUnit)
 
 long long BaseElementEssenceReader::editUnit() const
 {
-    if (!hasFramePrediction())
+    // Only a display offset asks whether frames are predicted: the question
+    // goes to the index at every delivered edit unit otherwise.
+    if (currentDisplayOffset_ != 0 && !hasFramePrediction())
         KAVREL_ASSERT(currentDisplayOffset_ == 0, "currentDisplayOffset_ == 0");
     return currentDisplayOffset_ + lastTrackPosition_ - startPosition();
 }
@@ -229,7 +231,8 @@ void BaseElementEssenceReader::incrementContentPackagePosition()
 
 bool BaseElementEssenceReader::endOfStream() const
 {
-    return duration() >= 0 && deliveredPosition_ >= duration() + origin_;
+    long long const clipDuration = duration();
+    return clipDuration >= 0 && deliveredPosition_ >= clipDuration + origin_;
 }
 
 void BaseElementEssenceReader::calculateMaximumEditUnitSize()
@@ -259,8 +262,9 @@ void BaseElementEssenceReader::setDeliveryCounts(EditUnit& editUnit)
         editUnit.partial = true;
         editUnit.editUnitsBefore = static_cast<unsigned int>(std::min(count, -editUnit.position));
     }
-    long long clipEnd = duration() + origin_;
-    if (duration() > 0 && delivered + count > clipEnd)
+    long long const clipDuration = duration();
+    long long clipEnd = clipDuration + origin_;
+    if (clipDuration > 0 && delivered + count > clipEnd)
     {
         editUnit.partial = true;
         editUnit.editUnitsAfter = static_cast<unsigned int>(std::min(count, delivered + count - clipEnd));

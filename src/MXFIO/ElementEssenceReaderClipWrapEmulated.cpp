@@ -39,8 +39,10 @@ ElementEssenceReaderClipWrapEmulated::ElementEssenceReaderClipWrapEmulated(
     long long origin)
     : BaseElementEssenceReader(trackNumber, trackEditRate, containerEditRate, startSeconds, durationSeconds,
                                descriptor, seeker, contentStorageReader, dataSource, origin),
-      outputEditRate_(trackEditRate), outputPosition_(0)
+      outputEditRate_(trackEditRate), outputPosition_(0), wholeTrackUnitsPerOutput_(0), alignedAsked_{-1, -1},
+      alignedFound_{0, 0}, alignedNext_(0), cutFirst_(0), cutNext_(0)
 {
+    refreshOutputScale();
     clipStart_ = startPosition();
     rewind();
     calculateMaximumEditUnitSize();
@@ -51,6 +53,20 @@ ElementEssenceReaderClipWrapEmulated::~ElementEssenceReaderClipWrapEmulated() {}
 void ElementEssenceReaderClipWrapEmulated::masterEditRate(Templates::Rational<int> const& rate)
 {
     outputEditRate_ = rate;
+    refreshOutputScale();
+}
+
+void ElementEssenceReaderClipWrapEmulated::refreshOutputScale()
+{
+    alignedAsked_[0] = alignedAsked_[1] = -1;
+    wholeTrackUnitsPerOutput_ = 0;
+    if (trackEditRate_.num > 0 && trackEditRate_.den > 0 && outputEditRate_.num > 0 && outputEditRate_.den > 0)
+    {
+        long long const numerator = static_cast<long long>(trackEditRate_.num) * outputEditRate_.den;
+        long long const denominator = static_cast<long long>(trackEditRate_.den) * outputEditRate_.num;
+        if (numerator % denominator == 0)
+            wholeTrackUnitsPerOutput_ = numerator / denominator;
+    }
 }
 
 void ElementEssenceReaderClipWrapEmulated::dropClip() { klv_.reset(); }
@@ -94,10 +110,33 @@ bool ElementEssenceReaderClipWrapEmulated::seekToContentStoragePosition(Template
 
 long long ElementEssenceReaderClipWrapEmulated::outputAlignedEditUnit(unsigned long long outputEditUnit) const
 {
-    // Asked several times per delivered edit unit: with positive rates the
-    // exact quotient is formed in 128 bits, rounded half up as the rational
-    // path rounds it.
     long long const n = static_cast<long long>(outputEditUnit);
+    if (n >= 0)
+    {
+        // A whole number of track edit units per output edit unit needs no
+        // rounding: n times it, while that fits.
+        long long whole = 0;
+        if (wholeTrackUnitsPerOutput_ > 0 && !__builtin_mul_overflow(n, wholeTrackUnitsPerOutput_, &whole))
+            return whole;
+        if (alignedAsked_[0] == n)
+            return alignedFound_[0];
+        if (alignedAsked_[1] == n)
+            return alignedFound_[1];
+    }
+    long long const found = alignedEditUnit(n);
+    if (n >= 0)
+    {
+        alignedAsked_[alignedNext_] = n;
+        alignedFound_[alignedNext_] = found;
+        alignedNext_ ^= 1;
+    }
+    return found;
+}
+
+long long ElementEssenceReaderClipWrapEmulated::alignedEditUnit(long long n) const
+{
+    // With positive rates the exact quotient is formed in 128 bits, rounded
+    // half up as the rational path rounds it.
     if (n >= 0 && trackEditRate_.num > 0 && trackEditRate_.den > 0 && outputEditRate_.num > 0 &&
         outputEditRate_.den > 0)
     {
@@ -134,8 +173,13 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
         if (!contentPackageSeek(contentPackagePosition_))
             return;
         std::unique_ptr<KLV::Packet> clip = searchNextKLV(maxSkip);
+        // Every cut of the clip is found through the index: asked once for
+        // the clip, not for every cut.
         if (clip)
+        {
+            KAVREL_ASSERT(seeker_.containsIndexInformation(), "seeker_.containsIndexInformation ()");
             klv_.reset(new Clip{clip->key(), clip->berLength(), clip->length(), clip->keyAbsoluteOffset()});
+        }
         // The clip packet itself is given up here: every cut reads from the
         // file's source at its own offset, so none depends on it.
     }
@@ -147,17 +191,20 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
     lastTrackPosition_ = trackPosition_;
     finalizeEditUnit(editUnit);
     outputPosition_ += 1;
-    contentPackagePosition_ = trackPosition_ = outputAlignedEditUnit(outputPosition_);
+    contentPackagePosition_ = trackPosition_ = cutNext_;
 }
 
 void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUnit)
 {
-    KAVREL_ASSERT(seeker_.containsIndexInformation(), "seeker_.containsIndexInformation ()");
     KAVREL_ASSERT(klv_.get() != 0, "klv_.get () != 0");
     unsigned long long end = klv_->length;
     unsigned long long start = 0;
-    long long first = outputAlignedEditUnit(outputPosition_);
-    long long next = outputAlignedEditUnit(outputPosition_ + 1);
+    // The cut's boundaries in track edit units, kept for its count and for
+    // the position after it.
+    cutFirst_ = outputAlignedEditUnit(outputPosition_);
+    cutNext_ = outputAlignedEditUnit(outputPosition_ + 1);
+    long long first = cutFirst_;
+    long long next = cutNext_;
     Templates::Rational<int> indexRate = seeker_.indexEditRate();
     if (indexRate.num != trackEditRate_.num || indexRate.den != trackEditRate_.den)
     {
@@ -185,8 +232,7 @@ void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUni
 
 void ElementEssenceReaderClipWrapEmulated::finalizeEditUnit(EditUnit& editUnit)
 {
-    editUnit.editUnitCount =
-        static_cast<unsigned int>(outputAlignedEditUnit(outputPosition_ + 1) - outputAlignedEditUnit(outputPosition_));
+    editUnit.editUnitCount = static_cast<unsigned int>(cutNext_ - cutFirst_);
     if (hasFramePrediction() &&
         !seeker_.fillEditUnitData(trackPosition_, editUnit.temporalOffset, editUnit.flags, editUnit.keyFrameOffset,
                                   currentDisplayOffset_, editUnit.temporalReference, editUnit.closedGOP))

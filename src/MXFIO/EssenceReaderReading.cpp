@@ -137,7 +137,9 @@ void EssenceReader::Impl::advance(std::size_t index, long long units)
         used *= Templates::Rational<long long>(periods);
         track.pendingUnits -= used;
     }
-    if (periods > 0)
+    if (periods == 1)
+        position_ += masterPeriod();
+    else if (periods > 0)
         position_ += Seconds(periods * masterEditPeriod_.num, masterEditPeriod_.den);
 }
 
@@ -179,7 +181,7 @@ bool EssenceReader::Impl::getData(unsigned long long maxSkip, ElementReader::Edi
             if (currentTrack_ == tracks_.size())
             {
                 currentTrack_ = 0;
-                lowestTrackPosition_ += Seconds(masterEditPeriod_.num, masterEditPeriod_.den);
+                lowestTrackPosition_ += masterPeriod();
             }
             TrackProperty& track = *tracks_[currentTrack_];
             if (track.finished() || !(track.position < lowestTrackPosition_))
@@ -251,7 +253,7 @@ void EssenceReader::Impl::readPacketByPacket(unsigned long long maxSkip, Element
         track.position += unit.duration;
         catchUp(track);
         if (currentTrack_ + 1 == tracks_.size())
-            position_ += Seconds(masterEditPeriod_.num, masterEditPeriod_.den);
+            position_ += masterPeriod();
         return;
     }
 }
@@ -291,7 +293,7 @@ void EssenceReader::nextElementEditUnit(unsigned long long maxSkip, ElementEditU
     unit.duration = Seconds(0);
     if (d.newRound_)
     {
-        d.lowestTrackPosition_ += Seconds(d.masterEditPeriod_.num, d.masterEditPeriod_.den);
+        d.lowestTrackPosition_ += d.masterPeriod();
         d.newRound_ = false;
     }
     if (d.indexTableHandlingMode_ == INDEX_TABLE_HANDLING_MODE_USE_INDEX_TABLES)

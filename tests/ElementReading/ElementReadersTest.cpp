@@ -365,6 +365,46 @@ TEST_F(ElementReaders, EmulatedClipReaderCutsOnePicturePeriodOfSamples)
     }
 }
 
+// The boundaries of the output edit units, asked in the order the reader
+// asks them and out of it, equal n x track rate / output rate rounded half
+// up, before and after the output rate changes on the same reader (a whole
+// number of samples per period, the 1602/1601 cadence, one sample a unit).
+TEST_F(ElementReaders, EmulatedClipBoundariesAreTheRoundedExactQuotient)
+{
+    ClipFile clip = openClip();
+    if (!clip.reader)
+        GTEST_SKIP() << "corpus not available";
+    auto* emulated = dynamic_cast<MXFIO::ElementEssenceReaderClipWrapEmulated*>(clip.reader.get());
+    ASSERT_NE(nullptr, emulated);
+    Templates::Rational<int> const rates[] = {Templates::Rational<int>(25, 1), Templates::Rational<int>(30000, 1001),
+                                              Templates::Rational<int>(48000, 1), Templates::Rational<int>(60000, 1001),
+                                              Templates::Rational<int>(25, 1)};
+    for (Templates::Rational<int> const& rate : rates)
+    {
+        SCOPED_TRACE(rate.num);
+        emulated->masterEditRate(rate);
+        auto exact = [&rate](unsigned long long n) {
+            __int128 const num = static_cast<__int128>(n) * 48000 * rate.den;
+            __int128 const den = static_cast<__int128>(rate.num);
+            return static_cast<long long>((2 * num + den) / (2 * den));
+        };
+        // Asked first: a boundary kept from an earlier rate must not answer.
+        EXPECT_EQ(exact(5), emulated->outputAlignedEditUnit(5));
+        for (unsigned long long n = 0; n < 3000; ++n)
+        {
+            ASSERT_EQ(exact(n), emulated->outputAlignedEditUnit(n)) << n;
+            ASSERT_EQ(exact(n + 1), emulated->outputAlignedEditUnit(n + 1)) << n;
+            ASSERT_EQ(exact(n), emulated->outputAlignedEditUnit(n)) << n;
+        }
+        for (unsigned long long n : {1000000007ULL, 5ULL, 123456789012ULL, 4ULL, 5ULL})
+            EXPECT_EQ(exact(n), emulated->outputAlignedEditUnit(n)) << n;
+    }
+    // The last edit unit whose product still fits.
+    emulated->masterEditRate(Templates::Rational<int>(25, 1));
+    unsigned long long const far = 9223372036854775807ULL / 1920;
+    EXPECT_EQ(static_cast<long long>(far * 1920), emulated->outputAlignedEditUnit(far));
+}
+
 TEST_F(ElementReaders, EmulatedClipReaderSeeksIntoTheClip)
 {
     ClipFile clip = openClip();

@@ -57,6 +57,8 @@ private:
     void createRestrictedKLV(EditUnit& editUnit);
     void finalizeEditUnit(EditUnit& editUnit);
     void setEditUnitFlags(EditUnit& editUnit);
+    void refreshOutputScale();
+    long long alignedEditUnit(long long n) const;
 
     /// Where the clip packet is, once found: its own packet is given up at
     /// once, so no cut depends on it.
@@ -70,6 +72,18 @@ private:
     std::unique_ptr<Clip> klv_;
     Templates::Rational<int> outputEditRate_;
     long long outputPosition_;
+    /// Track edit units per output edit unit when that is a whole number
+    /// (48000 Hz read at 25/1: 1920), else 0.
+    long long wholeTrackUnitsPerOutput_;
+    /// The last two output edit units asked for and their track edit units:
+    /// each delivered unit asks for the same two boundaries several times.
+    mutable long long alignedAsked_[2];
+    mutable long long alignedFound_[2];
+    mutable unsigned char alignedNext_;
+    /// The track edit units where the last cut begins and where the next
+    /// one begins.
+    long long cutFirst_;
+    long long cutNext_;
 };
 
 } // namespace MXFIO

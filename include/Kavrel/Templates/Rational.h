@@ -192,6 +192,22 @@ private:
     Rational& addOrSubtract(Rational const& other, bool subtract)
     {
         using namespace RationalDetail;
+        if (den == other.den && den > 0)
+        {
+            // The common case of positions stepped by one period: the sum
+            // over the shared denominator, reduced as the general path
+            // reduces it, without forming gcd(den, den).
+            T n = subtract ? wrapSub(num, other.num) : wrapAdd(num, other.num);
+            if (den == 1)
+            {
+                num = n;
+                return *this;
+            }
+            T g2 = Utils::greatestCommonDivider(n, den);
+            num = divide(n, g2);
+            den = divide(den, g2);
+            return *this;
+        }
         T g = Utils::greatestCommonDivider(den, other.den);
         T d = divide(den, g);
         T otherPart = wrapMul(other.num, d);
@@ -214,6 +230,8 @@ private:
         U bNum = Utils::Detail::magnitude(b.num);
         U aDen = U(a.den);
         U bDen = U(b.den);
+        if (aDen == bDen && aDen != 0)
+            return aNum < bNum; // the order of the cross products
         unsigned long long x = 0;
         unsigned long long y = 0;
         if (RationalDetail::multiply(aNum, bDen, x) && RationalDetail::multiply(bNum, aDen, y))

@@ -124,6 +124,16 @@ public:
     static long long trackEditUnitAt(Seconds const& position, Templates::Rational<int> const& editRate);
 
     void log(int level, std::ostringstream const& text) const;
+    /// The master edit period in seconds: masterEditPeriod_ is in lowest
+    /// terms already, so it is taken as it is instead of reduced again at
+    /// every step.
+    Seconds masterPeriod() const
+    {
+        Seconds period(0);
+        period.num = masterEditPeriod_.num;
+        period.den = masterEditPeriod_.den;
+        return period;
+    }
 
     Reader& reader_;
     Metadata::Structural::ContentStorage* contentStorage_ = nullptr;
