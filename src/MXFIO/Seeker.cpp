@@ -27,6 +27,7 @@
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
 #include "Exceptions/Raise.h"
+#include "DataIO/StreamingWait.h"
 #include "MXFIO/SegmentRange.h"
 
 #include <algorithm>
@@ -157,11 +158,26 @@ public:
     /// growing file.
     unsigned long long partitionEnd(Partition* partition) const
     {
-        // The body of a growing file is still being written: the walk over
-        // it stops at the next pack it meets or when the bytes stop coming,
-        // and neither the next partition nor the footer is waited for here.
+        // The body of a growing file may still be being written: a next
+        // partition that is already there bounds the walk as in a finished
+        // file (a damaged body must not lend it the next partition's KLVs);
+        // otherwise the walk stops at the next pack it meets or when the
+        // bytes stop coming, and nothing is waited for here.
         if (streaming_)
-            return ULLONG_MAX;
+        {
+            DataIO::NoWaitScope const noWait;
+            unsigned long long end = ULLONG_MAX;
+            try
+            {
+                Partition* next = reader_.nextPartition(partition);
+                if (next != nullptr)
+                    end = next->partitionAbsoluteOffset();
+            }
+            catch (Exceptions::BaseException const&)
+            {
+            }
+            return std::min(end, footerAfter(partition));
+        }
         DataIO::RandomAccessDataSource& s = source();
         unsigned long long const position = s.absoluteOffset();
         unsigned long long const rest = s.remaining();
@@ -179,10 +195,24 @@ public:
         }
         // A body KLV whose length covers the next pack hides it from the
         // walk; the footer the file names is not hidden so.
-        Partition* footer = reader2_ != nullptr ? reader2_->footerPartition() : nullptr;
+        return std::min(end, footerAfter(partition));
+    }
+
+    /// The offset of the footer the file names when it lies after the
+    /// partition, else the largest offset.
+    unsigned long long footerAfter(Partition* partition) const
+    {
+        Partition* footer = nullptr;
+        try
+        {
+            footer = reader2_ != nullptr ? reader2_->footerPartition() : nullptr;
+        }
+        catch (Exceptions::BaseException const&)
+        {
+        }
         if (footer != nullptr && footer->partitionAbsoluteOffset() > partition->partitionAbsoluteOffset())
-            end = std::min(end, footer->partitionAbsoluteOffset());
-        return end;
+            return footer->partitionAbsoluteOffset();
+        return ULLONG_MAX;
     }
 
     /// false: the edit unit is complete (the track repeats).

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "SeekingFixtures.h"
+#include "SeekingFiles.h"
+#include "StructuralDictionary.h"
 
 using namespace Kavrel;
 using namespace ReadingFixtures;
@@ -240,6 +242,35 @@ TEST(ElementTable, NothingFromBeyondTheBody)
     EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK}), seeker.elements());
     EXPECT_EQ(77u, (file.source.seek(77), seeker.elementIndexForTrack(MXFIO::trackNumber2Key(Types::UInt32(A1)), false) + 76));
     EXPECT_EQ(77u, file.source.absoluteOffset());
+
+}
+
+TEST(ElementTable, AGrowingFilesBodyIsBoundedByThePartitionAlreadyAfterIt)
+{
+    // A damaged body whose last bytes begin a key: read as a growing file the
+    // walk went on into the footer and took its sets for elements.
+    Bytes const index = hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 92 00 83 00 00 50 3c 08 00 10 00 00 00 01 "
+                            "00 00 78 1b 03 00 40 60 00 00 00 00 00 02 00 00 00 00 00 00 2e 3f 0b 00 08 00 00 00 19 "
+                            "00 00 00 01 3f 0c 00 08 00 00 00 00 00 00 00 00 3f 0d 00 08 00 00 00 00 00 00 00 00 3f "
+                            "05 00 04 00 00 00 04 3f 04 00 04 00 00");
+    Bytes const body = hex("3f 05 00 04 00 3f 07 00 04 00 00 00 01 06 0e 2b 34 01 02 01 01 00 0d 01 ac");
+    SeekingFiles::File const f = SeekingFiles::build(std::vector<SeekingFiles::Bytes>{body}, index);
+    for (bool const streaming : {false, true})
+    {
+        SCOPED_TRACE(streaming ? "growing" : "finished");
+        CountingSource source(f.bytes);
+        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Seeker seeker(reader, false, 1, 2, streaming, ProfilePtr());
+        MXFIO::Partition* partition = reader.nextPartition(reader.headerPartition());
+        try
+        {
+            seeker.fillTrackNumbers(partition, 4096, false, true);
+        }
+        catch (Exceptions::BaseException const&)
+        {
+        }
+        EXPECT_LE(seeker.elements().size(), 1u);
+    }
 }
 
 } // namespace
