@@ -34,6 +34,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using namespace Kavrel;
@@ -185,7 +186,20 @@ Plan planFor(MiniJson::Value const& entry, std::size_t size)
     return plan;
 }
 
-class GrowingCorpus : public ::testing::Test
+/// How a test reads the file: its essence containers, or every track of
+/// its material package through the essence reader.
+struct Way
+{
+    char const* name;
+    ReadFile read;
+};
+
+void PrintTo(Way const& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class GrowingCorpus : public ::testing::TestWithParam<Way>
 {
 protected:
     void SetUp() override
@@ -323,34 +337,24 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
     EXPECT_GT(gotBytes, 0u);
 }
 
-TEST_F(GrowingCorpus, AFileReadAsItGrowsStepByStepReadsAsTheFinishedFile)
+TEST_P(GrowingCorpus, AFileReadAsItGrowsStepByStepReadsAsTheFinishedFile)
 {
-    readWhileWritten(corpus, STEP_BY_STEP, readContainers);
+    readWhileWritten(corpus, STEP_BY_STEP, GetParam().read);
 }
 
-TEST_F(GrowingCorpus, AFileReadWhileAWriterThreadAppendsReadsAsTheFinishedFile)
+TEST_P(GrowingCorpus, AFileReadWhileAWriterThreadAppendsReadsAsTheFinishedFile)
 {
-    readWhileWritten(corpus, WRITER_THREAD, readContainers);
+    readWhileWritten(corpus, WRITER_THREAD, GetParam().read);
 }
 
-TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTheWait)
+TEST_P(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTheWait)
 {
-    dieHalfWay(corpus, readContainers);
+    dieHalfWay(corpus, GetParam().read);
 }
 
-TEST_F(GrowingCorpus, EveryTrackReadAsTheFileGrowsStepByStepIsTheManifestsEssence)
-{
-    readWhileWritten(corpus, STEP_BY_STEP, readMaterialPackage);
-}
-
-TEST_F(GrowingCorpus, EveryTrackReadWhileAWriterThreadAppendsIsTheManifestsEssence)
-{
-    readWhileWritten(corpus, WRITER_THREAD, readMaterialPackage);
-}
-
-TEST_F(GrowingCorpus, TheEssenceReaderOfAFileWhoseWriterDiesEndsTypedWithinTheWait)
-{
-    dieHalfWay(corpus, readMaterialPackage);
-}
+INSTANTIATE_TEST_SUITE_P(Reading, GrowingCorpus,
+                         ::testing::Values(Way{"EssenceContainers", readContainers},
+                                           Way{"EveryMaterialPackageTrack", readMaterialPackage}),
+                         [](::testing::TestParamInfo<Way> const& info) { return std::string(info.param.name); });
 
 } // namespace
