@@ -219,23 +219,35 @@ enum Writing
     WRITER_THREAD
 };
 
-void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFile read)
+/// Calls body(entry, bytes, finished, plan) for every corpus file with
+/// essence that read takes whole when finished (one refused whole is the
+/// corpus tests' to explain), under the file's name as a trace; stops at
+/// the first fatal failure.
+template <class Body>
+void forEachReadableFile(CorpusWalk::Corpus const& corpus, ReadFile read, Body body)
 {
-    unsigned int filesRead = 0;
-    unsigned int readAsGrowing = 0;
     for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
     {
         MiniJson::Value const& entry = corpus.manifest()[i];
         if (entry["essence"].size() == 0)
             continue;
-        std::string const name = entry["file"].asString();
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(entry["file"].asString());
         EssenceManifest::Bytes const bytes = CorpusWalk::fileBytes(corpus.path(entry));
         Reading finished;
         if (!readFinished(bytes, read, finished))
-            continue; // refused whole too: the corpus tests tell why
-        Plan const plan = planFor(entry, bytes.size());
+            continue;
+        body(entry, bytes, finished, planFor(entry, bytes.size()));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
 
+void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFile read)
+{
+    unsigned int filesRead = 0;
+    unsigned int readAsGrowing = 0;
+    forEachReadableFile(corpus, read, [&](MiniJson::Value const& entry, EssenceManifest::Bytes const& bytes,
+                                          Reading const& finished, Plan const& plan) {
         GrowingFile file;
         file.append(bytes.data(), plan.prefix);
         MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
@@ -268,7 +280,7 @@ void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFil
                 EXPECT_EQ(essence[k.first]["md5"].asString(), EssenceManifest::md5(got.bytes));
             }
         }
-    }
+    });
     EXPECT_GE(filesRead, 5u);
     // Step by step the footer comes last: every reader starts on a growing
     // file (though the file may be finished by the time the reader is).
@@ -282,18 +294,8 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
 {
     unsigned int filesRead = 0;
     unsigned long long gotBytes = 0;
-    for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
-    {
-        MiniJson::Value const& entry = corpus.manifest()[i];
-        if (entry["essence"].size() == 0)
-            continue;
-        std::string const name = entry["file"].asString();
-        SCOPED_TRACE(name);
-        EssenceManifest::Bytes const bytes = CorpusWalk::fileBytes(corpus.path(entry));
-        Reading finished;
-        if (!readFinished(bytes, read, finished))
-            continue;
-        Plan const plan = planFor(entry, bytes.size());
+    forEachReadableFile(corpus, read, [&](MiniJson::Value const&, EssenceManifest::Bytes const& bytes,
+                                          Reading const& finished, Plan const& plan) {
         // Half way through the body, inside an element most likely.
         std::size_t const stopAt = plan.prefix + (bytes.size() - plan.prefix) / 2 + 5;
 
@@ -332,7 +334,7 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
         }
         for (auto const& k : growing.perKey)
             gotBytes += k.second.bytes.size();
-    }
+    });
     EXPECT_GE(filesRead, 5u);
     EXPECT_GT(gotBytes, 0u);
 }
