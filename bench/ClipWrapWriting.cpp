@@ -18,18 +18,9 @@
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
 #include <Kavrel/MXFIO/Creator.h>
-#include <Kavrel/Metadata/PartitionDictionary.h>
-#include <Kavrel/Metadata/PartitionMetadata.h>
-#include <Kavrel/Metadata/Structural/ContentStorage.h>
-#include <Kavrel/Metadata/Structural/Preface.h>
-#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
-#include <Kavrel/Metadata/Structural/SubclassHelpers.h>
-#include <Kavrel/Packs/PrimerPack.h>
-#include <Kavrel/Platform/Environment.h>
-
-#include <StructuralDictionary.h>
 
 #include "EndlessAnalyzer.h"
+#include "WritingSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,9 +29,10 @@
 #include <cstdio>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 using namespace Kavrel;
+using Bench::scratchPath;
+using Bench::wide;
 
 namespace
 {
@@ -68,37 +60,13 @@ private:
     unsigned int delivered_ = 0;
 };
 
-std::string scratchPath(char const* name)
-{
-    std::wstring dir;
-    std::string path = "/tmp";
-    if (Platform::tempDir(dir) && !dir.empty())
-        path.assign(dir.begin(), dir.end());
-    return path + "/" + name + "." + std::to_string(::getpid()) + ".mxf";
-}
-
-std::wstring wide(std::string const& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
-
 /// Header metadata with a Preface (OP-Atom) and a content storage, for the
 /// wrapper to add its file package to.
 MXFIO::PullCreator::PartitionMetadataPtr header()
 {
-    typedef Metadata::Structural::StructuralMetadataKeys Keys;
-    namespace S = Metadata::Structural;
-    std::unique_ptr<Metadata::PartitionDictionary> dictionary(new Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
-    MXFIO::PullCreator::PartitionMetadataPtr metadata(new Metadata::PartitionMetadata(std::move(dictionary)));
-    S::Preface* preface = S::createMetadataSet<S::Preface>(*metadata, Keys::preface());
-    S::ContentStorage* storage = S::createMetadataSet<S::ContentStorage>(*metadata, Keys::contentStorage());
-    preface->contentStorage(storage);
     unsigned char const op[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x02,
                                   0x0d, 0x01, 0x02, 0x01, 0x10, 0x00, 0x00, 0x00};
-    Types::UniversalLabel const pattern(op);
-    preface->operationalPattern(&pattern);
-    return metadata;
+    return Bench::minimalHeader(op);
 }
 
 /// One clip-wrapped file of units edit units, written through the push

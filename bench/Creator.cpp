@@ -12,21 +12,15 @@
 // best with --benchmark_enable_random_interleaving=true.
 
 #include <Kavrel/DataIO/File/FileDataSink.h>
-#include <Kavrel/Metadata/PartitionDictionary.h>
-#include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
-#include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/MXFIO/Creator.h>
-#include <Kavrel/Packs/PrimerPack.h>
-#include <Kavrel/Platform/Environment.h>
 #include <Kavrel/Types/UMID32.h>
 
-#include <StructuralDictionary.h>
-
 #include "BlockUnitSource.h"
+#include "WritingSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,9 +28,10 @@
 #include <cstdio>
 #include <vector>
 #include <string>
-#include <unistd.h>
 
 using namespace Kavrel;
+using Bench::scratchPath;
+using Bench::wide;
 
 namespace
 {
@@ -71,15 +66,6 @@ struct Frames : Bench::BlockUnitSource
     Metadata::Structural::SourcePackage* sourcePackage() override { return filePackage; }
 };
 
-std::string scratchPath(char const* name)
-{
-    std::wstring dir;
-    std::string path = "/tmp";
-    if (Platform::tempDir(dir) && !dir.empty())
-        path.assign(dir.begin(), dir.end());
-    return path + "/" + name + "." + std::to_string(::getpid()) + ".mxf";
-}
-
 double fastest(std::vector<double> const& runs)
 {
     return *std::min_element(runs.begin(), runs.end());
@@ -96,27 +82,16 @@ void repeated(benchmark::internal::Benchmark* b)
         ->ReportAggregatesOnly(true);
 }
 
-std::wstring wide(std::string const& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
-
 /// Header metadata with a Preface (OP1a), a content storage and the file
 /// package of the frames.
 MXFIO::PullCreator::PartitionMetadataPtr header(Metadata::Structural::SourcePackage*& package)
 {
     typedef Metadata::Structural::StructuralMetadataKeys Keys;
     namespace S = Metadata::Structural;
-    std::unique_ptr<Metadata::PartitionDictionary> dictionary(new Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
-    MXFIO::PullCreator::PartitionMetadataPtr metadata(new Metadata::PartitionMetadata(std::move(dictionary)));
-    S::Preface* preface = S::createMetadataSet<S::Preface>(*metadata, Keys::preface());
-    S::ContentStorage* storage = S::createMetadataSet<S::ContentStorage>(*metadata, Keys::contentStorage());
-    preface->contentStorage(storage);
     unsigned char const op[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
                                   0x0d, 0x01, 0x02, 0x01, 0x01, 0x01, 0x09, 0x00};
-    Types::UniversalLabel const pattern(op);
-    preface->operationalPattern(&pattern);
+    S::ContentStorage* storage = nullptr;
+    MXFIO::PullCreator::PartitionMetadataPtr metadata = Bench::minimalHeader(op, &storage);
     package = S::createMetadataSet<S::SourcePackage>(*metadata, Keys::sourcePackage());
     unsigned char umid[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0d, 0x20, 0x13};
     Types::UMID32 const uid(umid);

@@ -4,7 +4,6 @@
 
 #include <Kavrel/DataIO/ChainDataSinkAdapter.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
-#include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/PrefaceHelpers.h>
 #include <Kavrel/Metadata/Structural/Sequence.h>
@@ -17,13 +16,10 @@
 #include <Kavrel/Types/Boolean.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/Position.h>
-#include <Kavrel/Types/ProductVersion.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UInt16.h>
 #include <Kavrel/Types/UInt32.h>
-#include <Kavrel/Types/UTF16String.h>
-#include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/VersionType.h>
 
 #include <ExternalTools.h>
@@ -101,20 +97,7 @@ void describePCM(Header& h)
     h.preface->version(&version);
     h.preface->objectModelVersion(&objectModel);
 
-    S::Identification* id = make<S::Identification>(m, Keys::identification());
-    K::Types::UUID const generation(L"01234567-89ab-cdef-0123-456789abcdef", K::Types::STRING_REPRESENTATION_RFC4122);
-    K::Types::UUID const product(L"fedcba98-7654-3210-fedc-ba9876543210", K::Types::STRING_REPRESENTATION_RFC4122);
-    K::Types::UTF16String const company(L"Kavrel"), name(L"partition writer test"), versionText(L"1.0");
-    K::Types::ProductVersion const pv(1, 0, 0, 0, K::Types::ProductVersion::RELEASED_VERSION);
-    id->thisGenerationUID(&generation);
-    id->companyName(&company);
-    id->productName(&name);
-    id->productVersion(&pv);
-    id->versionString(&versionText);
-    id->productUID(&product);
-    id->modifiedDate(&date);
-    id->toolkitVersion(&pv);
-    h.preface->addIdentification(0, id);
+    h.preface->addIdentification(0, testIdentification(m, L"partition writer test", date));
 
     S::SourcePackage* file = h.filePackage;
     file->packageCreationDate(&date);

@@ -1,5 +1,5 @@
 // Random option sets over fake containers and generic streams: every file
-// the creator writes is walked item by item here, with nothing of the
+// the creator writes is walked item by item (WrittenFileWalk.h), with nothing of the
 // library's reading side, and must hold together: one KLV item after the
 // other to the last byte, a chain of partition packs whose offsets, previous
 // and footer links, spans and KAG grids agree, status bytes that follow the
@@ -10,37 +10,20 @@
 
 #include "PullCreatorTestSupport.h"
 
+#include <WrittenFileWalk.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 
 using namespace PullCreatorTestSupport;
+using namespace WrittenFileWalk;
 using Rational = K::Templates::Rational<long long>;
 
 namespace
 {
 
-Bytes const& packPrefix()
-{
-    static Bytes const b = hex("06 0e 2b 34 02 05 01 01 0d 01 02 01 01");
-    return b;
-}
-Bytes const& primerKey()
-{
-    static Bytes const b = hex("06 0e 2b 34 02 05 01 01 0d 01 02 01 01 05 01 00");
-    return b;
-}
-Bytes const& ripKey()
-{
-    static Bytes const b = hex("06 0e 2b 34 02 05 01 01 0d 01 02 01 01 11 01 00");
-    return b;
-}
-Bytes const& indexKey()
-{
-    static Bytes const b = indexTableSegmentKey();
-    return b;
-}
 Bytes const& essenceKey()
 {
     static Bytes const b = hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 16 01 01 01");
@@ -155,168 +138,6 @@ Options randomOptions(std::mt19937& random)
     return o;
 }
 
-struct Walked
-{
-    struct Pack
-    {
-        unsigned long long offset = 0;
-        unsigned kind = 0;
-        unsigned status = 0;
-        unsigned long long kag = 0;
-        unsigned long long thisPartition = 0;
-        unsigned long long previousPartition = 0;
-        unsigned long long footerPartition = 0;
-        unsigned long long headerByteCount = 0;
-        unsigned long long indexByteCount = 0;
-        unsigned long long indexSID = 0;
-        unsigned long long bodySID = 0;
-    };
-    std::vector<Pack> packs;
-    std::vector<std::pair<unsigned long long, unsigned long long>> rip;
-    bool ripSeen = false;
-    unsigned essenceItems = 0;
-    unsigned streamItems = 0;
-};
-
-unsigned long long field(Bytes const& b, std::size_t at, int width)
-{
-    unsigned long long v = 0;
-    for (int i = 0; i < width; ++i)
-        v = v << 8 | b[at + i];
-    return v;
-}
-
-/// KLV item at offset: value offset and value length; false when it does not fit.
-bool klvAt(Bytes const& file, std::size_t at, std::size_t& value, unsigned long long& length)
-{
-    if (at + 17 > file.size())
-        return false;
-    unsigned char const first = file[at + 16];
-    if (first < 0x80)
-    {
-        length = first;
-        value = at + 17;
-    }
-    else
-    {
-        int const n = first & 0x7f;
-        if (n == 0 || n > 8 || at + 17 + n > file.size())
-            return false;
-        length = field(file, at + 17, n);
-        value = at + 17 + n;
-    }
-    return length <= file.size() - value;
-}
-
-bool keyIs(Bytes const& file, std::size_t at, Bytes const& key)
-{
-    return std::equal(key.begin(), key.end(), file.begin() + at);
-}
-
-bool isFill(Bytes const& file, std::size_t at)
-{
-    // The version byte (7) of the fill key differs between writers.
-    static Bytes const key = hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00");
-    for (std::size_t i = 0; i < 16; ++i)
-        if (i != 7 && file[at + i] != key[i])
-            return false;
-    return true;
-}
-
-/// Walks the file item by item and checks every boundary; adds failures.
-Walked walk(Bytes const& file, Options const& o)
-{
-    Walked w;
-    std::size_t at = 0;
-    // Spans of the current partition: its metadata and index end there.
-    std::size_t metadataEnd = 0, indexEnd = 0;
-    // Between a pack and the first item after its fill.
-    bool afterPack = false;
-    while (at < file.size())
-    {
-        std::size_t value = 0;
-        unsigned long long length = 0;
-        if (!klvAt(file, at, value, length))
-        {
-            ADD_FAILURE() << "no KLV item at " << at;
-            return w;
-        }
-        std::size_t const end = value + length;
-        bool const fill = isFill(file, at);
-        if (afterPack && !fill)
-        {
-            Walked::Pack const& p = w.packs.back();
-            afterPack = false;
-            if (p.headerByteCount != 0)
-            {
-                EXPECT_TRUE(keyIs(file, at, primerKey())) << "metadata starts with the primer pack at " << at;
-            }
-            else if (p.indexByteCount != 0)
-            {
-                EXPECT_TRUE(keyIs(file, at, indexKey())) << "index starts after the pack at " << at;
-            }
-            metadataEnd = at + p.headerByteCount;
-            indexEnd = metadataEnd + p.indexByteCount;
-            EXPECT_LE(indexEnd, file.size());
-            if (p.kag > 1 && (p.headerByteCount != 0 || p.indexByteCount != 0))
-            {
-                // A header behind a run-in that counts has its grid at the start of the run-in.
-                unsigned long long const base = p.offset == 0 && o.runInAligned ? o.runIn : 0;
-                EXPECT_EQ(0u, (at - p.offset + base) % p.kag) << "start of the spans of the partition at " << p.offset;
-                EXPECT_EQ(0u, (metadataEnd - p.offset + base) % p.kag) << "end of its metadata";
-                EXPECT_EQ(0u, (indexEnd - p.offset + base) % p.kag) << "end of its index";
-            }
-        }
-        if (keyIs(file, at, packPrefix()) && file[at + 13] >= 2 && file[at + 13] <= 4 && file[at + 15] == 0)
-        {
-            EXPECT_GE(at, indexEnd) << "a pack inside the spans of the partition before, at " << at;
-            EXPECT_GE(length, 88u);
-            Walked::Pack p;
-            p.offset = at;
-            p.kind = file[at + 13];
-            p.status = file[at + 14];
-            p.kag = field(file, value + 4, 4);
-            p.thisPartition = field(file, value + 8, 8);
-            p.previousPartition = field(file, value + 16, 8);
-            p.footerPartition = field(file, value + 24, 8);
-            p.headerByteCount = field(file, value + 32, 8);
-            p.indexByteCount = field(file, value + 40, 8);
-            p.indexSID = field(file, value + 48, 4);
-            p.bodySID = field(file, value + 60, 4);
-            w.packs.push_back(p);
-            afterPack = true;
-            metadataEnd = indexEnd = end;
-        }
-        else if (keyIs(file, at, ripKey()))
-        {
-            w.ripSeen = true;
-            EXPECT_EQ(file.size(), end) << "the random index pack is the last item";
-            EXPECT_EQ(0u, (length - 4) % 12);
-            for (std::size_t i = value; i + 12 <= end - 4; i += 12)
-                w.rip.push_back(std::make_pair(field(file, i, 4), field(file, i + 4, 8)));
-            EXPECT_EQ(file.size() - at, field(file, end - 4, 4)) << "overall length of the random index pack";
-        }
-        else if (keyIs(file, at, essenceKey()))
-        {
-            ++w.essenceItems;
-            EXPECT_GE(at, indexEnd) << "essence inside the spans of a partition, at " << at;
-        }
-        else if (keyIs(file, at, streamKey()))
-        {
-            ++w.streamItems;
-            EXPECT_GE(at, indexEnd) << "stream data inside the spans of a partition, at " << at;
-        }
-        else if (keyIs(file, at, indexKey()))
-        {
-            EXPECT_TRUE(at >= metadataEnd && end <= indexEnd) << "index item outside an index span at " << at;
-        }
-        EXPECT_FALSE(at < metadataEnd && end > metadataEnd) << "an item straddles HeaderByteCount at " << at;
-        EXPECT_FALSE(at < indexEnd && end > indexEnd) << "an item straddles IndexByteCount at " << at;
-        at = end;
-    }
-    return w;
-}
-
 TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
 {
     std::mt19937 random(20261229);
@@ -400,32 +221,32 @@ TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
         }
         ASSERT_EQ(4u, p.status());
         Bytes const file = bytesOf(out);
-        Walked const w = walk(file, o);
+        // A header behind a run-in that counts has its grid at the start of the run-in.
+        Walk const w = walk(file, 0, o.runInAligned ? o.runIn : 0);
+        for (std::string const& problem : w.problems)
+            ADD_FAILURE() << problem;
         if (HasFailure())
             return;
 
         // Essence and generic stream items all arrive.
-        EXPECT_EQ(expectedEssence, w.essenceItems);
-        EXPECT_EQ(o.streams * o.packages, w.streamItems);
+        EXPECT_EQ(expectedEssence, w.elementsKeyed(file, essenceKey()));
+        EXPECT_EQ(o.streams * o.packages, w.elementsKeyed(file, streamKey()));
 
         // The partition chain.
-        ASSERT_FALSE(w.packs.empty());
-        EXPECT_EQ(0u, w.packs.front().offset);
-        EXPECT_EQ(2u, w.packs.front().kind);
-        EXPECT_EQ(4u, w.packs.back().kind);
-        ASSERT_EQ(w.packs.size(), reports.partitions.size());
-        for (std::size_t i = 0; i < w.packs.size(); ++i)
+        ASSERT_FALSE(w.partitions.empty());
+        EXPECT_EQ(0u, w.partitions.front().offset);
+        EXPECT_EQ(2u, w.partitions.front().kind);
+        EXPECT_EQ(4u, w.partitions.back().kind);
+        ASSERT_EQ(w.partitions.size(), reports.partitions.size());
+        for (std::size_t i = 0; i < w.partitions.size(); ++i)
         {
-            Walked::Pack const& pk = w.packs[i];
+            WalkedPartition const& pk = w.partitions[i];
             SCOPED_TRACE("partition at " + std::to_string(pk.offset));
-            EXPECT_EQ(pk.offset, pk.thisPartition);
             EXPECT_EQ(pk.offset, reports.partitions[i]);
-            EXPECT_EQ(i == 0 ? 0 : w.packs[i - 1].offset, pk.previousPartition);
-            if (i > 0 && i + 1 < w.packs.size())
+            if (i > 0 && i + 1 < w.partitions.size())
             {
                 EXPECT_EQ(3u, pk.kind);
             }
-            EXPECT_EQ(pk.kind == 4 ? pk.offset : 0u, pk.footerPartition);
             if (pk.indexByteCount != 0)
             {
                 EXPECT_NE(0u, pk.indexSID);
@@ -445,7 +266,7 @@ TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
             {
                 EXPECT_EQ(4u, pk.status);
             }
-            else if (pk.kind == 3 && i + 2 == w.packs.size())
+            else if (pk.kind == 3 && i + 2 == w.partitions.size())
             {
                 // An index partition in the footer's unit shares the footer's status.
                 unsigned const footer = K::Metadata::verifyPartitionMetadataStatus(*c.metadata, o.closed);
@@ -473,20 +294,11 @@ TEST(PullCreatorProperty, EveryRandomLayoutWalksAsAConsistentFile)
         }
         if (!o.footerMetadata)
         {
-            EXPECT_EQ(0u, w.packs.back().headerByteCount);
+            EXPECT_EQ(0u, w.partitions.back().headerByteCount);
         }
 
         // The random index pack.
-        EXPECT_EQ(o.rip, w.ripSeen);
-        if (o.rip)
-        {
-            ASSERT_EQ(w.packs.size(), w.rip.size());
-            for (std::size_t i = 0; i < w.packs.size(); ++i)
-            {
-                EXPECT_EQ(w.packs[i].offset, w.rip[i].second);
-                EXPECT_EQ(w.packs[i].bodySID, w.rip[i].first) << "at " << w.packs[i].offset;
-            }
-        }
+        EXPECT_EQ(o.rip, w.ripFound);
         if (HasFailure())
             return;
     }

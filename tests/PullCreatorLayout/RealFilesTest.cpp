@@ -12,7 +12,6 @@
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
 #include <Kavrel/Metadata/Structural/CDCIEssenceDescriptor.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
-#include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/Sequence.h>
 #include <Kavrel/Metadata/Structural/SourceClip.h>
@@ -21,14 +20,11 @@
 #include <Kavrel/Types/Boolean.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/Position.h>
-#include <Kavrel/Types/ProductVersion.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UInt16.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UInt8.h>
-#include <Kavrel/Types/UTF16String.h>
-#include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/VersionType.h>
 
 #include <ClientAnalyzers.h>
@@ -86,22 +82,7 @@ struct RealFile
         preface->appendDMScheme(op);
         preface->removeDMScheme(0);
 
-        S::Identification* id = S::createMetadataSet<S::Identification>(m, Keys::identification());
-        K::Types::UUID const generation(L"01234567-89ab-cdef-0123-456789abcdef",
-                                        K::Types::STRING_REPRESENTATION_RFC4122);
-        K::Types::UUID const product(L"fedcba98-7654-3210-fedc-ba9876543210",
-                                     K::Types::STRING_REPRESENTATION_RFC4122);
-        K::Types::UTF16String const company(L"Kavrel"), name(L"pull creator test"), versionText(L"1.0");
-        K::Types::ProductVersion const pv(1, 0, 0, 0, K::Types::ProductVersion::RELEASED_VERSION);
-        id->thisGenerationUID(&generation);
-        id->companyName(&company);
-        id->productName(&name);
-        id->productVersion(&pv);
-        id->versionString(&versionText);
-        id->productUID(&product);
-        id->modifiedDate(&date);
-        id->toolkitVersion(&pv);
-        preface->addIdentification(0, id);
+        preface->addIdentification(0, testIdentification(m, L"pull creator test", date));
 
         S::MaterialPackage* material = S::createMetadataSet<S::MaterialPackage>(m, Keys::materialPackage());
         Bytes const umid = hex("06 0a 2b 34 01 01 01 05 01 01 0d 20 13 00 00 00") + Bytes(16, 0x4d);

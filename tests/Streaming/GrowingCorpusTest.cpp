@@ -34,6 +34,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using namespace Kavrel;
@@ -185,7 +186,20 @@ Plan planFor(MiniJson::Value const& entry, std::size_t size)
     return plan;
 }
 
-class GrowingCorpus : public ::testing::Test
+/// How a test reads the file: its essence containers, or every track of
+/// its material package through the essence reader.
+struct Way
+{
+    char const* name;
+    ReadFile read;
+};
+
+void PrintTo(Way const& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class GrowingCorpus : public ::testing::TestWithParam<Way>
 {
 protected:
     void SetUp() override
@@ -205,23 +219,35 @@ enum Writing
     WRITER_THREAD
 };
 
-void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFile read)
+/// Calls body(entry, bytes, finished, plan) for every corpus file with
+/// essence that read takes whole when finished (one refused whole is the
+/// corpus tests' to explain), under the file's name as a trace; stops at
+/// the first fatal failure.
+template <class Body>
+void forEachReadableFile(CorpusWalk::Corpus const& corpus, ReadFile read, Body body)
 {
-    unsigned int filesRead = 0;
-    unsigned int readAsGrowing = 0;
     for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
     {
         MiniJson::Value const& entry = corpus.manifest()[i];
         if (entry["essence"].size() == 0)
             continue;
-        std::string const name = entry["file"].asString();
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(entry["file"].asString());
         EssenceManifest::Bytes const bytes = CorpusWalk::fileBytes(corpus.path(entry));
         Reading finished;
         if (!readFinished(bytes, read, finished))
-            continue; // refused whole too: the corpus tests tell why
-        Plan const plan = planFor(entry, bytes.size());
+            continue;
+        body(entry, bytes, finished, planFor(entry, bytes.size()));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
 
+void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFile read)
+{
+    unsigned int filesRead = 0;
+    unsigned int readAsGrowing = 0;
+    forEachReadableFile(corpus, read, [&](MiniJson::Value const& entry, EssenceManifest::Bytes const& bytes,
+                                          Reading const& finished, Plan const& plan) {
         GrowingFile file;
         file.append(bytes.data(), plan.prefix);
         MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
@@ -254,7 +280,7 @@ void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFil
                 EXPECT_EQ(essence[k.first]["md5"].asString(), EssenceManifest::md5(got.bytes));
             }
         }
-    }
+    });
     EXPECT_GE(filesRead, 5u);
     // Step by step the footer comes last: every reader starts on a growing
     // file (though the file may be finished by the time the reader is).
@@ -268,18 +294,8 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
 {
     unsigned int filesRead = 0;
     unsigned long long gotBytes = 0;
-    for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
-    {
-        MiniJson::Value const& entry = corpus.manifest()[i];
-        if (entry["essence"].size() == 0)
-            continue;
-        std::string const name = entry["file"].asString();
-        SCOPED_TRACE(name);
-        EssenceManifest::Bytes const bytes = CorpusWalk::fileBytes(corpus.path(entry));
-        Reading finished;
-        if (!readFinished(bytes, read, finished))
-            continue;
-        Plan const plan = planFor(entry, bytes.size());
+    forEachReadableFile(corpus, read, [&](MiniJson::Value const&, EssenceManifest::Bytes const& bytes,
+                                          Reading const& finished, Plan const& plan) {
         // Half way through the body, inside an element most likely.
         std::size_t const stopAt = plan.prefix + (bytes.size() - plan.prefix) / 2 + 5;
 
@@ -318,39 +334,29 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
         }
         for (auto const& k : growing.perKey)
             gotBytes += k.second.bytes.size();
-    }
+    });
     EXPECT_GE(filesRead, 5u);
     EXPECT_GT(gotBytes, 0u);
 }
 
-TEST_F(GrowingCorpus, AFileReadAsItGrowsStepByStepReadsAsTheFinishedFile)
+TEST_P(GrowingCorpus, AFileReadAsItGrowsStepByStepReadsAsTheFinishedFile)
 {
-    readWhileWritten(corpus, STEP_BY_STEP, readContainers);
+    readWhileWritten(corpus, STEP_BY_STEP, GetParam().read);
 }
 
-TEST_F(GrowingCorpus, AFileReadWhileAWriterThreadAppendsReadsAsTheFinishedFile)
+TEST_P(GrowingCorpus, AFileReadWhileAWriterThreadAppendsReadsAsTheFinishedFile)
 {
-    readWhileWritten(corpus, WRITER_THREAD, readContainers);
+    readWhileWritten(corpus, WRITER_THREAD, GetParam().read);
 }
 
-TEST_F(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTheWait)
+TEST_P(GrowingCorpus, AWriterThatDiesHalfWayLeavesWhatExistsAndATypedEndWithinTheWait)
 {
-    dieHalfWay(corpus, readContainers);
+    dieHalfWay(corpus, GetParam().read);
 }
 
-TEST_F(GrowingCorpus, EveryTrackReadAsTheFileGrowsStepByStepIsTheManifestsEssence)
-{
-    readWhileWritten(corpus, STEP_BY_STEP, readMaterialPackage);
-}
-
-TEST_F(GrowingCorpus, EveryTrackReadWhileAWriterThreadAppendsIsTheManifestsEssence)
-{
-    readWhileWritten(corpus, WRITER_THREAD, readMaterialPackage);
-}
-
-TEST_F(GrowingCorpus, TheEssenceReaderOfAFileWhoseWriterDiesEndsTypedWithinTheWait)
-{
-    dieHalfWay(corpus, readMaterialPackage);
-}
+INSTANTIATE_TEST_SUITE_P(Reading, GrowingCorpus,
+                         ::testing::Values(Way{"EssenceContainers", readContainers},
+                                           Way{"EveryMaterialPackageTrack", readMaterialPackage}),
+                         [](::testing::TestParamInfo<Way> const& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,12 +15,17 @@
 #include <Kavrel/GenericStream/Source.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
+#include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/MXFIO/IndexTableGenerator.h>
+#include <Kavrel/Types/ProductVersion.h>
+#include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UMID32.h>
+#include <Kavrel/Types/UTF16String.h>
+#include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include <ByteFixtures.h>
@@ -97,6 +102,28 @@ inline std::string const& bwfFrameText()
 {
     static std::string const t = "06 0e 2b 34 04 01 01 01 0d 01 03 01 02 06 01 00";
     return t;
+}
+
+/// An Identification set with fixed UIDs and version, naming the product
+/// productName, modified at date: what a written file's Preface needs for
+/// its identification list.
+inline S::Identification* testIdentification(Md::PartitionMetadata& m, wchar_t const* productName,
+                                             K::Types::Timestamp const& date)
+{
+    S::Identification* id = S::createMetadataSet<S::Identification>(m, Keys::identification());
+    K::Types::UUID const generation(L"01234567-89ab-cdef-0123-456789abcdef", K::Types::STRING_REPRESENTATION_RFC4122);
+    K::Types::UUID const product(L"fedcba98-7654-3210-fedc-ba9876543210", K::Types::STRING_REPRESENTATION_RFC4122);
+    K::Types::UTF16String const company(L"Kavrel"), name(productName), versionText(L"1.0");
+    K::Types::ProductVersion const pv(1, 0, 0, 0, K::Types::ProductVersion::RELEASED_VERSION);
+    id->thisGenerationUID(&generation);
+    id->companyName(&company);
+    id->productName(&name);
+    id->productVersion(&pv);
+    id->versionString(&versionText);
+    id->productUID(&product);
+    id->modifiedDate(&date);
+    id->toolkitVersion(&pv);
+    return id;
 }
 
 /// The fields of a partition pack, in the order of the standard's table.
