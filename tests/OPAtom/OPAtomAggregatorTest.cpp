@@ -62,9 +62,9 @@ TEST(OPAtomAggregator, TheSameBuilderTwiceIsRefused)
 
 TEST(OPAtomAggregator, PictureAndSoundBecomeOneMaterialOfThreeTracks)
 {
-    FileSpec sound;
+    FileShape sound;
     sound.timecode = true;
-    AtomFile picture(pictureSpec());
+    AtomFile picture(pictureShape());
     AtomFile audio(sound);
     K::Types::UMID32 const master = *picture.materialPackage().packageUID();
     K::Types::UMID32 const pictureFile = *picture.file->packageUID();
@@ -114,7 +114,7 @@ TEST(OPAtomAggregator, PictureAndSoundBecomeOneMaterialOfThreeTracks)
 
 TEST(OPAtomAggregator, TheCopiesAreDeepAndBelongToTheirFile)
 {
-    AtomFile picture(pictureSpec());
+    AtomFile picture(pictureShape());
     AtomFile audio;
     St::Track* soundMaterial = audio.materialPackage().track(0);
     OPB::OPAtomAggregator aggregator;
@@ -138,7 +138,7 @@ TEST(OPAtomAggregator, TheCopiesAreDeepAndBelongToTheirFile)
 TEST(OPAtomAggregator, TheOrderOfAdditionNumbersTheTracks)
 {
     AtomFile audio;
-    AtomFile picture(pictureSpec());
+    AtomFile picture(pictureShape());
     AtomFile second;
     OPB::OPAtomAggregator aggregator;
     for (AtomFile const* f : {&audio, &picture, &second})
@@ -173,11 +173,11 @@ struct Fault
     char const* message;
 };
 
-FileSpec dataSpec()
+FileShape dataShape()
 {
-    FileSpec spec;
-    spec.dataDefinition = St::DataDefinitionULs::data();
-    return spec;
+    FileShape shape;
+    shape.dataDefinition = St::DataDefinitionULs::data();
+    return shape;
 }
 
 void dropMaterialPackage(AtomFile& f)
@@ -218,7 +218,7 @@ TEST(OPAtomAggregator, ARefusalLeavesEveryFileAsItWas)
     for (Fault const& fault : faults)
     {
         AtomFile a;
-        AtomFile b(pictureSpec());
+        AtomFile b(pictureShape());
         AtomFile c;
         AtomFile* files[] = {&a, &b, &c};
         fault.make(*files[fault.file]);
@@ -241,7 +241,7 @@ std::string const AGGREGATED = "essenceTrack == 0: An OP-Atom package holds one 
 // a material package numbered alike, and the copies inserted again.
 TEST(OPAtomAggregator, ASecondCommitIsRefusedAndChangesNothing)
 {
-    AtomFile picture(pictureSpec());
+    AtomFile picture(pictureShape());
     AtomFile audio;
     {
         OPB::OPAtomAggregator aggregator;
@@ -298,7 +298,7 @@ TEST(OPAtomAggregator, APackageOfTwoEssenceTracksIsRefused)
 TEST(OPAtomAggregator, AMaterialPackageOfDataOnlyIsRefused)
 {
     AtomFile a;
-    AtomFile data(dataSpec());
+    AtomFile data(dataShape());
     Bytes const before = snapshot(*a.builder);
     OPB::OPAtomAggregator aggregator;
     aggregator.addOPAtomBuilder(&*a.builder);

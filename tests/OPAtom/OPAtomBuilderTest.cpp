@@ -247,7 +247,7 @@ TEST(OPAtomBuilder, EssenceContainersAreTheDescriptorsLabelsAscendingOnce)
 {
     std::unique_ptr<OPB::OPAtomBuilder> b = builder();
     OPB::MaterialPackageProxy* proxy = b->createMaterialPackage(startTimecode(), R(25, 1));
-    FileSpec picture;
+    FileShape picture;
     picture.dataDefinition = St::DataDefinitionULs::picture();
     picture.essenceContainer = jpeg2000ClipWrapped();
     picture.rate = R(25, 1);
@@ -269,9 +269,9 @@ TEST(OPAtomBuilder, AFileDescriptorWithoutLabelIsReported)
     OPB::MaterialPackageProxy* proxy = b->createMaterialPackage(startTimecode(), R(25, 1));
     proxy->addPackage(0, filePackage(*b));
     b->update();
-    FileSpec spec;
-    spec.labelled = false;
-    proxy->addPackage(0, filePackage(*b, spec));
+    FileShape shape;
+    shape.labelled = false;
+    proxy->addPackage(0, filePackage(*b, shape));
     EXPECT_EQ("ul != 0: FileDescriptor doesn't have a EssenceContainer UL",
               messageOf<K::Exceptions::InvalidFormat>([&] { b->update(); }));
     // The labels are collected before the batch is emptied: it stays.
@@ -282,9 +282,9 @@ TEST(OPAtomBuilder, DurationsStayUnknownUntilTheFileTrackHasOne)
 {
     std::unique_ptr<OPB::OPAtomBuilder> b = builder();
     OPB::MaterialPackageProxy* proxy = b->createMaterialPackage(startTimecode(), R(25, 1));
-    FileSpec spec;
-    spec.duration = -1;
-    St::SourcePackage& file = filePackage(*b, spec);
+    FileShape shape;
+    shape.duration = -1;
+    St::SourcePackage& file = filePackage(*b, shape);
     OPB::TrackProxy* track = proxy->addPackage(0, file).front();
     b->update();
     EXPECT_EQ(-1, durationOf(track->track().sequence()));

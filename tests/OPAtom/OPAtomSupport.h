@@ -129,7 +129,7 @@ inline std::vector<Bytes> prefaceContainers(OPB::OPAtomBuilder& b)
 }
 
 /// What a file package made by hand holds.
-struct FileSpec
+struct FileShape
 {
     K::Types::UniversalLabel dataDefinition = St::DataDefinitionULs::audio();
     K::Types::UniversalLabel essenceContainer = bwfClipWrapped();
@@ -146,8 +146,8 @@ struct FileSpec
 };
 
 /// A source package appended to the ContentStorage of b's metadata, with the
-/// tracks and the descriptor of spec.
-inline St::SourcePackage& filePackage(OPB::OPAtomBuilder& b, FileSpec const& spec = FileSpec())
+/// tracks and the descriptor of shape.
+inline St::SourcePackage& filePackage(OPB::OPAtomBuilder& b, FileShape const& shape = FileShape())
 {
     K::Templates::SharedPtr<K::Metadata::PartitionMetadata> metadata = b.metadata();
     St::SourcePackage* package =
@@ -158,26 +158,26 @@ inline St::SourcePackage& filePackage(OPB::OPAtomBuilder& b, FileSpec const& spe
     package->packageUID(&umid);
     storageOf(b).appendPackage(package);
 
-    long long const duration = spec.duration == -2 ? 0 : spec.duration;
-    St::TimelineTrack* track = St::createTimelineTrack(*metadata, *package, spec.dataDefinition, spec.trackID,
-                                                       0x16010101, 0, spec.rate, duration);
-    for (unsigned int i = 0; i < spec.clips; ++i)
-        St::addSourceClip(*metadata, track->sequence(), spec.dataDefinition, 0, duration);
-    if (spec.duration == -2)
+    long long const duration = shape.duration == -2 ? 0 : shape.duration;
+    St::TimelineTrack* track = St::createTimelineTrack(*metadata, *package, shape.dataDefinition, shape.trackID,
+                                                       0x16010101, 0, shape.rate, duration);
+    for (unsigned int i = 0; i < shape.clips; ++i)
+        St::addSourceClip(*metadata, track->sequence(), shape.dataDefinition, 0, duration);
+    if (shape.duration == -2)
         track->sequence()->duration(nullptr);
-    if (spec.timecode)
+    if (shape.timecode)
         St::createTimelineTrack(*metadata, *package, St::DataDefinitionULs::timecode12MInactive(), 7, 0, 0,
                                 R(25, 1), 25);
 
     St::FileDescriptor* descriptor;
-    if (spec.dataDefinition == St::DataDefinitionULs::picture())
+    if (shape.dataDefinition == St::DataDefinitionULs::picture())
         descriptor = St::createMetadataSet<St::CDCIEssenceDescriptor>(
             *metadata, St::StructuralMetadataKeys::cdciEssenceDescriptor());
     else
         descriptor = St::createMetadataSet<St::WAVEAudioEssenceDescriptor>(
             *metadata, St::StructuralMetadataKeys::waveAudioEssenceDescriptor());
-    if (spec.labelled)
-        descriptor->essenceContainer(&spec.essenceContainer);
+    if (shape.labelled)
+        descriptor->essenceContainer(&shape.essenceContainer);
     descriptor->linkedTrack(track);
     package->descriptor(descriptor);
     return *package;
@@ -211,25 +211,25 @@ inline long long durationOf(St::Sequence const* sequence)
     return sequence->duration()->value();
 }
 
-inline FileSpec pictureSpec()
+inline FileShape pictureShape()
 {
-    FileSpec spec;
-    spec.dataDefinition = St::DataDefinitionULs::picture();
-    spec.essenceContainer = jpeg2000ClipWrapped();
-    spec.rate = R(25, 1);
-    spec.duration = 50;
-    return spec;
+    FileShape shape;
+    shape.dataDefinition = St::DataDefinitionULs::picture();
+    shape.essenceContainer = jpeg2000ClipWrapped();
+    shape.rate = R(25, 1);
+    shape.duration = 50;
+    return shape;
 }
 
 /// One OP-Atom file of a clip: its builder with the material package, the
-/// file package of spec clipped whole onto one material track, named the
+/// file package of shape clipped whole onto one material track, named the
 /// top-level file package, and the builder updated.
 struct AtomFile
 {
-    explicit AtomFile(FileSpec const& spec = FileSpec()) : builder(OPAtom::builder())
+    explicit AtomFile(FileShape const& shape = FileShape()) : builder(OPAtom::builder())
     {
         proxy = builder->createMaterialPackage(startTimecode(), R(25, 1));
-        file = &filePackage(*builder, spec);
+        file = &filePackage(*builder, shape);
         track = proxy->addPackage(0, *file).front();
         builder->topLevelFilePackage(*file);
         builder->update();

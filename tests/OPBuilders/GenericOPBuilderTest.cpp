@@ -36,7 +36,7 @@ TEST(GenericOPBuilder, TheLabelFollowsTheFilePackages)
     {
         char const* name;
         bool nonStream;
-        std::vector<std::vector<TrackSpec>> packages;
+        std::vector<std::vector<TrackShape>> packages;
         unsigned char qualifier;
     } const cases[] = {
         {"picture", false, {{picture(2, 10)}}, 0x01},
@@ -49,7 +49,7 @@ TEST(GenericOPBuilder, TheLabelFollowsTheFilePackages)
     {
         std::unique_ptr<OP::GenericOPBuilder> b = builder(false, c.nonStream);
         OP::MaterialPackageProxy* mp = b->createMaterialPackage(startAt(), Rational<int>(25), 1, 1);
-        for (std::vector<TrackSpec> const& tracks : c.packages)
+        for (std::vector<TrackShape> const& tracks : c.packages)
             mp->addPackage(0, *filePackage(*b->metadata(), tracks));
         b->update();
         EXPECT_EQ(opLabel(1, c.packages.size() > 1 ? 2 : 1, c.qualifier), prefaceOP(*b)) << c.name;

@@ -107,7 +107,7 @@ inline Ty::UniversalLabel const& multipleWrappings()
 
 /// One file track to make: its kind, TrackID, rate and Duration (edit
 /// units; -1 unknown).
-struct TrackSpec
+struct TrackShape
 {
     Ty::UniversalLabel dataDefinition;
     unsigned int trackID;
@@ -115,26 +115,26 @@ struct TrackSpec
     long long duration;
 };
 
-inline TrackSpec picture(unsigned int id, long long duration, Rational<int> rate = Rational<int>(25))
+inline TrackShape picture(unsigned int id, long long duration, Rational<int> rate = Rational<int>(25))
 {
-    return TrackSpec{St::DataDefinitionULs::picture(), id, rate, duration};
+    return TrackShape{St::DataDefinitionULs::picture(), id, rate, duration};
 }
 
-inline TrackSpec sound(unsigned int id, long long duration, Rational<int> rate = Rational<int>(48000))
+inline TrackShape sound(unsigned int id, long long duration, Rational<int> rate = Rational<int>(48000))
 {
-    return TrackSpec{St::DataDefinitionULs::audio(), id, rate, duration};
+    return TrackShape{St::DataDefinitionULs::audio(), id, rate, duration};
 }
 
-inline TrackSpec timecode(unsigned int id, long long duration, Rational<int> rate = Rational<int>(25))
+inline TrackShape timecode(unsigned int id, long long duration, Rational<int> rate = Rational<int>(25))
 {
-    return TrackSpec{St::DataDefinitionULs::timecode12MInactive(), id, rate, duration};
+    return TrackShape{St::DataDefinitionULs::timecode12MInactive(), id, rate, duration};
 }
 
 /// A file package in metadata, appended to its ContentStorage, with a
 /// SourceClip of the track's Duration in each track's sequence and a file
 /// descriptor carrying container (none when container is null).
 inline St::SourcePackage* filePackage(Kavrel::Metadata::PartitionMetadata& metadata,
-                                      std::vector<TrackSpec> const& tracks,
+                                      std::vector<TrackShape> const& tracks,
                                       Ty::UniversalLabel const* container = &pictureContainer())
 {
     St::SourcePackage* package =
@@ -143,11 +143,11 @@ inline St::SourcePackage* filePackage(Kavrel::Metadata::PartitionMetadata& metad
         static_cast<Ty::Factories::UID::MaterialType>(0x0D), Ty::Factories::UID::MNMI_SMPTE,
         Ty::Factories::UID::INMI_RANDOM, Ty::Factories::UID::TIME_SNAP_VERSION_1, 0);
     package->packageUID(&uid);
-    for (TrackSpec const& spec : tracks)
+    for (TrackShape const& shape : tracks)
     {
-        St::TimelineTrack* track = St::createTimelineTrack(metadata, *package, spec.dataDefinition, spec.trackID, 0,
-                                                           Ty::Position(0), spec.editRate, spec.duration);
-        St::addSourceClip(metadata, track->sequence(), spec.dataDefinition, 0, spec.duration);
+        St::TimelineTrack* track = St::createTimelineTrack(metadata, *package, shape.dataDefinition, shape.trackID, 0,
+                                                           Ty::Position(0), shape.editRate, shape.duration);
+        St::addSourceClip(metadata, track->sequence(), shape.dataDefinition, 0, shape.duration);
     }
     if (container != nullptr)
     {

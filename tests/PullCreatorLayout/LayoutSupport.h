@@ -55,7 +55,7 @@ inline Bytes elementKey(unsigned char track)
 }
 
 /// What a fake container delivers and how its index behaves.
-struct EssenceSpec
+struct EssenceShape
 {
     unsigned int units = 3;
     unsigned long long elementBytes = 100;
@@ -73,21 +73,21 @@ struct EssenceSpec
 struct FakeEssence : StubEssence
 {
     bool cbeAnswer = true;
-    FakeEssence(std::vector<std::string>* log, EssenceSpec const& spec, S::SourcePackage* p) : StubEssence(log, false)
+    FakeEssence(std::vector<std::string>* log, EssenceShape const& shape, S::SourcePackage* p) : StubEssence(log, false)
     {
-        for (unsigned int i = 0; i < spec.units; ++i)
+        for (unsigned int i = 0; i < shape.units; ++i)
         {
-            Bytes const element = itemBytes(elementKey(spec.track), spec.elementBytes);
-            steps.push_back(Step{true, element, true, 1, spec.durationDen});
+            Bytes const element = itemBytes(elementKey(shape.track), shape.elementBytes);
+            steps.push_back(Step{true, element, true, 1, shape.durationDen});
         }
         KLVIndexGenerator* g = new KLVIndexGenerator(log);
-        g->raw = spec.indexBytes;
-        g->rawLast = spec.lastIndexBytes;
-        g->afterEssence = spec.afterEssence;
+        g->raw = shape.indexBytes;
+        g->rawLast = shape.lastIndexBytes;
+        g->afterEssence = shape.afterEssence;
         generator.reset(g);
-        kag = spec.kag;
+        kag = shape.kag;
         package = p;
-        cbeAnswer = spec.cbe;
+        cbeAnswer = shape.cbe;
     }
     bool isCBE() const override { return cbeAnswer; }
 };
@@ -159,12 +159,12 @@ struct Writer
         creator->addListener(&recorder);
     }
 
-    unsigned int add(EssenceSpec const& spec,
+    unsigned int add(EssenceShape const& shape,
                      K::MXFIO::IndexTableGeneration body = K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
                      K::MXFIO::IndexTableGeneration last = K::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS)
     {
         std::unique_ptr<K::GenericContainer::Source> s(
-            new FakeEssence(&log, spec, file.newPackage(static_cast<unsigned char>(0x40 + spec.track))));
+            new FakeEssence(&log, shape, file.newPackage(static_cast<unsigned char>(0x40 + shape.track))));
         return creator->addEssenceContainer(std::move(s), body, last, false, K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE);
     }
 

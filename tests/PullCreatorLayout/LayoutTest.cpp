@@ -17,18 +17,18 @@ namespace
 
 typedef std::function<void(Writer&)> Setup;
 
-EssenceSpec units(unsigned int n, unsigned char track = 1)
+EssenceShape units(unsigned int n, unsigned char track = 1)
 {
-    EssenceSpec s;
+    EssenceShape s;
     s.units = n;
     s.indexBytes = 40;
     s.track = track;
     return s;
 }
 
-EssenceSpec afterEssence(unsigned int n, unsigned char track = 1)
+EssenceShape afterEssence(unsigned int n, unsigned char track = 1)
 {
-    EssenceSpec s = units(n, track);
+    EssenceShape s = units(n, track);
     s.afterEssence = true;
     s.lastIndexBytes = 60;
     return s;
@@ -310,7 +310,7 @@ TEST(PullCreatorLayout, MultiplexedContainersCarryTheirBodyOffsetsIntoEachTurn)
 TEST(PullCreatorLayout, QueuedSourcesAreReadAfterTheHeaderWithoutReachingTheFile)
 {
     Writer w;
-    EssenceSpec queued = units(2, 9);
+    EssenceShape queued = units(2, 9);
     std::unique_ptr<K::GenericContainer::Source> s(new FakeEssence(&w.log, queued, w.file.newPackage(0x77)));
     EXPECT_EQ(0u, w.creator->addEssenceContainer(std::move(s), K::MXFIO::INDEX_TABLE_GENERATION_NONE,
                                                  K::MXFIO::INDEX_TABLE_GENERATION_NONE, true,
@@ -329,8 +329,8 @@ TEST(PullCreatorLayout, ClipWrappedEssenceDefersADuePartitionToTheEndOfTheElemen
 {
     Writer w;
     w.creator->masterEditUnitsPerPartition(1);
-    EssenceSpec spec = units(0);
-    std::unique_ptr<FakeEssence> s(new FakeEssence(&w.log, spec, w.file.newPackage(0x41)));
+    EssenceShape shape = units(0);
+    std::unique_ptr<FakeEssence> s(new FakeEssence(&w.log, shape, w.file.newPackage(0x41)));
     for (bool complete : {false, false, true, true})
         s->steps.push_back(Step{true, itemBytes(elementKey(1), 50), complete, 1, 25});
     w.creator->addEssenceContainer(std::unique_ptr<K::GenericContainer::Source>(s.release()),
@@ -438,9 +438,9 @@ TEST(PullCreatorLayout, ARunInCountsInTheHeaderGridOnlyWhenAligned)
         SCOPED_TRACE(aligned);
         Writer w(false, 100);
         w.creator->runInKagAligned(aligned);
-        EssenceSpec spec = units(2);
-        spec.kag = 512;
-        w.add(spec);
+        EssenceShape shape = units(2);
+        shape.kag = 512;
+        w.add(shape);
         Walk const f = written(w, nullptr, 100);
         ASSERT_FALSE(f.partitions.empty());
         WalkedPartition const& header = f.partitions[0];

@@ -80,7 +80,7 @@ std::vector<unsigned long long> segmentOffsets(Partition const& partition)
 
 TEST(Partition, OffsetsFollowTheByteCounts)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[0].afterPack = fill(24);
     parts[0].index = indexSegment();
     parts[0].indexSID = 2;
@@ -95,7 +95,7 @@ TEST(Partition, OffsetsFollowTheByteCounts)
 
 TEST(Partition, MetadataLoadsOnceWithThePrimerFirstAndFillsHeardByTheListener)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[0].afterPack = fill(30);
     // Fill between the sets and after them, counted in HeaderByteCount.
     parts[0].metadata = join(join(join(join(primer(3), darkSet(1)), fill(25)), darkSet(2)), fill(512));
@@ -119,7 +119,7 @@ TEST(Partition, MetadataLoadsOnceWithThePrimerFirstAndFillsHeardByTheListener)
 
 TEST(Partition, ASetThatDoesNotParseIsDroppedAndTheRestLoads)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     // A preface whose only item is cut off in its length.
     Bytes broken = klv(hex("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f 00"), hex("3c 0a 00"));
     parts[0].metadata = join(join(join(primer(), darkSet(1)), broken), darkSet(2));
@@ -132,13 +132,13 @@ TEST(Partition, ASetThatDoesNotParseIsDroppedAndTheRestLoads)
 
 TEST(Partition, NoPrimerAtTheMetadataStartIsAnErrorNamingThePartition)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[0].afterPack = join(fill(30), fill(40)); // only the first is passed over
     Opened o(build(parts, false));
     READING_EXPECT_THROW_MESSAGE(o.partitions[0]->metadata(), Exceptions::InvalidFormat,
                                  "This partition (0x0) does not have a primer pack at the beginning of the metadata.");
 
-    std::vector<PartitionSpec> later = fourPartitions();
+    std::vector<PartitionShape> later = fourPartitions();
     later[3].metadata = join(darkSet(1), primer());
     Opened f(build(later, false));
     char offset[32];
@@ -150,7 +150,7 @@ TEST(Partition, NoPrimerAtTheMetadataStartIsAnErrorNamingThePartition)
 
 TEST(Partition, MetadataCutOffByTheEndOfTheFileIsAnError)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     parts[0].metadata = join(join(primer(), darkSet(1)), darkSet(2));
     parts[0].headerByteCount = parts[0].metadata.size() + 500;
@@ -188,7 +188,7 @@ TEST(Partition, IndexSegmentsUpToTheBodyThroughFills)
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.name);
-        std::vector<PartitionSpec> parts = fourPartitions();
+        std::vector<PartitionShape> parts = fourPartitions();
         parts[2].indexSID = c.indexSID;
         parts[2].index = c.index;
         parts[2].indexByteCount = c.indexByteCount;
@@ -205,7 +205,7 @@ TEST(Partition, IndexSegmentsUpToTheBodyThroughFills)
 
 TEST(Partition, ASegmentEndingAtTheBodyIsTakenOneByteMoreOverlaps)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     Opened exact(build(parts, false));
     EXPECT_EQ(1u, segmentOffsets(*exact.partitions[2]).size());
 
@@ -253,7 +253,7 @@ TEST(Partition, BodyWalkEndsAtTheNextPackWhichTheReaderThenHas)
 // the walk does not go on into the partitions after it.
 TEST(Partition, ABodyKLVRunningOverTheNextListedPackEndsTheBody)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     Bytes overrun = essence(400);
     // Value length 380 becomes 430: 50 bytes into the next partition pack.
     overrun[17] = 0x00;
@@ -295,7 +295,7 @@ TEST(Partition, ABodyKLVRunningOverTheNextListedPackEndsTheBody)
 
 TEST(Partition, SeeksInTheBodyByStreamOffset)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[1].bodyOffset = 0x5000;
     Opened o(build(parts, false));
     Partition const& body = *o.partitions[1];
@@ -314,7 +314,7 @@ TEST(Partition, SeeksInTheBodyByStreamOffset)
 
 TEST(Partition, RewindStartsTheIndexAndTheBodyAgain)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[1].indexSID = 2;
     parts[1].index = indexSegment();
     Opened o(build(parts, false));
@@ -347,7 +347,7 @@ TEST(Partition, ConstructionChecks)
 
 TEST(Partition, AFileCutBeforeTheIndexOrBodyHoldsNoneOfThem)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[0].indexSID = 2;
     parts[0].index = indexSegment();
     parts[0].bodySID = 1;

@@ -33,9 +33,9 @@ bool isFooter(Partition const* p)
 
 /// Partitions without footer: a header and a body whose last element is
 /// lastEssence bytes long.
-std::vector<PartitionSpec> endingInABody(std::size_t lastEssence)
+std::vector<PartitionShape> endingInABody(std::size_t lastEssence)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts.resize(2);
     parts[1].body = join(parts[1].body, essence(lastEssence));
     return parts;
@@ -86,7 +86,7 @@ TEST(Reader2, TheBackwardSearchStepsBackWindowByWindow)
 {
     // The footer pack stands 7000 bytes before the end: the first window
     // (the last 6144 bytes and 16 more) misses it, the second finds it.
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[1].body = join(parts[1].body, essence(20000));
     parts[3].body = fill(7000 - PACK_SIZE);
     Opened o(build(parts, false, Bytes(), false));
@@ -99,7 +99,7 @@ TEST(Reader2, TheBackwardSearchStepsBackWindowByWindow)
 
 TEST(Reader2, ASmallFileIsSearchedFromItsStart)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     Opened o(build(parts, false));
     Partition* last = o.reader.searchLastPartition(false);
@@ -130,7 +130,7 @@ TEST(Reader2, NoPartitionAnywhereIsAnError)
 
 TEST(Reader2, AHeaderNamingSomethingElseThanAFooter)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     Layout plain = build(parts, false);
     parts[0].footerPartition = plain.offsets[1];
     Opened o(build(parts, true));
@@ -251,7 +251,7 @@ TEST(Reader2, TheBackwardSearchReadsOnlyTheTailOfALongFile)
     }
 
     // A footer followed by a fill item of 2 MiB, named by nothing.
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[3].body = fill(2u << 20);
     Opened o(build(parts, false, Bytes(), false));
     Partition* footer = o.reader.footerPartition();
@@ -268,7 +268,7 @@ TEST(Reader2, ALongFileEndsInTheSamePartitionAsAShortOneOfTheSameChain)
     for (std::size_t lastEssence : {std::size_t(200), std::size_t(2u << 20)})
     {
         SCOPED_TRACE(lastEssence);
-        std::vector<PartitionSpec> parts = fourPartitions();
+        std::vector<PartitionShape> parts = fourPartitions();
         parts.resize(3);
         parts[2].bodySID = 1;
         parts[2].body = essence(lastEssence);
@@ -283,7 +283,7 @@ TEST(Reader2, ALongFileEndsInTheSamePartitionAsAShortOneOfTheSameChain)
 
 TEST(Reader2, BackwardFirstPartitionWithFinalMetadata)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[0].status = 1;
     parts[3].metadata = join(primer(), darkSet(3));
     for (int footerStatus : {4, 1})

@@ -144,7 +144,7 @@ TEST(Reader, NullStartsAreRefused)
 
 TEST(Reader, OnePackFillIsPassedOverAndAFooterEndingTheFileHasItsMetadataAtItsEnd)
 {
-    std::vector<PartitionSpec> parts(2);
+    std::vector<PartitionShape> parts(2);
     parts[0].kind = HEADER;
     parts[0].afterPack = join(fill(30), fill(40));
     parts[1].kind = FOOTER;
@@ -160,7 +160,7 @@ TEST(Reader, OnePackFillIsPassedOverAndAFooterEndingTheFileHasItsMetadataAtItsEn
 
 TEST(Reader, APreviousPartitionBeyondTheCurrentPackIsRefused)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[1].previousPartition = 5000;
     Opened o(build(parts, false));
     READING_EXPECT_THROW_MESSAGE(
@@ -175,33 +175,33 @@ TEST(Reader, CraftedLoopingChainsEndWithAnError)
     struct Case
     {
         char const* name;
-        std::function<void(std::vector<PartitionSpec>&, std::vector<unsigned long long> const&)> damage;
+        std::function<void(std::vector<PartitionShape>&, std::vector<unsigned long long> const&)> damage;
         bool backward;
         char const* message;
     };
     std::vector<Case> const cases = {
         {"index and body starts wrap round to the header",
-         [](std::vector<PartitionSpec>& p, std::vector<unsigned long long> const&) {
+         [](std::vector<PartitionShape>& p, std::vector<unsigned long long> const&) {
              p[0].headerByteCount = 0;
              p[0].indexByteCount = static_cast<long long>(ULLONG_MAX - PACK_SIZE + 1);
          },
          false,
          "bodyAbsoluteOffset () < 2^64: The Partition Pack's HeaderByteCount and IndexByteCount reach beyond any file"},
         {"byte counts beyond the end of the file",
-         [](std::vector<PartitionSpec>& p, std::vector<unsigned long long> const&) {
+         [](std::vector<PartitionShape>& p, std::vector<unsigned long long> const&) {
              p[1].headerByteCount = 1000000;
          },
          false,
          "current -> bodyAbsoluteOffset () <= fileSize: The Partition Pack's byte counts reach beyond the end of the "
          "file"},
         {"a previous partition naming itself",
-         [](std::vector<PartitionSpec>& p, std::vector<unsigned long long> const& offsets) {
+         [](std::vector<PartitionShape>& p, std::vector<unsigned long long> const& offsets) {
              p[3].previousPartition = offsets[3];
          },
          true,
          "previous != current && previous != 0: A Partition has an invalid PreviousPartition value"},
         {"a previous partition no nearer the start",
-         [](std::vector<PartitionSpec>& p, std::vector<unsigned long long> const&) {
+         [](std::vector<PartitionShape>& p, std::vector<unsigned long long> const&) {
              p[1].thisPartition = 100000;
          },
          true,
@@ -211,7 +211,7 @@ TEST(Reader, CraftedLoopingChainsEndWithAnError)
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.name);
-        std::vector<PartitionSpec> parts = fourPartitions();
+        std::vector<PartitionShape> parts = fourPartitions();
         c.damage(parts, build(parts, false).offsets);
         Opened o(build(parts, false));
         try
@@ -251,7 +251,7 @@ TEST(Reader, AForwardWalkWithALyingRipEnds)
     // The body pack claims ThisPartition 0, which the RIP lists before the
     // body's true offset: going by the RIP would find the body again, and
     // again. The partition after it is looked for after its body instead.
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[1].thisPartition = 0;
     parts[2].previousPartition = 0;
     Layout layout = build(parts, true);
@@ -364,7 +364,7 @@ TEST(Reader, LoadRipReadsTheTailOnceUnlessTheRipIsLarger)
 
 TEST(Reader, FirstPartitionWithFinalMetadata)
 {
-    std::vector<PartitionSpec> parts = fourPartitions();
+    std::vector<PartitionShape> parts = fourPartitions();
     parts[0].status = 1; // open, with metadata
     parts[3].metadata = join(primer(), darkSet(3));
     Opened o(build(parts, false));

@@ -197,7 +197,7 @@ inline Bytes rip(std::vector<std::pair<unsigned int, unsigned long long>> const&
 
 /// One partition of a built file. The counts are those of the bytes given
 /// unless overridden; offsets are worked out by the builder.
-struct PartitionSpec
+struct PartitionShape
 {
     int kind = BODY;
     int status = 4;
@@ -226,7 +226,7 @@ struct Layout
 
 /// Lays the partitions out after runIn; the header names the footer when
 /// headerNamesFooter, and a RIP listing every partition follows when withRIP.
-inline Layout build(std::vector<PartitionSpec> const& parts, bool withRIP, Bytes const& runIn = Bytes(),
+inline Layout build(std::vector<PartitionShape> const& parts, bool withRIP, Bytes const& runIn = Bytes(),
                     bool headerNamesFooter = true)
 {
     Layout layout;
@@ -234,7 +234,7 @@ inline Layout build(std::vector<PartitionSpec> const& parts, bool withRIP, Bytes
     std::vector<unsigned long long> packOffsets;
     unsigned long long position = 0;
     unsigned long long footer = 0;
-    for (PartitionSpec const& p : parts)
+    for (PartitionShape const& p : parts)
     {
         packOffsets.push_back(position);
         if (p.kind == FOOTER)
@@ -245,7 +245,7 @@ inline Layout build(std::vector<PartitionSpec> const& parts, bool withRIP, Bytes
     std::vector<std::pair<unsigned int, unsigned long long>> entries;
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
-        PartitionSpec const& p = parts[i];
+        PartitionShape const& p = parts[i];
         PackFields f;
         f.kind = p.kind;
         f.status = p.status;
@@ -273,9 +273,9 @@ inline Layout build(std::vector<PartitionSpec> const& parts, bool withRIP, Bytes
 /// A header (closed, complete) with a primer and two sets, a body of
 /// BodySID 1 with three essence elements, an index-only body partition
 /// (IndexSID 2) and a footer.
-inline std::vector<PartitionSpec> fourPartitions()
+inline std::vector<PartitionShape> fourPartitions()
 {
-    std::vector<PartitionSpec> parts(4);
+    std::vector<PartitionShape> parts(4);
     parts[0].kind = HEADER;
     parts[0].metadata = join(join(primer(), darkSet(1)), darkSet(2));
     parts[1].bodySID = 1;

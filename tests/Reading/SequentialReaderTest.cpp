@@ -141,7 +141,7 @@ TEST(SequentialReader, TheDefaultHandlersTakeAWholeFile)
 
 TEST(SequentialReader, APackWithoutMetadataLeavesWhatFollowsToTheNextCall)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     parts[0].afterPack = fill(40);
     PipeSource source(build(parts, false).bytes);
@@ -152,7 +152,7 @@ TEST(SequentialReader, APackWithoutMetadataLeavesWhatFollowsToTheNextCall)
 
 TEST(SequentialReader, OneFillBeforeThePrimerAndSetsUpToHeaderByteCount)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     parts[0].afterPack = fill(40);
     parts[0].metadata = join(join(join(primer(), darkSet(1)), darkSet(2)), darkSet(3));
@@ -164,7 +164,7 @@ TEST(SequentialReader, OneFillBeforeThePrimerAndSetsUpToHeaderByteCount)
 
 TEST(SequentialReader, TwoFillsBeforeThePrimerAreAnError)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     parts[0].afterPack = join(fill(40), fill(30));
     parts[0].metadata = join(primer(), darkSet(1));
@@ -177,7 +177,7 @@ TEST(SequentialReader, TwoFillsBeforeThePrimerAreAnError)
 
 TEST(SequentialReader, ASetThatDoesNotFitHeaderByteCountIsDroppedAndEndsTheMetadata)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     parts[0].metadata = join(join(join(primer(), darkSet(1)), darkSet(2)), darkSet(3));
     parts[0].headerByteCount = parts[0].metadata.size() - 10;
@@ -190,7 +190,7 @@ TEST(SequentialReader, ASetThatDoesNotFitHeaderByteCountIsDroppedAndEndsTheMetad
 
 TEST(SequentialReader, OnlyDefaultLocalSetsLoadUnlessTheClientPreservesOthers)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     // A set coded with 1-byte lengths (byte 5 13h) and a default local set.
     parts[0].metadata = join(join(primer(), darkSet(1, 0x13)), darkSet(2));
@@ -257,7 +257,7 @@ TEST(SequentialReader, AHeaderByteCountSmallerThanThePrimerHoldsNoSet)
 {
     // The count left after the primer must not wrap round: the sets that
     // follow are met at top level.
-    std::vector<PartitionSpec> parts(2);
+    std::vector<PartitionShape> parts(2);
     parts[0].kind = HEADER;
     parts[0].metadata = join(join(primer(), darkSet(1)), darkSet(2));
     parts[0].headerByteCount = 10;

@@ -198,7 +198,7 @@ TEST(ElementTable, ClipWrappedBodies)
     // the partition's index table.
     ContainerFile file;
     file.bodies = {join(fill(100), essence(4000, 1))};
-    std::vector<PartitionSpec> parts = file.parts();
+    std::vector<PartitionShape> parts = file.parts();
     parts[1].indexSID = 2;
     parts[1].index = Segment::cbe(0, 0, 4).bytes();
     OpenedWith<MXFIO::Reader2> withFill(build(parts, true));
@@ -211,7 +211,7 @@ TEST(ElementTable, ClipWrappedBodies)
 
 TEST(ElementTable, ABodyEndingEarlyKeepsWhatItFound)
 {
-    std::vector<PartitionSpec> parts = ContainerFile{{editUnits(1, {100, 100})}, {}, {}, false, false}.parts();
+    std::vector<PartitionShape> parts = ContainerFile{{editUnits(1, {100, 100})}, {}, {}, false, false}.parts();
     parts.pop_back(); // no footer: the body runs to the end of the file
     Layout l = build(parts, false);
     l.bytes.resize(l.bytes.size() - 50); // the second element cut short

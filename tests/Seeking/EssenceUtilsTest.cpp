@@ -49,15 +49,15 @@ TEST(EssenceUtils, EssenceDataDefinitions)
 
 /// A header, body partitions of BodySID 1 with the given body sizes (a
 /// partition of BodySID 3 after the first when interleaved), and a footer.
-std::vector<PartitionSpec> bodies(std::vector<std::size_t> const& sizes, bool interleaved = false)
+std::vector<PartitionShape> bodies(std::vector<std::size_t> const& sizes, bool interleaved = false)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     unsigned long long bodyOffset = 0;
     unsigned long long otherOffset = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i)
     {
-        PartitionSpec p;
+        PartitionShape p;
         p.bodySID = 1;
         p.bodyOffset = bodyOffset;
         if (sizes[i] != 0)
@@ -66,7 +66,7 @@ std::vector<PartitionSpec> bodies(std::vector<std::size_t> const& sizes, bool in
         parts.push_back(p);
         if (interleaved)
         {
-            PartitionSpec o;
+            PartitionShape o;
             o.bodySID = 3;
             o.bodyOffset = otherOffset;
             o.body = essence(50, 2);
@@ -74,7 +74,7 @@ std::vector<PartitionSpec> bodies(std::vector<std::size_t> const& sizes, bool in
             parts.push_back(o);
         }
     }
-    PartitionSpec footer;
+    PartitionShape footer;
     footer.kind = FOOTER;
     parts.push_back(footer);
     return parts;
@@ -87,7 +87,7 @@ unsigned long long bodyOffsetOf(MXFIO::Partition* p)
 
 TEST(EssenceUtils, ForwardWalkCoversEachBodyAndOnePastTheLastByteOfTheFile)
 {
-    std::vector<PartitionSpec> parts = bodies({100, 200, 300});
+    std::vector<PartitionShape> parts = bodies({100, 200, 300});
     parts.pop_back(); // the last body partition ends the file
     OpenedWith<MXFIO::Reader> f(build(parts, false));
     struct Case
@@ -136,7 +136,7 @@ TEST(EssenceUtils, BackwardWalkWithAndWithoutRIPAgree)
 
 TEST(EssenceUtils, BackwardWalkOnAGrowingFileHasNoUpperBound)
 {
-    std::vector<PartitionSpec> parts = bodies({100, 200});
+    std::vector<PartitionShape> parts = bodies({100, 200});
     parts.pop_back();
     OpenedWith<MXFIO::Reader2> f(build(parts, false));
     MXFIO::Partition* last = f.reader.nextPartition(f.reader.nextPartition(f.reader.headerPartition()));
@@ -164,7 +164,7 @@ TEST(EssenceUtils, ContainerSizeErrors)
     READING_EXPECT_THROW_MESSAGE(MXFIO::containerSize(f.reader, 9, false), Exceptions::InvalidFormat,
                                  "lastBodyPartition != 0: Unable to find a partition with the requested BodySID.");
     // A body that starts beyond the next partition.
-    std::vector<PartitionSpec> parts = bodies({100});
+    std::vector<PartitionShape> parts = bodies({100});
     parts[1].headerByteCount = 150;
     OpenedWith<MXFIO::Reader2> broken(build(parts, false));
     READING_EXPECT_THROW_MESSAGE(MXFIO::containerSize(broken.reader, 1, false), Exceptions::InvalidFormat,
@@ -189,7 +189,7 @@ public:
 
 TEST(EssenceUtils, ContainerSizeOfAnEmptySourceIsAFormatError)
 {
-    std::vector<PartitionSpec> parts = bodies({100});
+    std::vector<PartitionShape> parts = bodies({100});
     parts.pop_back();
     Layout l = build(parts, false);
     EmptiedSource source(l.bytes);

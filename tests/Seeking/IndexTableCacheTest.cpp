@@ -186,7 +186,7 @@ TEST(IndexTableCache, Usefulness)
 /// Header, a partition of index segments, footer.
 Layout indexedFile(Bytes const& index, unsigned int indexSID = 2)
 {
-    std::vector<PartitionSpec> parts(3);
+    std::vector<PartitionShape> parts(3);
     parts[0].kind = HEADER;
     parts[1].indexSID = indexSID;
     parts[1].index = index;
@@ -255,7 +255,7 @@ TEST(IndexTableCache, ADamagedSegmentEndsTheReadingWithWhatWasRead)
 
 TEST(IndexTableCache, IndexOverlappingTheBodyIsAFormatErrorRaisedAgain)
 {
-    std::vector<PartitionSpec> parts(3);
+    std::vector<PartitionShape> parts(3);
     parts[0].kind = HEADER;
     parts[1].indexSID = 2;
     parts[1].bodySID = 1;

@@ -31,19 +31,19 @@ Segment cbe(long long start, long long duration, unsigned char instance)
 /// A header, then one partition per range (indexing it with IndexSID 2 and
 /// carrying a body of BodySID 1 with one 1000-byte element per edit unit up
 /// to 10), then a footer that may index a range of its own.
-std::vector<PartitionSpec> rangedFile(std::vector<std::pair<long long, long long>> const& ranges,
+std::vector<PartitionShape> rangedFile(std::vector<std::pair<long long, long long>> const& ranges,
                                       std::optional<std::pair<long long, long long>> footerRange,
                                       bool headerIndexesFirst = false)
 {
-    std::vector<PartitionSpec> parts;
-    PartitionSpec header;
+    std::vector<PartitionShape> parts;
+    PartitionShape header;
     header.kind = HEADER;
     parts.push_back(header);
     unsigned long long bodyOffset = 0;
     unsigned char instance = 1;
     for (std::size_t i = 0; i < ranges.size(); ++i)
     {
-        PartitionSpec& target = (i == 0 && headerIndexesFirst) ? parts[0] : (parts.push_back(PartitionSpec()), parts.back());
+        PartitionShape& target = (i == 0 && headerIndexesFirst) ? parts[0] : (parts.push_back(PartitionShape()), parts.back());
         target.indexSID = 2;
         target.index = cbe(ranges[i].first, ranges[i].second, instance++).bytes();
         target.bodySID = 1;
@@ -51,7 +51,7 @@ std::vector<PartitionSpec> rangedFile(std::vector<std::pair<long long, long long
         target.body = essence(1000);
         bodyOffset += 1000;
     }
-    PartitionSpec footer;
+    PartitionShape footer;
     footer.kind = FOOTER;
     if (footerRange)
     {
@@ -161,7 +161,7 @@ TEST(IndexTablePositionEstimateProvider, NarrowsFromTheAverageToThePartitionThat
 
 TEST(IndexTablePositionEstimateProvider, StepsOverAPartitionOfAnotherContainer)
 {
-    std::vector<PartitionSpec> parts = rangedFile({{0, 100}, {100, 100}, {200, 100}, {300, 100}}, std::make_pair(400LL, 100LL));
+    std::vector<PartitionShape> parts = rangedFile({{0, 100}, {100, 100}, {200, 100}, {300, 100}}, std::make_pair(400LL, 100LL));
     // Record 3 (the third range) becomes a partition of another container.
     parts[3].indexSID = 4;
     parts[3].bodySID = 3;

@@ -21,14 +21,14 @@ namespace
 
 /// A header, body partitions of BodySID 1 with the given body sizes, a
 /// footer and a RIP.
-std::vector<PartitionSpec> bodies(std::vector<std::size_t> const& sizes)
+std::vector<PartitionShape> bodies(std::vector<std::size_t> const& sizes)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     unsigned long long bodyOffset = 0;
     for (std::size_t size : sizes)
     {
-        PartitionSpec p;
+        PartitionShape p;
         p.bodySID = 1;
         p.bodyOffset = bodyOffset;
         if (size != 0)
@@ -36,7 +36,7 @@ std::vector<PartitionSpec> bodies(std::vector<std::size_t> const& sizes)
         bodyOffset += size;
         parts.push_back(p);
     }
-    PartitionSpec footer;
+    PartitionShape footer;
     footer.kind = FOOTER;
     parts.push_back(footer);
     return parts;
@@ -44,7 +44,7 @@ std::vector<PartitionSpec> bodies(std::vector<std::size_t> const& sizes)
 
 struct RipFile : OpenedWith<MXFIO::Reader2>
 {
-    explicit RipFile(std::vector<PartitionSpec> const& parts) : OpenedWith<MXFIO::Reader2>(build(parts, true))
+    explicit RipFile(std::vector<PartitionShape> const& parts) : OpenedWith<MXFIO::Reader2>(build(parts, true))
     {
         reader.loadRIP();
     }
@@ -136,7 +136,7 @@ TEST(EstimatePartitionProvider, RefusesARIPWithoutTheContainerOrWithoutBodies)
     RipFile empty(bodies({0, 0}));
     READING_EXPECT_THROW_MESSAGE(MXFIO::EstimatePartitionProvider(empty.reader, empty.rip(), 1),
                                  Exceptions::Assertion, "averageBytesPerPartition_ > 0");
-    std::vector<PartitionSpec> noFooter = bodies({1000});
+    std::vector<PartitionShape> noFooter = bodies({1000});
     noFooter.pop_back();
     RipFile last(noFooter);
     READING_EXPECT_THROW_MESSAGE(MXFIO::EstimatePartitionProvider(last.reader, last.rip(), 1),
@@ -157,8 +157,8 @@ TEST(EstimatePartitionProvider, ABrokenRIPIsAFormatError)
                                  "partition != 0: Unable to find a partition in an offset indicated in RIP.");
 
     // A partition of BodySID 3 listed as one of BodySID 1 in the middle.
-    std::vector<PartitionSpec> parts = bodies({1000, 1000, 1000});
-    PartitionSpec other;
+    std::vector<PartitionShape> parts = bodies({1000, 1000, 1000});
+    PartitionShape other;
     other.bodySID = 3;
     other.body = essence(1000);
     parts.insert(parts.begin() + 2, other);

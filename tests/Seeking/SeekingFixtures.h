@@ -184,10 +184,10 @@ struct ContainerFile
     bool indexInOwnPartition = false;
     bool withRIP = true;
 
-    std::vector<ReadingFixtures::PartitionSpec> parts() const
+    std::vector<ReadingFixtures::PartitionShape> parts() const
     {
         using namespace ReadingFixtures;
-        std::vector<PartitionSpec> result(1);
+        std::vector<PartitionShape> result(1);
         result[0].kind = HEADER;
         if (!headerIndex.empty())
         {
@@ -197,20 +197,20 @@ struct ContainerFile
         unsigned long long bodyOffset = 0;
         for (Bytes const& b : bodies)
         {
-            PartitionSpec p;
+            PartitionShape p;
             p.bodySID = 1;
             p.bodyOffset = bodyOffset;
             p.body = b;
             bodyOffset += b.size();
             result.push_back(p);
         }
-        PartitionSpec footer;
+        PartitionShape footer;
         footer.kind = FOOTER;
         if (!footerIndex.empty())
         {
             if (indexInOwnPartition)
             {
-                PartitionSpec index;
+                PartitionShape index;
                 index.indexSID = 2;
                 index.index = segments(footerIndex);
                 result.push_back(index);

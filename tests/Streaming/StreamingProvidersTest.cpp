@@ -81,13 +81,13 @@ Templates::SharedPtr<MXFIO::IndexTableCache> newCache()
 /// file still being written.
 Layout indexedFile(std::vector<std::pair<long long, long long>> const& ranges, bool footer, bool withRIP = false)
 {
-    std::vector<PartitionSpec> parts(1);
+    std::vector<PartitionShape> parts(1);
     parts[0].kind = HEADER;
     unsigned long long bodyOffset = 0;
     unsigned char instance = 1;
     for (auto const& r : ranges)
     {
-        PartitionSpec p;
+        PartitionShape p;
         p.indexSID = 2;
         Segment s = Segment::cbe(r.first, r.second, 100);
         s.instance = instance++;
@@ -100,7 +100,7 @@ Layout indexedFile(std::vector<std::pair<long long, long long>> const& ranges, b
     }
     if (footer)
     {
-        PartitionSpec f;
+        PartitionShape f;
         f.kind = FOOTER;
         parts.push_back(f);
     }
@@ -137,7 +137,7 @@ TEST(StreamingPartitionProvider, AReaderWithOnlyAHeaderOfAnotherBodySIDGivesNoth
 /// Header, a body of 5000 bytes at BodyOffset 0 and one of 4000 at 5000.
 Layout twoBodies()
 {
-    std::vector<PartitionSpec> parts(3);
+    std::vector<PartitionShape> parts(3);
     parts[0].kind = HEADER;
     parts[1].bodySID = 1;
     parts[1].body = essence(5000);
@@ -173,7 +173,7 @@ TEST(StreamingPartitionProvider, TheNewestBodyRunsToTheCurrentEndOfTheFile)
 
 TEST(StreamingPartitionProvider, APartitionCachedBetweenTwoLookupsIsTakenInByTheSecond)
 {
-    std::vector<PartitionSpec> parts(4);
+    std::vector<PartitionShape> parts(4);
     parts[0].kind = HEADER;
     for (int i = 1; i < 4; ++i)
     {
@@ -202,7 +202,7 @@ TEST(StreamingPartitionProvider, APartitionCachedBetweenTwoLookupsIsTakenInByThe
 
 TEST(StreamingPartitionProvider, OfTwoPartitionsWithOneBodyOffsetTheOneEnteredFirstStays)
 {
-    std::vector<PartitionSpec> parts(3);
+    std::vector<PartitionShape> parts(3);
     parts[0].kind = HEADER;
     parts[1].bodySID = 1;
     parts[2].bodySID = 1;
@@ -221,7 +221,7 @@ TEST(StreamingPartitionProvider, OfTwoPartitionsWithOneBodyOffsetTheOneEnteredFi
 
 TEST(StreamingPartitionProvider, AnOffsetBeforeTheFirstBodyGivesNothing)
 {
-    std::vector<PartitionSpec> parts(2);
+    std::vector<PartitionShape> parts(2);
     parts[0].kind = HEADER;
     parts[1].bodySID = 1;
     parts[1].bodyOffset = 100;
@@ -268,7 +268,7 @@ TEST(IndexTableStreamingProvider, NoHeaderPartitionNoStreaming)
 
 TEST(IndexTableStreamingProvider, AHeaderIndexingTheWholeFileEndsTheLooking)
 {
-    std::vector<PartitionSpec> parts(2);
+    std::vector<PartitionShape> parts(2);
     parts[0].kind = HEADER;
     parts[0].indexSID = 2;
     parts[0].index = Segment::cbe(0, 0, 1000).bytes();
@@ -435,7 +435,7 @@ TEST(IndexTableStreamingProvider, AFileRewrittenShorterIsSearchedAfreshNotRefuse
 
 TEST(IndexTableStreamingProvider, AFinishedFileIsNotLookedAtAgain)
 {
-    std::vector<PartitionSpec> parts(3);
+    std::vector<PartitionShape> parts(3);
     parts[0].kind = HEADER;
     parts[0].status = 1; // open, incomplete while written
     parts[1].indexSID = 2;
@@ -533,7 +533,7 @@ namespace
 // partition is still the one after the current one, not that pack.
 TEST(StreamingReaderWalk, ASourceLeftAtALaterPackDoesNotBreakTheChain)
 {
-    std::vector<PartitionSpec> parts(3);
+    std::vector<PartitionShape> parts(3);
     parts[0].kind = HEADER;
     parts[1].bodySID = 1;
     parts[1].body = essence(1000);
