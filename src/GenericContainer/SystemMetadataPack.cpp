@@ -116,9 +116,21 @@ void putBit(unsigned char& byte, unsigned char bit, bool on)
     byte = static_cast<unsigned char>(on ? byte | bit : byte & ~bit);
 }
 
+/// The bit that carries the field phase: bit 7 of the hours byte in the
+/// 25-frame family (25 and 50), of the seconds byte otherwise.
+unsigned fieldPhaseByte(unsigned rate)
+{
+    return isPalRate(rate) ? 3 : 1;
+}
+
 /// The time code of a stamp at the package rate. A rate that rounds to no
 /// frame rate a time code can have (a rate code 0 read from a file) gives
 /// no time code rather than a time code at 0 frames per second.
+///
+/// At 50 and 60 frames a second the frame digits count pairs of frames and
+/// the field-phase bit marks the second frame of a pair, so the bit is read
+/// back there; at other rates the same bit is a binary-group flag or
+/// unassigned and is left alone.
 Utils::TimeCode getTimecode(Timecode331M const& stamp, Templates::Rational<int> const& packageRate)
 {
     long long const frameRate = roundedUpFrameRate(packageRate);
@@ -130,9 +142,12 @@ Utils::TimeCode getTimecode(Timecode331M const& stamp, Templates::Rational<int> 
     unsigned const minutes = fromBcd(b[2], 0x07);
     unsigned const hours = fromBcd(b[3], 0x03);
     bool const dropFrame = (b[0] & 0x40) != 0;
-    return Utils::TimeCode(static_cast<unsigned char>(frameRate), static_cast<unsigned char>(hours),
-                           static_cast<unsigned char>(minutes), static_cast<unsigned char>(seconds),
-                           static_cast<unsigned char>(frames), dropFrame, false);
+    unsigned char const rate = static_cast<unsigned char>(frameRate);
+    Utils::TimeCode tc(rate, static_cast<unsigned char>(hours), static_cast<unsigned char>(minutes),
+                       static_cast<unsigned char>(seconds), static_cast<unsigned char>(frames), dropFrame, false);
+    if (tc.multiplexFactor() == 2 && (b[fieldPhaseByte(rate)] & 0x80) != 0)
+        tc.fieldPhase(true);
+    return tc;
 }
 
 } // namespace
@@ -147,7 +162,7 @@ void writeTimecode12M(Timecode12M& out, Utils::TimeCode const& tc)
     b[0] = bcd(tc.frames(), 0x03);
     putBit(b[0], 0x40, tc.dropFrame());
     if (fieldPhase)
-        b[pal ? 3 : 1] |= 0x80;
+        b[fieldPhaseByte(tc.frameRate())] |= 0x80;
     b[1] |= bcd(tc.seconds(), 0x07);
     b[2] |= bcd(tc.minutes(), 0x07);
     b[3] |= bcd(tc.hours(), 0x03);

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Kavrel;
 using GenericContainer::SystemMetadataPack;
@@ -68,7 +69,7 @@ SystemMetadataPack readPack(Bytes const& value, std::size_t piece = 4096)
 }
 
 void expectTimeCode(Utils::TimeCode const& tc, unsigned rate, unsigned h, unsigned m, unsigned s, unsigned f,
-                    bool dropFrame)
+                    bool dropFrame, bool fieldPhase = false)
 {
     ASSERT_TRUE(tc.isDefined());
     EXPECT_EQ(tc.frameRate(), rate);
@@ -77,7 +78,7 @@ void expectTimeCode(Utils::TimeCode const& tc, unsigned rate, unsigned h, unsign
     EXPECT_EQ(tc.seconds(), s);
     EXPECT_EQ(tc.frames(), f);
     EXPECT_EQ(tc.dropFrame(), dropFrame);
-    EXPECT_FALSE(tc.fieldPhase());
+    EXPECT_EQ(tc.fieldPhase(), fieldPhase);
 }
 
 } // namespace
@@ -188,11 +189,69 @@ TEST(SystemMetadataPack, CreationTimecodeHasItsOwnBitAndStamp)
 
 TEST(SystemMetadataPack, TimecodeIsReadAtThePackageRateRoundedUp)
 {
-    // 25 frames at 60000/1001 read as 60 fps; field phase is not read back.
+    // Frame pair 25 at 60000/1001 reads as 60 fps, second frame of the pair.
     SystemMetadataPack pack(Rational<int>(60000, 1001));
     pack.userTimecode(Utils::TimeCode(60, 1, 2, 3, 25, false, true));
     EXPECT_EQ(stampAt(packBytes(pack), USER), hex("81 25 83 02 01") + Bytes(12, 0));
-    expectTimeCode(pack.userTimecode(), 60, 1, 2, 3, 25, false);
+    expectTimeCode(pack.userTimecode(), 60, 1, 2, 3, 25, false, true);
+}
+
+TEST(SystemMetadataPack, EveryFrameOfASecondComesBackFromTheUserStamp)
+{
+    // Above 30 frames a second the frame digits hold the frame pair and the
+    // field-phase bit the second frame of the pair: bit 7 of the hours byte
+    // in the 25-frame family (50), of the seconds byte in the 30-frame
+    // family (60, 59.94). The second is 10:01:00, whose first labels drop
+    // frame counting skips.
+    struct Stamp
+    {
+        unsigned frame; // within the second
+        char const* bytes;
+    };
+    struct Case
+    {
+        Rational<int> rate;
+        unsigned char frameRate;
+        bool dropFrame;
+        unsigned char firstLabel;
+        unsigned frames;
+        std::vector<Stamp> stamps;
+    };
+    std::vector<Case> const cases = {
+        {Rational<int>(25), 25, false, 0, 25, {{0, "00 00 01 10"}, {24, "24 00 01 10"}}},
+        {Rational<int>(30000, 1001), 30, true, 2, 28, {{0, "42 00 01 10"}, {27, "69 00 01 10"}}},
+        {Rational<int>(50), 50, false, 0, 50,
+         {{0, "00 00 01 10"}, {1, "00 00 01 90"}, {48, "24 00 01 10"}, {49, "24 00 01 90"}}},
+        {Rational<int>(60000, 1001), 60, true, 2, 56,
+         {{0, "42 00 01 10"}, {1, "42 80 01 10"}, {55, "69 80 01 10"}}},
+        {Rational<int>(60), 60, false, 0, 60, {{0, "00 00 01 10"}, {1, "00 80 01 10"}, {59, "29 80 01 10"}}},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.rate.num) + "/" + std::to_string(c.rate.den));
+        Utils::TimeCode tc(c.frameRate, 10, 1, 0, c.firstLabel, c.dropFrame, false);
+        SystemMetadataPack pack(c.rate);
+        unsigned frames = 0, differ = 0;
+        for (; tc.seconds() == 0; ++tc, ++frames)
+        {
+            pack.userTimecode(tc);
+            Bytes const bytes = packBytes(pack);
+            for (Stamp const& s : c.stamps)
+            {
+                if (s.frame == frames)
+                {
+                    EXPECT_EQ(stampAt(bytes, USER), hex("81") + hex(s.bytes) + Bytes(12, 0)) << "frame " << frames;
+                }
+            }
+            // As a reader of the file finds it.
+            Utils::TimeCode const back = readPack(Bytes(bytes.begin() + 20, bytes.end())).userTimecode();
+            if (back.toFrameCounter() != tc.toFrameCounter() || back.fieldPhase() != tc.fieldPhase() ||
+                back.frameRate() != c.frameRate || back.dropFrame() != c.dropFrame)
+                ++differ;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(differ, 0u);
+    }
 }
 
 TEST(SystemMetadataPack, LabelSetsItsBitAndIsReadWhateverTheBit)

@@ -98,7 +98,9 @@ public:
     void creationTimecode(Utils::TimeCode const& tc);
     /// The creation stamp's time code at the package rate rounded up to
     /// whole frames; undefined when the creation-stamp bit is clear or the
-    /// package rate gives no frame rate (rate code 0 read from a file).
+    /// package rate gives no frame rate (rate code 0 read from a file). At
+    /// 50 and 60 frames a second the frame digits are the frame pair and the
+    /// field phase is read back, so every frame of a pair comes back.
     /// Exceptions::InvalidValue when the stamp holds labels or a drop-frame
     /// flag that the frame rate does not admit.
     Utils::TimeCode creationTimecode() const;
