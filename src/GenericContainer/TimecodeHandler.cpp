@@ -186,7 +186,9 @@ void TimecodeHandler::setupTimecodeTrack(Utils::TimeCode const& timeCode, Templa
     if (frameRate < 1 || frameRate >= 256 || (den != 1001 && num % den != 0))
         return;
     unsigned char const fr = static_cast<unsigned char>(frameRate);
-    bool const dropFrame = den == 1001;
+    // Drop-frame counting exists only at 29.97 and 59.94; 23.976 and the
+    // other 1000/1001 rates count every label.
+    bool const dropFrame = den == 1001 && (fr == 30 || fr == 60);
     Utils::TimeCode const defaultStart = m.defaultTimeCode(fr, dropFrame);
 
     Utils::TimeCode tc = timeCode;

@@ -54,9 +54,11 @@ void requireFrameRate(unsigned rate)
     KAVREL_ENFORCE(rate > 0, Exceptions::InvalidValue, "frameRate_ > 0", "Invalid frameRate.");
 }
 
+// Drop-frame counting exists only for the 1000/1001 rates of the 30-frame
+// family; 23.976 material counts its frames without dropping any labels.
 void requireDropFrameAllowed(unsigned rate)
 {
-    if (rate != 24 && rate != 30 && rate != 60)
+    if (rate != 30 && rate != 60)
     {
         std::string message("Drop frame only allowed in 30 or 60 fps timecode and not for ");
         message += std::to_string(rate);
@@ -77,10 +79,17 @@ std::string labelText(unsigned long h, unsigned long m, unsigned long s, unsigne
     return twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(s) + ":" + twoDigits(f);
 }
 
-void validate(unsigned rate, unsigned mf, Labels const& l)
+// Only a frames label that counts pairs of frames has a second frame for the
+// field phase to mark.
+void requireFieldPhaseAllowed(unsigned mf, Labels const& l)
 {
     KAVREL_ENFORCE(!(l.fieldPhase && mf == 1), Exceptions::InvalidValue, "this -> multiplexFactor () != 1",
                    "Field Phase value is only supported for frame rate of 60 or 50.");
+}
+
+void validate(unsigned rate, unsigned mf, Labels const& l)
+{
+    requireFieldPhaseAllowed(mf, l);
     if (l.hours >= 24 || l.minutes > 59 || l.seconds >= 60 || l.frames >= rate / mf)
     {
         std::string message("Invalid value of ");
@@ -107,11 +116,9 @@ long long count(unsigned rate, unsigned mf, Labels const& l)
     long long const m = static_cast<long long>(l.minutes);
     long long const s = static_cast<long long>(l.seconds);
     long long counter = (h * 3600 + m * 60 + s) * rate + static_cast<long long>(mf * l.frames);
+    requireFieldPhaseAllowed(mf, l);
     if (l.fieldPhase)
-    {
-        KAVREL_ASSERT(mf != 1, "this -> multiplexFactor () != 1");
         counter += 1;
-    }
     if (l.dropFrame)
         counter -= 2 * static_cast<long long>(mf) * (54 * h + m - m / 10);
     validate(rate, mf, l);

@@ -117,6 +117,48 @@ TEST(TimecodeHandler, FrameRateAndDropFrameFollowTheEditRate)
     }
 }
 
+TEST(TimecodeHandler, DropFrameOfAStartItMakesItselfOnlyAt2997And5994)
+{
+    // Essence without time code: the start is the default (01:00:00:00) or
+    // 00:00:00:00, counted with drop frame only where SMPTE 12M drops labels.
+    struct Case
+    {
+        R rate;
+        int frameRate;
+        bool dropFrame;
+        long long start; // 01:00:00:00 counted at the rate
+    };
+    Case const cases[] = {{R(24000, 1001), 24, false, 86400},  {R(24), 24, false, 86400},
+                          {R(30000, 1001), 30, true, 107892},  {R(60000, 1001), 60, true, 215784},
+                          {R(48000, 1001), 48, false, 172800}, {R(120000, 1001), 120, false, 432000}};
+    for (Case const& c : cases)
+    {
+        for (bool withDefault : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(c.rate.num) + "/" + std::to_string(c.rate.den) +
+                         (withDefault ? " default start" : " no default"));
+            Header h;
+            GC::TimecodeInfo info;
+            info.defaultStartSet = withDefault;
+            info.hours = 1;
+            TimecodeHandler handler(h.metadata, h.package, c.rate, info);
+            // Without a default the first edit unit's time code starts the track.
+            handler.setupTimecodeTrack(K::Utils::TimeCode(), c.rate, R(-1), 3, 4);
+            if (!withDefault)
+                handler.setupTimecodeTrack(K::Utils::TimeCode(static_cast<unsigned char>(c.frameRate), 0LL,
+                                                              c.dropFrame),
+                                           c.rate, R(-1), 3, 4);
+            St::TimelineTrack* t = timecodeTrack(h);
+            ASSERT_NE(t, nullptr);
+            St::TimecodeComponent* tc = dynamic_cast<St::TimecodeComponent*>(t->sequence()->structuralComponent(0));
+            ASSERT_NE(tc, nullptr);
+            EXPECT_EQ(tc->roundedTimecodeBase()->value(), c.frameRate);
+            EXPECT_EQ(tc->dropFrame()->value(), c.dropFrame);
+            EXPECT_EQ(tc->startTimecode()->value(), withDefault ? c.start : 0);
+        }
+    }
+}
+
 TEST(TimecodeHandler, WithoutTimeCodeOrDefaultThereIsNoTrack)
 {
     Header h;

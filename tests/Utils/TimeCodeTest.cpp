@@ -82,15 +82,31 @@ TEST(TimeCode, DropFrameAt60SkipsTwoLabelPairs)
     EXPECT_EQ(last.toString(false, true), L"00:00:59:29.1");
 }
 
-TEST(TimeCode, DropFrameRates)
+TEST(TimeCode, DropFrameOnlyAt30And60)
 {
-    EXPECT_EQ(messageOf<Exceptions::InvalidValue>([] { TimeCode(25, 0, 0, 0, 0, true, false); }),
-              L"Drop frame only allowed in 30 or 60 fps timecode and not for 25 fps timecode.");
-    EXPECT_NO_THROW(TimeCode(24, 0, 0, 0, 0, true, false));
-    EXPECT_THROW(TimeCode(25, 10LL, true), Exceptions::InvalidValue);
-    TimeCode tc(25);
-    EXPECT_THROW(tc.dropFrame(true), Exceptions::InvalidValue);
-    EXPECT_FALSE(tc.dropFrame());
+    // SMPTE 12M drops labels only in 29.97 and 59.94 counting; 23.976 counts
+    // every label of 24.
+    for (unsigned char rate : {24, 25, 48, 50, 120})
+    {
+        SCOPED_TRACE(int(rate));
+        std::wstring const message = L"Drop frame only allowed in 30 or 60 fps timecode and not for " +
+                                     std::to_wstring(rate) + L" fps timecode.";
+        EXPECT_EQ(messageOf<Exceptions::InvalidValue>([&] { TimeCode(rate, 0, 0, 0, 0, true, false); }), message);
+        EXPECT_EQ(messageOf<Exceptions::InvalidValue>([&] { TimeCode(rate, 10LL, true); }), message);
+        TimeCode parsed(rate, 7LL, false);
+        EXPECT_THROW(parsed.setFromString(L"00:01:00:02", rate, true), Exceptions::InvalidValue);
+        EXPECT_THROW(parsed.setFromString(L"00:01:00:02 (DF)", rate, false), Exceptions::InvalidValue);
+        EXPECT_EQ(parsed.toFrameCounter(), 7);
+        TimeCode tc(rate);
+        EXPECT_THROW(tc.dropFrame(true), Exceptions::InvalidValue);
+        EXPECT_FALSE(tc.dropFrame());
+    }
+    for (unsigned char rate : {30, 60})
+    {
+        SCOPED_TRACE(int(rate));
+        EXPECT_TRUE(TimeCode(rate, 0, 0, 0, 0, true, false).dropFrame());
+        EXPECT_TRUE(TimeCode(rate, 10LL, true).dropFrame());
+    }
 }
 
 TEST(TimeCode, FieldPhaseAt50)
@@ -113,8 +129,14 @@ TEST(TimeCode, FieldPhaseAt50)
 
 TEST(TimeCode, FieldPhaseNeedsFiftyOrSixty)
 {
-    EXPECT_EQ(messageOf<Exceptions::Assertion>([] { TimeCode(25, 0, 0, 0, 0, false, true); }),
-              L"this -> multiplexFactor () != 1");
+    // From the labels as from a setter: a field phase at a rate without
+    // pairs of frames is a value the caller gave, not an internal fault.
+    for (unsigned char rate : {24, 25, 30, 48, 120})
+    {
+        SCOPED_TRACE(int(rate));
+        EXPECT_EQ(messageOf<Exceptions::InvalidValue>([&] { TimeCode(rate, 0, 0, 0, 0, false, true); }),
+                  L"this -> multiplexFactor () != 1: Field Phase value is only supported for frame rate of 60 or 50.");
+    }
     TimeCode tc(25, 0, 0, 0, 3, false, false);
     EXPECT_EQ(messageOf<Exceptions::InvalidValue>([&] { tc.fieldPhase(true); }),
               L"this -> multiplexFactor () != 1: Field Phase value is only supported for frame rate of 60 or 50.");
@@ -247,8 +269,8 @@ TEST(TimeCode, Parsing)
     EXPECT_EQ(keep.toFrameCounter(), 7);
     EXPECT_TRUE(keep.maintainDayOverflowInFrameCounter());
 
-    EXPECT_EQ(messageOf<Exceptions::Assertion>([&] { keep.setFromString(L"10:00:00:00.1", 25, false); }),
-              L"this -> multiplexFactor () != 1");
+    EXPECT_EQ(messageOf<Exceptions::InvalidValue>([&] { keep.setFromString(L"10:00:00:00.1", 25, false); }),
+              L"this -> multiplexFactor () != 1: Field Phase value is only supported for frame rate of 60 or 50.");
     EXPECT_THROW(keep.setFromString(L"300:00:00:00", 25, false), Exceptions::InvalidValue);
     EXPECT_EQ(keep.toFrameCounter(), 7);
 
@@ -261,7 +283,7 @@ TEST(TimeCode, ParsingGivesBackWhatToStringWrote)
     TimeCode const samples[] = {
         TimeCode(30, 1, 2, 3, 4, true, false), TimeCode(60, 23, 59, 59, 29, true, true),
         TimeCode(50, 0, 0, 0, 1, false, true), TimeCode(50, 0, 0, 0, 1, false, false),
-        TimeCode(25, 12, 34, 56, 24, false, false), TimeCode(24, 0, 11, 0, 2, true, false),
+        TimeCode(25, 12, 34, 56, 24, false, false), TimeCode(24, 0, 11, 0, 2, false, false),
     };
     for (TimeCode const& tc : samples)
     {

@@ -18,7 +18,10 @@ namespace Utils
 ///
 /// At 50 and 60 fps the frames label counts pairs of frames and the field
 /// phase tells the two frames of a pair apart; the counter counts single
-/// frames. Drop frame is accepted at 24, 30 and 60 fps.
+/// frames. Drop frame is accepted at 30 and 60 fps only (29.97 and 59.94
+/// material); the constructors and setters refuse it at any other rate, and
+/// a field phase at a rate without pairs of frames, with
+/// Exceptions::InvalidValue.
 class KAVREL_API TimeCode
 {
     KAVREL_ALLOCATION_OPERATORS
