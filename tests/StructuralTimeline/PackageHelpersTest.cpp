@@ -617,6 +617,31 @@ TEST(PackageHelpers, DurationAsTimecodeCountsStartedFrames)
     }
 }
 
+TEST(PackageHelpers, DurationAsTimecodeOfATrackWithoutTimecodeCountingIsAnInvalidValue)
+{
+    std::unique_ptr<Md::PartitionMetadata> md = metadata();
+    St::MaterialPackage* package = create<St::MaterialPackage>(*md, StructuralMetadataKeys::materialPackage());
+    St::TimelineTrack* track = timecodeTrack(*md, *package, Rate(25, 1), 0, false);
+    essenceTrack(*md, *package, 1, 0, Rate(25, 1), 50, DataDefinitionULs::picture());
+    ASSERT_EQ(50, St::packageDurationAsTimeCode(*package).toFrameCounter());
+    track->sequence()->addStructuralComponent(0, create<St::Filler>(*md, StructuralMetadataKeys::fillerObject()));
+    EXPECT_EQ("tc != 0: The package's timecode track does not begin with a timecode component (a Filler or another "
+              "component comes first), so its duration has no drop-frame counting to be given in.",
+              messageOf<K::Exceptions::InvalidValue>([&] { St::packageDurationAsTimeCode(*package); }));
+}
+
+TEST(PackageHelpers, DropFrameAt23976IsAnInvalidValue)
+{
+    // A stored timecode component of 24000/1001 that claims drop frame.
+    std::unique_ptr<Md::PartitionMetadata> md = metadata();
+    St::MaterialPackage* package = create<St::MaterialPackage>(*md, StructuralMetadataKeys::materialPackage());
+    timecodeTrack(*md, *package, Rate(24000, 1001), 0, true);
+    essenceTrack(*md, *package, 1, 0, Rate(24000, 1001), 48, DataDefinitionULs::picture());
+    std::string const message = "Drop frame only allowed in 30 or 60 fps timecode and not for 24 fps timecode.";
+    EXPECT_EQ(message, messageOf<K::Exceptions::InvalidValue>([&] { St::startTimecode(*package); }));
+    EXPECT_EQ(message, messageOf<K::Exceptions::InvalidValue>([&] { St::packageDurationAsTimeCode(*package); }));
+}
+
 TEST(PackageHelpers, DurationAsTimecodeWithoutRoomForTheFrameCountIsNone)
 {
     // Seconds of essence at a rate of seconds whose product does not fit

@@ -420,6 +420,16 @@ Utils::TimeCode packageDurationAsTimeCode(GenericPackage const& package)
     long long rounded = 0;
     if (!product(seconds, Seconds(rate.num, rate.den), frames) || !add(frames.num, frames.den - 1, rounded))
         return Utils::TimeCode();
+    // The drop-frame counting comes from the track's first component; a
+    // track that begins with a Filler gives none to count the duration in.
+    Sequence const* sequence = track->sequence();
+    StructuralComponent* first = sequence != nullptr && sequence->structuralComponentsCount() != 0
+                                     ? sequence->structuralComponent(0)
+                                     : nullptr;
+    KAVREL_ENFORCE(first == nullptr || Detail::narrowSet<TimecodeComponent>(first) != nullptr,
+                   Exceptions::InvalidValue, "tc != 0",
+                   "The package's timecode track does not begin with a timecode component (a Filler or another "
+                   "component comes first), so its duration has no drop-frame counting to be given in.");
     return Utils::TimeCode(frameRate, rounded / frames.den, isDropFrame(track));
 }
 

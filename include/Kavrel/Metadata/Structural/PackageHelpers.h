@@ -120,12 +120,16 @@ KAVREL_API bool isDropFrame(TimelineTrack const* timecodeTrack);
 /// rate; the empty time code when there is no timecode track, no time-code
 /// component with a StartTimecode, or no frame rate (an EditRate that is
 /// missing, not positive or above 255 frames a second once rounded up).
-/// The failures of isDropFrame pass through.
+/// Exceptions::InvalidValue when the component asks for drop frame at a
+/// frame rate other than 30 or 60; the failures of isDropFrame pass through.
 KAVREL_API Utils::TimeCode startTimecode(GenericPackage const& package);
 /// packageDurationInSeconds counted in frames of the timecode track's
 /// EditRate (rounded up) at its rounded frame rate; the empty time code when
 /// there is no frame rate, no duration, or the frame count does not fit 64
-/// bits. The failures of isDropFrame pass through.
+/// bits. Exceptions::InvalidValue "tc != 0: ..." when the timecode track
+/// begins with a component that is no timecode component (a Filler), and
+/// when its first component asks for drop frame at a frame rate other than
+/// 30 or 60; the other failures of isDropFrame pass through.
 KAVREL_API Utils::TimeCode packageDurationAsTimeCode(GenericPackage const& package);
 
 /// True when the package's descriptor has locators and no essence container
