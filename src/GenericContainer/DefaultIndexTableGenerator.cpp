@@ -234,6 +234,11 @@ public:
                 sliceAndPositionInformation_ = true;
             editUnitBytes += x;
         }
+        // A variable index locates its edit units by its entries; a segment
+        // with entries and a byte count says two things at once, and readers
+        // refuse it even when every element happens to have the same size.
+        if (variable)
+            return;
         if (allFixed)
             segment.editUnitByteCount(Types::UInt32(editUnitBytes));
         if (info.paddedSize() != 0)
@@ -271,7 +276,8 @@ public:
         }
         if (type >= MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE)
             sliceAndPositionInformation_ = true;
-        if (e.entryByteCount != 0)
+        // As for frame wrapping: entries and a byte count never together.
+        else if (e.entryByteCount != 0)
             segment.editUnitByteCount(Types::UInt32(e.entryByteCount));
     }
 

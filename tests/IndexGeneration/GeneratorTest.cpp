@@ -187,6 +187,61 @@ TEST(DefaultIndexTableGenerator, DeltaEntriesOfTheLayouts)
     }
 }
 
+TEST(DefaultIndexTableGenerator, TheTypeAskedForDecidesBetweenEntriesAndAByteCountForConstantElements)
+{
+    // Elements of one constant size (PCM of 1920 or 1001 samples of 6 bytes
+    // with a 20-byte key and length): a VBE index gives every edit unit an
+    // entry and EditUnitByteCount 0; a CBE index the byte count and no
+    // entries. Never both.
+    struct Case
+    {
+        char const* name;
+        Kavrel::Templates::Rational<int> rate;
+        char const* rateBytes;
+        unsigned int size;
+        int type;
+        GC::IndexSegmentInfo::ContentWrapKind wrap;
+    };
+    GC::IndexSegmentInfo::ContentWrapKind const frame = GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME;
+    GC::IndexSegmentInfo::ContentWrapKind const clip = GC::IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP;
+    std::vector<Case> const cases = {
+        {"VBE at 25", {25, 1}, "00 00 00 19 00 00 00 01", 11540, 3, frame},
+        {"VBE at 30000/1001", {30000, 1001}, "00 00 75 30 00 00 03 e9", 6026, 3, frame},
+        {"VBE with fill at 25", {25, 1}, "00 00 00 19 00 00 00 01", 11540, 4, frame},
+        {"VBE clip wrapped at 25", {25, 1}, "00 00 00 19 00 00 00 01", 11540, 3, clip},
+        {"VBE clip wrapped at 30000/1001", {30000, 1001}, "00 00 75 30 00 00 03 e9", 6026, 3, clip},
+        {"CBE at 25", {25, 1}, "00 00 00 19 00 00 00 01", 11540, 1, frame},
+        {"CBE at 30000/1001", {30000, 1001}, "00 00 75 30 00 00 03 e9", 6026, 1, frame},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Layout layout = layoutOf({fixedElement(c.size, c.size - 20)});
+        layout.rate = c.rate;
+        layout.wrap = c.wrap;
+        auto g = generatorFor(layout, c.type);
+        ASSERT_EQ(g->indexSegmentType(), c.type);
+        for (unsigned long long i = 0; i < 3; ++i)
+        {
+            g->writeIndexEntry(IT::IndexEntry(i * c.size));
+            g->currentContentInfo(i + 1, (i + 1) * c.size);
+        }
+        Partition footer = writePartition(*g, true);
+        ASSERT_EQ(footer.segments.size(), 1u);
+        bool const variable = c.type >= 3;
+        Bytes const entries = be(3, 4) + be(11, 4) + hex("00 00 80") + be(0, 8) + hex("00 00 80") + be(c.size, 8) +
+                              hex("00 00 80") + be(2 * c.size, 8);
+        Bytes const expected =
+            segmentPacket(item("3c 0a", uuidOf(*footer.segments[0])) + item("3f 0b", hex(c.rateBytes)) +
+                          item("3f 0c", be(0, 8)) + item("3f 0d", be(variable ? 3 : 0, 8)) +
+                          item("3f 05", be(variable ? 0 : c.size, 4)) + item("3f 06", be(2, 4)) +
+                          item("3f 07", be(1, 4)) + item("3f 08", hex("00")) +
+                          item("3f 09", be(1, 4) + be(6, 4) + hex("00 00 00 00 00 00")) +
+                          (variable ? item("3f 0a", entries) : Bytes()));
+        EXPECT_EQ(toHex(footer.bytes), toHex(expected));
+    }
+}
+
 TEST(DefaultIndexTableGenerator, TimeWindowEntriesCarryPositionTableValues)
 {
     Layout window = layoutOf({variableElement(true), windowed(fixedElement(1920))});

@@ -22,13 +22,16 @@
 #include <ClientAnalyzers.h>
 #include <EssenceManifest.h>
 #include <StructuralDictionary.h>
+#include <WrittenFileWalk.h>
 #include <WrittenFiles.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ClientAnalyzers;
@@ -78,15 +81,17 @@ Kavrel::Types::UUID productUID()
     return Kavrel::Types::UUID(bytes.data());
 }
 
-/// Writes the case's file to path, with reproducible identifiers and dates.
-Written writeFile(OP1aCase const& c, std::string const& path)
+/// Writes the case's file to path, with reproducible identifiers and dates:
+/// the sound from the Wave file wave, indexed as type asks.
+Written writeFile(OP1aCase const& c, std::string const& path, std::string const& wave = essencePath(WAVE),
+                  Kavrel::MXFIO::IndexTableSegmentType type = Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE)
 {
     Kavrel::Utils::Test::DeterministicScope const deterministic;
     Kavrel::Types::ProductVersion const version(1, 0, 0, 0, Kavrel::Types::ProductVersion::RELEASED_VERSION);
     OPB::GenericOPBuilder builder(StructuralDictionary::shared(), L"Kavrel", L"OP1a files test", L"1.0",
                                   productUID(), &version, nullptr, false, false, OPB::WrappingContext());
 
-    Kavrel::Templates::SharedPtr<WaveAnalyzer> sound(new WaveAnalyzer(essencePath(WAVE), c.frames, c.rate));
+    Kavrel::Templates::SharedPtr<WaveAnalyzer> sound(new WaveAnalyzer(wave, c.frames, c.rate));
     Kavrel::Templates::SharedPtr<J2KAnalyzer> picture;
     if (c.picture)
         picture = Kavrel::Templates::SharedPtr<J2KAnalyzer>(new J2KAnalyzer(essencePath(J2K), c.frames, c.rate));
@@ -109,8 +114,7 @@ Written writeFile(OP1aCase const& c, std::string const& path)
         Kavrel::DataIO::File::FileDataSink sink(wide.c_str(), false, 1 << 16);
         Kavrel::MXFIO::Creator creator(builder.metadata(), sink, 0, 0, OPB::WrappingContext());
         creator.addEssenceContainer(std::move(source), Kavrel::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
-                                    Kavrel::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false,
-                                    Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE);
+                                    Kavrel::MXFIO::INDEX_TABLE_GENERATION_NEW_SEGMENTS, false, type);
         w.headerRewritten = WrittenFiles::pushWholeFile(creator, sink, [&builder] { builder.update(); });
     }
     if (picture.get() != nullptr)
@@ -120,11 +124,12 @@ Written writeFile(OP1aCase const& c, std::string const& path)
 }
 
 /// The same, a failure of the library reported with its message.
-Written write(OP1aCase const& c, std::string const& path)
+Written write(OP1aCase const& c, std::string const& path, std::string const& wave = essencePath(WAVE),
+              Kavrel::MXFIO::IndexTableSegmentType type = Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE)
 {
     try
     {
-        return writeFile(c, path);
+        return writeFile(c, path, wave, type);
     }
     catch (Kavrel::Exceptions::BaseException const& e)
     {
@@ -265,5 +270,111 @@ TEST_P(OP1aFiles, TwoRunsWriteTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(RealStreams, OP1aFiles, testing::ValuesIn(cases()),
                          [](testing::TestParamInfo<OP1aCase> const& info) { return std::string(info.param.name); });
+
+/// The Wave file's 24-bit stereo samples under a plain PCM format chunk of
+/// another sampling rate, written to path.
+void rewaved(std::string const& path, unsigned int sampleRate)
+{
+    Bytes const source = readFile(essencePath(WAVE));
+    Bytes data;
+    for (std::size_t at = 12; at + 8 <= source.size();)
+    {
+        std::size_t const size = littleEndian(source, at + 4, 4);
+        if (std::string(source.begin() + at, source.begin() + at + 4) == "data")
+            data.assign(source.begin() + at + 8, source.begin() + at + 8 + size);
+        at += 8 + size + (size & 1);
+    }
+    auto le = [](unsigned long long v, int width) {
+        Bytes b;
+        for (int i = 0; i < width; ++i)
+            b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return b;
+    };
+    Bytes const fmt = le(1, 2) + le(2, 2) + le(sampleRate, 4) + le(sampleRate * 6, 4) + le(6, 2) + le(24, 2);
+    Bytes const body = hex("57 41 56 45") + hex("66 6d 74 20") + le(fmt.size(), 4) + fmt + hex("64 61 74 61") +
+                       le(data.size(), 4) + data;
+    Bytes const file = hex("52 49 46 46") + le(body.size(), 4) + body;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(file.data()), file.size());
+}
+
+/// EditUnitByteCount (absent: -1) and the number of index entries of every
+/// index table segment of a file, from its bytes.
+std::vector<std::pair<long long, unsigned long long>> segmentsOf(Bytes const& file)
+{
+    std::vector<std::pair<long long, unsigned long long>> found;
+    Bytes const key = hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 00");
+    for (std::size_t at = 0; at < file.size();)
+    {
+        unsigned long long head = 0;
+        unsigned long long const n = WrittenFileWalk::klvSize(file, at, &head);
+        if (n == 0)
+            break;
+        if (WrittenFileWalk::keyIs(file, at, key))
+        {
+            std::pair<long long, unsigned long long> segment(-1, 0);
+            for (std::size_t i = at + head; i + 4 <= at + n;)
+            {
+                unsigned long long const tag = bigEndian(file, i, 2), length = bigEndian(file, i + 2, 2);
+                if (tag == 0x3f05)
+                    segment.first = static_cast<long long>(bigEndian(file, i + 4, 4));
+                if (tag == 0x3f0a)
+                    segment.second = bigEndian(file, i + 4, 4);
+                i += 4 + length;
+            }
+            found.push_back(segment);
+        }
+        at += n;
+    }
+    return found;
+}
+
+TEST(OP1aFilesIndex, SoundOfOneElementSizeIndexedAsAskedFor)
+{
+    // Every element of the same size (1920 samples at 48 kHz, 1001 at
+    // 30 kHz, of 6 bytes): asked for VBE, every segment has entries and
+    // EditUnitByteCount 0; asked for CBE, one segment with the element's
+    // KLV size (20 bytes of key and length more) and no entries.
+    struct Case
+    {
+        OP1aCase file;
+        unsigned int sampleRate;
+        Kavrel::MXFIO::IndexTableSegmentType type;
+        long long editUnitByteCount;
+    };
+    std::vector<Case> const cases = {
+        {{"vbe_pcm_25", R(25), false, 125, "5.000000"}, 48000, Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE, 0},
+        {{"vbe_pcm_30000_1001", R(30000, 1001), false, 125, "4.170833"},
+         30000,
+         Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE,
+         0},
+        {{"cbe_pcm_25", R(25), false, 125, "5.000000"}, 48000, Kavrel::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE, 11540},
+    };
+    if (!essenceThere())
+        GTEST_SKIP() << "the essence streams are missing";
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.file.name);
+        Scratch const wave(std::string(c.file.name) + "_wave"), file(c.file.name);
+        rewaved(wave.path, c.sampleRate);
+        write(c.file, file.path, wave.path, c.type);
+        std::vector<std::pair<long long, unsigned long long>> const segments = segmentsOf(WrittenFiles::fileBytes(file.path));
+        ASSERT_FALSE(segments.empty());
+        unsigned long long entries = 0;
+        for (auto const& segment : segments)
+        {
+            EXPECT_EQ(segment.first, c.editUnitByteCount);
+            entries += segment.second;
+        }
+        EXPECT_EQ(entries, c.editUnitByteCount == 0 ? c.file.frames : 0u);
+        if (ExternalTools::installed(WrittenFiles::FFPROBE))
+        {
+            WrittenFiles::Probe const p = WrittenFiles::probe(file.path);
+            EXPECT_EQ(0, p.plain.status);
+            EXPECT_EQ("", p.plain.err);
+            ASSERT_EQ(1u, p.streams.size());
+            EXPECT_EQ(c.file.duration, p.streams[0].duration);
+        }
+    }
+}
 
 } // namespace
