@@ -19,6 +19,7 @@
 #include <Kavrel/Utils/Time.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/Structural/DataDefinitionMatch.h"
 
 namespace Kavrel
 {
@@ -230,7 +231,8 @@ void MetadataBuilder::finish()
         if (sequence == nullptr || sequence->dataDefinition() == nullptr)
             continue;
         Types::UniversalLabel const& dd = *sequence->dataDefinition();
-        if (!(dd == St::DataDefinitionULs::picture()) && !(dd == St::DataDefinitionULs::audio()))
+        if (!St::Detail::sameDataDefinition(dd, St::DataDefinitionULs::picture()) &&
+            !St::Detail::sameDataDefinition(dd, St::DataDefinitionULs::audio()))
             continue;
         long long const p = convertSecondsToEditUnit(m.precharge_, m.trackEditRate_);
         long long n = m.unitPosition_ + 1;

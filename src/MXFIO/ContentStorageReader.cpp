@@ -38,6 +38,7 @@
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
 #include "../protected/MXFIO/StreamEnd.h"
+#include "../protected/Metadata/Structural/DataDefinitionMatch.h"
 #include "../protected/DataIO/StreamingWait.h"
 
 #include <algorithm>
@@ -89,11 +90,11 @@ S::FileDescriptor* findDescriptor(S::GenericDescriptor* descriptor, unsigned int
     if (dataDefinition != nullptr)
     {
         if (dynamic_cast<S::GenericPictureEssenceDescriptor*>(file) != nullptr)
-            return *dataDefinition == S::DataDefinitionULs::picture() ? file : nullptr;
+            return S::Detail::sameDataDefinition(*dataDefinition, S::DataDefinitionULs::picture()) ? file : nullptr;
         if (dynamic_cast<S::GenericSoundEssenceDescriptor*>(file) != nullptr)
-            return *dataDefinition == S::DataDefinitionULs::audio() ? file : nullptr;
+            return S::Detail::sameDataDefinition(*dataDefinition, S::DataDefinitionULs::audio()) ? file : nullptr;
         if (dynamic_cast<S::GenericDataEssenceDescriptor*>(file) != nullptr)
-            return *dataDefinition == S::DataDefinitionULs::data() ? file : nullptr;
+            return S::Detail::sameDataDefinition(*dataDefinition, S::DataDefinitionULs::data()) ? file : nullptr;
     }
     Types::UInt32 const* linked = file->linkedTrack();
     return linked != nullptr && linked->value() == trackID ? file : nullptr;

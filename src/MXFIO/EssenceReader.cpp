@@ -23,6 +23,7 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/EssenceReaderImpl.h"
+#include "../protected/Metadata/Structural/DataDefinitionMatch.h"
 #include "../protected/MXFIO/SegmentRange.h"
 
 #include <algorithm>
@@ -221,7 +222,8 @@ EssenceReader::Impl::loadTrack(S::TimelineTrack const& track, bool materialMode,
         KAVREL_ENFORCE(clip != nullptr, Exceptions::InvalidStructure, "clip != 0",
                        "Package contains a invalid clip in the track.");
         KAVREL_ASSERT(clip->dataDefinition() != nullptr, "clip -> dataDefinition () != 0");
-        KAVREL_ASSERT(*clip->dataDefinition() == dataDefinition, "*clip -> dataDefinition () == *seq -> dataDefinition ()");
+        KAVREL_ASSERT(S::Detail::sameDataDefinition(*clip->dataDefinition(), dataDefinition),
+                      "*clip -> dataDefinition () == *seq -> dataDefinition ()");
         long long const start = p;
         std::unique_ptr<ElementReader> reader;
         if (!materialMode)

@@ -3,7 +3,7 @@
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
+#include <Kavrel/Metadata/Structural/PackageHelpers.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/UInt32.h>
@@ -128,9 +128,7 @@ unsigned int key2TrackNumber(KLV::Key const& key)
 
 bool isDataDefinitionEssence(Types::UniversalLabel const& dataDefinition)
 {
-    using Metadata::Structural::DataDefinitionULs;
-    return dataDefinition == DataDefinitionULs::picture() || dataDefinition == DataDefinitionULs::audio() ||
-           dataDefinition == DataDefinitionULs::data();
+    return Metadata::Structural::isEssenceDataDefinition(dataDefinition);
 }
 
 Partition* partitionContainingRelativeOffset(Reader2& reader, unsigned int bodySID, unsigned long long streamOffset,

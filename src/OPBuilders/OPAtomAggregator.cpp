@@ -21,6 +21,7 @@
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/Structural/DataDefinitionMatch.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,7 +47,8 @@ enum Pass
 
 bool isPictureOrSound(Types::UniversalLabel const& dataDefinition)
 {
-    return dataDefinition == St::DataDefinitionULs::picture() || dataDefinition == St::DataDefinitionULs::audio();
+    return St::Detail::sameDataDefinition(dataDefinition, St::DataDefinitionULs::picture()) ||
+           St::Detail::sameDataDefinition(dataDefinition, St::DataDefinitionULs::audio());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "Exceptions/Raise.h"
 #include "OPBuilders/ClipData.h"
+#include "Metadata/Structural/DataDefinitionMatch.h"
 
 #include <memory>
 #include <string>
@@ -63,7 +64,8 @@ St::TimelineTrack const* TrackProxy_impl::checkTrack(St::Track const& track) con
     Types::UniversalLabel const* dataDefinition = seq->dataDefinition();
     KAVREL_ENFORCE(dataDefinition != nullptr, Exceptions::InvalidFormat, "dataDefinition != 0",
                    "Sequence has no Data Definition");
-    KAVREL_ENFORCE(dataDefinition_ == St::StructuralMetadataULs::null() || dataDefinition_ == *dataDefinition,
+    KAVREL_ENFORCE(dataDefinition_ == St::StructuralMetadataULs::null() ||
+                       St::Detail::sameDataDefinition(dataDefinition_, *dataDefinition),
                    Exceptions::InvalidFormat, "dataDefinition_ == *dataDefinition",
                    "Adding tracks with different Data Definitions");
     return tt;

@@ -298,6 +298,28 @@ TEST(MaterialPackageProxy, AddPackageMakesOneTrackPerEssenceTrack)
     EXPECT_EQ(100, built.timecodeDuration());
 }
 
+TEST(MaterialPackageProxy, FileTracksWhoseDataDefinitionHasAnotherVersionByteAreClipped)
+{
+    // Picture and sound labels of another register version (byte 8 05 and
+    // 0d): the same data definitions, so each gets its material track, and
+    // one material track takes clips of both versions.
+    Built built;
+    Ty::UniversalLabel const picture5 = label(L"06.0e.2b.34.04.01.01.05.01.03.02.02.01.00.00.00");
+    Ty::UniversalLabel const sound13 = label(L"06.0e.2b.34.04.01.01.0d.01.03.02.02.02.00.00.00");
+    Ty::UniversalLabel const timecode5 = label(L"06.0e.2b.34.04.01.01.05.01.03.02.01.01.00.00.00");
+    St::SourcePackage* file = filePackage(*built.md, {TrackShape{timecode5, 1, Rational<int>(25), 100},
+                                                      TrackShape{picture5, 2, Rational<int>(25), 100},
+                                                      TrackShape{sound13, 3, Rational<int>(48000), 192000}});
+    std::list<OP::TrackProxy*> const tracks = built.mp->addPackage(0, *file);
+    ASSERT_EQ(2u, tracks.size());
+    EXPECT_EQ(2u, clipOf(*tracks.front(), 0).sourceTrack()->value());
+    EXPECT_EQ(3u, clipOf(*tracks.back(), 0).sourceTrack()->value());
+
+    St::SourcePackage* current = filePackage(*built.md, {picture(2, 100)});
+    tracks.front()->addClip(*current, trackOf(*current, 0));
+    EXPECT_EQ(2u, tracks.front()->track().sequence()->structuralComponentsCount());
+}
+
 TEST(TrackProxy, ClipsOfAnotherDataDefinitionAreRefused)
 {
     Built built;

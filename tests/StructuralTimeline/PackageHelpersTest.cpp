@@ -298,6 +298,51 @@ TEST(PackageHelpers, DataDefinitionsAreEssenceOrTimecode)
     }
 }
 
+TEST(PackageHelpers, DataDefinitionsAreKnownWhateverTheirVersionByte)
+{
+    // Byte 8 of a label is the version of the register that listed it; the
+    // other fifteen bytes say what the label means.
+    struct Row
+    {
+        char const* label;
+        bool essence;
+        bool timecode;
+    };
+    Row const rows[] = {
+        {"06 0e 2b 34 04 01 01 05 01 03 02 02 01 00 00 00", true, false},  // picture
+        {"06 0e 2b 34 04 01 01 0d 01 03 02 02 02 00 00 00", true, false},  // sound
+        {"06 0e 2b 34 04 01 01 02 01 03 02 02 03 00 00 00", true, false},  // data
+        {"06 0e 2b 34 04 01 01 05 01 03 02 01 01 00 00 00", false, true},  // 12M, user bits inactive
+        {"06 0e 2b 34 04 01 01 0a 01 03 02 01 02 00 00 00", false, true},  // 12M, user bits active
+        {"06 0e 2b 34 04 01 01 05 01 03 02 01 03 00 00 00", false, true},  // 309M
+        {"06 0e 2b 34 04 01 01 05 01 03 02 01 10 00 00 00", false, false}, // descriptive metadata
+        // Another byte than the version differs: another label.
+        {"06 0e 2b 34 04 01 01 01 01 03 02 02 04 00 00 00", false, false},
+        {"06 0e 2b 34 04 01 01 01 01 03 02 02 01 00 00 01", false, false},
+        {"06 0e 2b 34 04 01 01 01 01 03 02 03 01 00 00 00", false, false}, // auxiliary data
+        {"06 0e 2b 34 14 01 01 01 01 03 02 01 01 00 00 00", false, false},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        Bytes const bytes = hex(row.label);
+        K::Types::UniversalLabel const label(bytes.data());
+        EXPECT_EQ(row.essence, St::isEssenceDataDefinition(label));
+        EXPECT_EQ(row.timecode, St::isTimecodeDataDefinition(label));
+
+        // And so the tracks of such a sequence.
+        std::unique_ptr<Md::PartitionMetadata> md = metadata();
+        St::SourcePackage* package = create<St::SourcePackage>(*md, StructuralMetadataKeys::sourcePackage());
+        St::TimelineTrack* track = essenceTrack(*md, *package, 1, 0, Rate(25, 1), 10, label);
+        EXPECT_EQ(row.essence, St::isEssenceTrack(track));
+        EXPECT_EQ(row.timecode, St::isTimeCodeTrack(track));
+        std::list<St::TimelineTrack*> tracks;
+        St::getAllEssenceTracks(*package, tracks);
+        EXPECT_EQ(row.essence ? 1u : 0u, tracks.size());
+        EXPECT_EQ(row.timecode ? track : nullptr, St::getTimecodeTrack(*package));
+    }
+}
+
 TEST(PackageHelpers, TracksAreClassifiedByTheirSequencesDataDefinition)
 {
     std::unique_ptr<Md::PartitionMetadata> md = metadata();

@@ -25,6 +25,7 @@
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/Structural/DataDefinitionMatch.h"
 #include "Metadata/Structural/PackageHelpersImpl.h"
 
 #include <climits>
@@ -212,8 +213,9 @@ SourceClip* addSourceClip(PartitionMetadata& metadata, Sequence* sequence, Types
 
 bool isEssenceDataDefinition(Types::UniversalLabel const& dataDefinition)
 {
-    return dataDefinition == DataDefinitionULs::picture() || dataDefinition == DataDefinitionULs::audio() ||
-           dataDefinition == DataDefinitionULs::data();
+    return Detail::sameDataDefinition(dataDefinition, DataDefinitionULs::picture()) ||
+           Detail::sameDataDefinition(dataDefinition, DataDefinitionULs::audio()) ||
+           Detail::sameDataDefinition(dataDefinition, DataDefinitionULs::data());
 }
 
 bool isEssenceTrack(Track const* track)
@@ -294,8 +296,8 @@ Types::UniversalLabel const* essenceULOfTrack(SourcePackage const& package, Time
     Types::UniversalLabel const* dataDefinition = Detail::trackDataDefinition(track);
     if (dataDefinition == nullptr)
         return nullptr;
-    bool const sound = *dataDefinition == DataDefinitionULs::audio();
-    if (!sound && *dataDefinition != DataDefinitionULs::picture())
+    bool const sound = Detail::sameDataDefinition(*dataDefinition, DataDefinitionULs::audio());
+    if (!sound && !Detail::sameDataDefinition(*dataDefinition, DataDefinitionULs::picture()))
         return nullptr;
     FileDescriptor* descriptor = Detail::narrowSet<FileDescriptor>(package.descriptor());
     if (descriptor == nullptr)

@@ -3,6 +3,7 @@
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include "Metadata/Structural/PackageHelpersImpl.h"
+#include "Metadata/Structural/DataDefinitionMatch.h"
 
 namespace Kavrel
 {
@@ -13,8 +14,9 @@ namespace Structural
 
 bool isTimecodeDataDefinition(Types::UniversalLabel const& l)
 {
-    return l == DataDefinitionULs::timecode12MInactive() || l == DataDefinitionULs::timecode12MActive() ||
-           l == DataDefinitionULs::timecode309M();
+    return Detail::sameDataDefinition(l, DataDefinitionULs::timecode12MInactive()) ||
+           Detail::sameDataDefinition(l, DataDefinitionULs::timecode12MActive()) ||
+           Detail::sameDataDefinition(l, DataDefinitionULs::timecode309M());
 }
 
 bool isTimeCodeTrack(Track const* track)

@@ -67,7 +67,9 @@ KAVREL_API SourceClip* addSourceClip(PartitionMetadata& metadata, Sequence* sequ
                                      Types::UniversalLabel const& dataDefinition, unsigned long long startPosition,
                                      long long duration);
 
-/// Picture, sound or data.
+/// Picture, sound or data. Data definitions are compared as SMPTE registers
+/// them, ignoring the version byte (byte 8) in which writers differ; so are
+/// they wherever the library classifies or matches tracks.
 KAVREL_API bool isEssenceDataDefinition(Types::UniversalLabel const& dataDefinition);
 /// SMPTE 12M inactive or active user bits, or SMPTE 309M.
 KAVREL_API bool isTimecodeDataDefinition(Types::UniversalLabel const& dataDefinition);
