@@ -34,6 +34,14 @@ unsigned char const OPEN_GROUP_LEADING_PICTURE = 0x3B;
 
 typedef std::vector<IndexTables::IndexEntry*> EntryVector;
 
+// A KeyFrameOffset is a signed byte. A key frame further back than it can
+// reach is written as the furthest it can, never wrapped round to a wrong
+// picture ahead or nearby.
+signed char nearestKeyFrameOffset(long long distance)
+{
+    return static_cast<signed char>(std::max(-128LL, std::min(127LL, distance)));
+}
+
 } // namespace
 
 class IndexEntryBuilder::Impl
@@ -184,32 +192,34 @@ public:
             {
                 openGroup_ = 1;
                 if (position > 1)
-                    previousKeyFrameDistance_ = static_cast<signed char>(keyFrameCounter_ - 1);
+                    previousKeyFrameDistance_ = keyFrameCounter_ - 1;
             }
             keyFrameCounter_ = 0;
             return;
         }
-        keyFrameCounter_ = static_cast<signed char>(keyFrameCounter_ - 1);
+        keyFrameCounter_ -= 1;
         if (openGroup_ && (flags & BACKWARD_PREDICTION))
         {
-            signed char offset = static_cast<signed char>(keyFrameCounter_ + previousKeyFrameDistance_);
-            if (previousKeyFrameDistance_ == static_cast<signed char>(backwardRun_ + keyFrameCounter_))
+            long long offset = keyFrameCounter_ + previousKeyFrameDistance_;
+            if (previousKeyFrameDistance_ == backwardRun_ + keyFrameCounter_)
             {
-                offset = static_cast<signed char>(offset - 1);
+                offset -= 1;
                 entry.flags(OPEN_GROUP_LEADING_PICTURE);
             }
-            entry.keyFrameOffset(offset);
+            entry.keyFrameOffset(nearestKeyFrameOffset(offset));
         }
         else
         {
             openGroup_ = 0;
-            entry.keyFrameOffset(keyFrameCounter_);
+            entry.keyFrameOffset(nearestKeyFrameOffset(keyFrameCounter_));
         }
     }
 
     void estimateTemporalOffset(IndexTables::IndexEntry& entry, unsigned char flags, int t)
     {
-        int const k = keyFrameCounter_;
+        // Temporal references are signed bytes that wrap in a long group;
+        // the counter is taken as one too, so that the two wrap together.
+        int const k = static_cast<signed char>(keyFrameCounter_);
         if (t + k == 0)
             entry.temporalOffset(0);
         else if ((flags & BACKWARD_PREDICTION) == 0)
@@ -271,13 +281,15 @@ public:
     }
 
     unsigned char openGroup_;
-    signed char previousKeyFrameDistance_;
+    long long previousKeyFrameDistance_;
     unsigned char groupSpan_;
     unsigned char backwardRun_;
     std::unique_ptr<IndexTables::IndexEntry> currentIndexEntry_;
     unsigned char slicesLeft_;
     unsigned char positionValuesLeft_;
-    signed char keyFrameCounter_;
+    // Counted in full: a group may run far longer than a KeyFrameOffset
+    // can reach.
+    long long keyFrameCounter_;
     GenericContainerIndexTableGenerator* generator_;
     TemporalReferenceStructHelper temporalReferences_;
     // The generator again when its stored entries can be corrected, found

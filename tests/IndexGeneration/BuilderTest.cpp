@@ -187,6 +187,27 @@ TEST(IndexEntryBuilder, AnOpenGroupsLeadingPicturesReachBackToThePreviousKeyFram
     EXPECT_EQ(keyFrameOffsets(stream.kept()), (std::vector<int>{0, -1, -2, -3, 0, -5, -6, -3}));
 }
 
+TEST(IndexEntryBuilder, AKeyFrameFurtherBackThanAByteReachesIsWrittenAsTheFurthestItCan)
+{
+    // A group of 200 pictures (I and 199 P), then an open group whose
+    // leading B pictures depend on that I picture, 201 and 202 back, and a
+    // P picture 3 after the open group's I.
+    Stream stream;
+    stream.picture(I, 0);
+    for (int n = 1; n < 200; ++n)
+        stream.picture(P, static_cast<signed char>(n));
+    stream.picture(0x40, 2);
+    stream.picture(B, 0);
+    stream.picture(B, 1);
+    stream.picture(P, 5);
+    std::vector<int> expected;
+    for (int n = 0; n < 200; ++n)
+        expected.push_back(std::max(-n, -128));
+    for (int offset : {0, -128, -128, -3})
+        expected.push_back(offset);
+    EXPECT_EQ(keyFrameOffsets(stream.kept()), expected);
+}
+
 TEST(IndexEntryBuilder, GroupsAreCorrectedWhereTheEstimateWasWrong)
 {
     // B pictures coded in reverse display order: the first estimate is
