@@ -35,11 +35,13 @@ struct TimecodeInfo;
 /// Shares the header metadata and borrows the file package; the sets it
 /// creates belong to the metadata and stay there when the handler goes.
 /// Without metadata it follows the time code but creates no set. Frame rates
-/// come from the edit rate rounded half up; an edit rate whose denominator is
-/// neither 1001 nor a divisor of its numerator, or that rounds to no frame
-/// rate of 1 to 255, gets no track. Exceptions::Assertion "sourcePackage_ !=
-/// 0" when a track is to be created without a file package. Used from one
-/// thread.
+/// come from the edit rate rounded half up, and a start the handler makes
+/// itself counts drop frame only at 30000/1001 and 60000/1001 (never at
+/// 24000/1001, which SMPTE 12M counts without drop frame); an edit rate
+/// whose denominator is neither 1001 nor a divisor of its numerator, or that
+/// rounds to no frame rate of 1 to 255, gets no track.
+/// Exceptions::Assertion "sourcePackage_ != 0" when a track is to be created
+/// without a file package. Used from one thread.
 class KAVREL_API TimecodeHandler
 {
     KAVREL_ALLOCATION_OPERATORS
