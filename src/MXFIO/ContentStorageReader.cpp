@@ -7,6 +7,7 @@
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
+#include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
 #include <Kavrel/MXFIO/ElementEssenceReader.h>
@@ -17,7 +18,9 @@
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
+#include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Metadata/Structural/EssenceContainerData.h>
 #include <Kavrel/Metadata/Structural/FileDescriptor.h>
@@ -27,9 +30,12 @@
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
 #include <Kavrel/Metadata/Structural/Sequence.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
 #include <Kavrel/Packs/PartitionPack.h>
+#include <Kavrel/Types/Batch.h>
 #include <Kavrel/Types/Length.h>
+#include <Kavrel/Types/Reference.h>
 #include <Kavrel/Types/Position.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/UInt32.h>
@@ -111,6 +117,42 @@ S::FileDescriptor* getDescriptorByDataDefinition(S::SourcePackage* package, Type
     if (package == nullptr || package->descriptor() == nullptr)
         return nullptr;
     return findDescriptor(package->descriptor(), 0, &label);
+}
+
+/// The package's descriptor reference names a set that was read, but of a
+/// class the dictionary lacks (kept as a dark group): the descriptor is
+/// there, only not understood. An absent or dangling reference is not.
+bool describedByUnknownClass(S::SourcePackage& package)
+{
+    Metadata::ReferenceElement const* reference =
+        dynamic_cast<Metadata::ReferenceElement const*>(package.find(S::StructuralMetadataULs::descriptor()));
+    if (reference == nullptr || reference->value() == nullptr || package.owner() == nullptr)
+        return false;
+    std::vector<Metadata::MetadataSet*> const named =
+        package.owner()->find(S::StructuralMetadataULs::instanceUID(), reference->value()->uuid());
+    return !named.empty() && dynamic_cast<Metadata::DarkParsedGroup*>(named.front()) != nullptr;
+}
+
+/// The first label of the partition's essence containers that the label
+/// table knows; null when it knows none of them.
+Types::UniversalLabel const* partitionEssenceContainer(Packs::PartitionPack const& pack)
+{
+    Types::Batch const& labels = pack.essenceContainers();
+    for (unsigned int i = 0; i < labels.size(); ++i)
+    {
+        Types::UniversalLabel const* label = dynamic_cast<Types::UniversalLabel const*>(&labels.at(i));
+        if (label != nullptr && GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label).kind !=
+                                    GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
+            return label;
+    }
+    return nullptr;
+}
+
+/// The key is a generic-container element key, which carries the track
+/// number of its track.
+bool isGenericContainerElement(KLV::Key const& key)
+{
+    return compareIgnore2ndTrackNumberByte(key, trackNumber2Key(Types::UInt32(key2TrackNumber(key))));
 }
 
 std::string loggerName(void const* impl)
@@ -218,13 +260,30 @@ void ContentStorageReader::Impl::fillTrackNumbers()
     S::SourcePackage* package = dynamic_cast<S::SourcePackage*>(essenceContainerData_.linkedPackage());
     KAVREL_ENFORCE(package != nullptr, Exceptions::BrokenLink, "linkedPackage != 0", "Source package not found.");
     S::FileDescriptor* descriptor = dynamic_cast<S::FileDescriptor*>(package->descriptor());
-    KAVREL_ENFORCE(descriptor != nullptr, Exceptions::BrokenLink, "descriptor != 0", "File Descriptor not found.");
-    Types::UniversalLabel const* label = descriptor->essenceContainer();
-    KAVREL_ENFORCE(label != nullptr, Exceptions::NotFound, "essenceContainerUL != 0",
-                   "Essence Container UL not found.");
+    Types::UniversalLabel const* label = nullptr;
+    if (descriptor != nullptr)
+    {
+        label = descriptor->essenceContainer();
+        KAVREL_ENFORCE(label != nullptr, Exceptions::NotFound, "essenceContainerUL != 0",
+                       "Essence Container UL not found.");
+    }
+    else
+    {
+        // A descriptor of a class the dictionary lacks still describes
+        // essence that the tracks and the partitions locate: it is read as
+        // opaque essence, its label taken from the partition.
+        KAVREL_ENFORCE(describedByUnknownClass(*package), Exceptions::BrokenLink, "descriptor != 0",
+                       "File Descriptor not found.");
+        opaque_ = true;
+        label = partitionEssenceContainer(currentPartition_->partitionPack());
+        bodyElementsLocatable_ = isGenericContainerElement(openingKey_);
+    }
 
     GenericContainer::RP224UniversalLabels::EssenceContainerInfo const info =
-        GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label);
+        label != nullptr ? GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label)
+                         : GenericContainer::RP224UniversalLabels::EssenceContainerInfo{
+                               GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN,
+                               GenericContainer::IndexSegmentInfo::CONTENT_WRAP_KIND_OTHER};
     if (info.kind == GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
     {
         unrecognisedKind_ = true;
@@ -241,6 +300,13 @@ void ContentStorageReader::Impl::fillTrackNumbers()
                 expected = roundUp(size);
             }
             if (expected >= 0 && first->length() == static_cast<unsigned long long>(expected))
+                clipWrapped_ = true;
+            // The label does not tell the wrapping, the index can: a second
+            // edit unit that starts inside the first element makes that
+            // element a clip.
+            unsigned long long second = 0;
+            if (!clipWrapped_ && seeker_->byteOffsetForEditUnit(1, second) && second > 0 &&
+                second < first->klvLength())
                 clipWrapped_ = true;
         }
     }
@@ -504,6 +570,16 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
     KAVREL_ENFORCE(track->trackNumber() != nullptr, Exceptions::NotFound, "trackNumber != 0",
                    "Track Number not found.");
     unsigned int const trackNumber = track->trackNumber()->value();
+    if (!d.bodyElementsLocatable_)
+    {
+        std::wostringstream text;
+        text << L"Track " << trackID << L" (track number 0x" << std::hex << trackNumber << std::dec
+             << L") cannot be located: its descriptor is of a class the dictionary lacks, and the body of BodySID "
+             << d.bodySID_ << L" opens with " << d.openingKey_.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
+             << L", which is no generic-container element key to find a track number in.";
+        Templates::enforcementFailed<Exceptions::NotFound>("isGenericContainerElement (openingKey_)",
+                                                           text.str().c_str(), __FILE__, __LINE__);
+    }
     KAVREL_ENFORCE(d.seeker_->trackNumberExists(trackNumber), Exceptions::NotFound,
                    "seeker_ -> trackNumberExists (trackNumberValue)",
                    "Track Number not found in this content Storage.");

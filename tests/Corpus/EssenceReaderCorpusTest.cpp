@@ -154,15 +154,15 @@ std::map<std::string, Refusal> const& refused()
          {"no essence: the header names an essence container of BodySID 2, but neither a partition nor the random "
           "index pack of the file carries that BodySID",
           is<Exceptions::NotFound>, "BodySid not found: 2"}},
-        {"asdcp_iab_clip_vbe_2eu.mxf",
-         {"the file package's descriptor is an immersive-audio descriptor (key ...01.01.01.01.7b.00, with a "
-          "soundfield sub-descriptor), a class the dictionary does not hold: it stays a dark set, so the package "
-          "has no file descriptor to learn the container from",
-          is<Exceptions::BrokenLink>, "descriptor != 0: File Descriptor not found."}},
         {"asdcp_opatom_private_essence.mxf",
          {"the descriptor is a set of a private registry (key 06.0e.2b.34.02.53.01.05.0e.09.06.03...) for private "
-          "essence outside the essence-container label table: a dark set, no file descriptor",
-          is<Exceptions::BrokenLink>, "descriptor != 0: File Descriptor not found."}},
+          "essence outside the essence-container label table, and the body's element key is of that registry too, "
+          "so no track number finds it",
+          is<Exceptions::NotFound>,
+          "isGenericContainerElement (openingKey_): Track 2 (track number 0x1) cannot be located: its descriptor is "
+          "of a class the dictionary lacks, and the body of BodySID 1 opens with "
+          "06.0e.2b.34.01.02.01.05.0e.09.06.01.00.00.00.01, which is no generic-container element key to find a "
+          "track number in."}},
     };
     return files;
 }
