@@ -155,6 +155,36 @@ bool isGenericContainerElement(KLV::Key const& key)
     return compareIgnore2ndTrackNumberByte(key, trackNumber2Key(Types::UInt32(key2TrackNumber(key))));
 }
 
+/// The container is one element, fill aside: its first partition's body
+/// holds nothing else and no other partition carries its BodySID.
+bool containerIsOneElement(Reader& reader, Partition& partition, unsigned int bodySID)
+{
+    if (reader.nextPartition(&partition, bodySID) != nullptr)
+        return false;
+    Partition const* next = reader.nextPartition(&partition);
+    unsigned long long const end =
+        next != nullptr ? next->partitionAbsoluteOffset() : currentSize(reader.source());
+    unsigned int elements = 0;
+    partition.rewind();
+    try
+    {
+        for (std::unique_ptr<KLV::Packet> packet = partition.nextBodyKLV(4096);
+             packet && packet->keyAbsoluteOffset() < end && elements < 2; packet = partition.nextBodyKLV(4096))
+            if (!KLV::isFillItem(packet->key()))
+                ++elements;
+    }
+    // No key found in what follows (padding up to the next partition) or a
+    // body cut short: the elements met so far are the body's.
+    catch (Exceptions::KeyNotFound const&)
+    {
+    }
+    catch (Exceptions::NotEnoughData const&)
+    {
+    }
+    partition.rewind();
+    return elements == 1;
+}
+
 std::string loggerName(void const* impl)
 {
     std::ostringstream name;
@@ -305,14 +335,21 @@ void ContentStorageReader::Impl::fillTrackNumbers()
             // edit unit that starts inside the first element makes that
             // element a clip.
             unsigned long long second = 0;
-            if (!clipWrapped_ && seeker_->byteOffsetForEditUnit(1, second) && second > 0 &&
-                second < first->klvLength())
+            if (!clipWrapped_ && seeker_->containsIndexInformation() && !KLV::isFillItem(first->key()) &&
+                seeker_->byteOffsetForEditUnit(1, second) && second > 0 && second < first->klvLength())
                 clipWrapped_ = true;
         }
     }
     else if (info.wrapKind == GenericContainer::IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP)
         clipWrapped_ = true;
 
+    // Without index nothing else tells that a body of one element under a
+    // frame-wrapped label is a clip: frame wrapping would give each of its
+    // edit units an element of its own.
+    if (!clipWrapped_ && !streaming_ && !seeker_->containsIndexInformation() &&
+        metadataInfo_.duration > Templates::Rational<long long>(1) &&
+        containerIsOneElement(reader_, *currentPartition_, bodySID_))
+        clipWrapped_ = true;
     seeker_->fillTrackNumbers(currentPartition_, 4096, clipWrapped_, unrecognisedKind_);
     // One element holding the constant-size edit units under a
     // frame-wrapped label is read as the clip it is.
@@ -404,7 +441,14 @@ ContentStorageReader::ContentStorageReader(Reader& reader, S::EssenceContainerDa
         }
     }
 
-    d.seeker_.reset(new Seeker(reader, loadRIP, d.bodySID_, d.indexSID_, d.streaming_, profile));
+    // A wrong index would refuse the file before a client could choose to
+    // walk its elements instead: the choice is made before the index is
+    // first read, and the container is then one without index.
+    bool ignoreIndex = false;
+    if (profile.get() != nullptr &&
+        profile->ignoreIndexTables(&ignoreIndex) == ContentStorageProfile::KNOWLEDGESTATUS_UNKNOWN)
+        ignoreIndex = false;
+    d.seeker_.reset(new Seeker(reader, loadRIP, d.bodySID_, ignoreIndex ? 0 : d.indexSID_, d.streaming_, profile));
     d.metadataInfo_ = getInfoFromMetadata(essenceContainerData, d.seeker_->indexEditRate());
     d.fillTrackNumbers();
 
