@@ -43,10 +43,12 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
+#include "../protected/MXFIO/HexText.h"
 #include "../protected/MXFIO/StreamEnd.h"
 #include "../protected/DataIO/StreamingWait.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Kavrel
 {
@@ -58,16 +60,24 @@ namespace
 
 namespace S = Metadata::Structural;
 
-/// A growing file ends, for now, before the end of the value read last:
-/// its rest is passed over as it arrives, for as long as the source lets
-/// the reader wait. Exceptions::NotEnoughData when it does not arrive.
-void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end)
+/// The file ends, for now, before the end of the value read last: its rest
+/// is passed over as it arrives, for as long as the source lets the reader
+/// wait. Exceptions::NotEnoughData naming that element when it does not
+/// arrive.
+void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end, ElementRead const& last)
 {
     unsigned long long const rest = end - source.absoluteOffset();
     unsigned long long const passed = DataIO::waitForRest(
         source, source.skip(rest), rest, [&source](unsigned long long more) { return source.skip(more); });
-    KAVREL_ENFORCE(passed == rest, Exceptions::NotEnoughData, "source.absoluteOffset () == readPosition_",
-                   "The growing file ends inside the value read last.");
+    if (passed == rest)
+        return;
+    unsigned long long const size = currentSize(source);
+    std::wostringstream text;
+    text << L"The file ends inside the element at offset 0x" << hexText(last.keyOffset) << L" (key "
+         << KLV::Key(last.key).toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) << L", announcing " << last.length
+         << L" bytes of value, " << (size > last.valueOffset ? size - last.valueOffset : 0) << L" present).";
+    Templates::enforcementFailed<Exceptions::NotEnoughData>("source.absoluteOffset () == readPosition_",
+                                                            text.str().c_str(), __FILE__, __LINE__);
 }
 
 /// Rounds a non-negative fraction up to whole units.
@@ -486,7 +496,7 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     {
         source.seek(d.readPosition_);
         if (d.streaming_ && source.absoluteOffset() < d.readPosition_)
-            passOverArriving(source, d.readPosition_);
+            passOverArriving(source, d.readPosition_, d.lastRead_);
     }
     std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
     while (!packet)
@@ -510,6 +520,10 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     }
     unsigned long long const at = source.absoluteOffset();
     unsigned long long const rest = source.remaining();
+    d.lastRead_.keyOffset = packet->keyAbsoluteOffset();
+    d.lastRead_.valueOffset = at;
+    d.lastRead_.length = packet->length();
+    std::memcpy(d.lastRead_.key, packet->key().rawBuffer(), sizeof d.lastRead_.key);
     if (d.streaming_ && packet->length() > rest)
         // The value of a growing file is still arriving: the next packet
         // starts after all of it, not where the bytes end now (but never
