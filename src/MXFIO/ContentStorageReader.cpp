@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
 
 namespace Kavrel
 {
@@ -74,8 +75,9 @@ void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long
     unsigned long long const size = currentSize(source);
     std::wostringstream text;
     text << L"The file ends inside the element at offset 0x" << hexText(last.keyOffset) << L" (key "
-         << KLV::Key(last.key).toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) << L", announcing " << last.length
-         << L" bytes of value, " << (size > last.valueOffset ? size - last.valueOffset : 0) << L" present).";
+         << KLV::Key(last.key).toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) << L", announcing "
+         << last.length << L" bytes of value, " << (size > last.valueOffset ? size - last.valueOffset : 0)
+         << L" present).";
     Templates::enforcementFailed<Exceptions::NotEnoughData>("source.absoluteOffset () == readPosition_",
                                                             text.str().c_str(), __FILE__, __LINE__);
 }
@@ -144,16 +146,25 @@ bool describedByUnknownClass(S::SourcePackage& package)
 }
 
 /// The first label of the partition's essence containers that the label
-/// table knows; null when it knows none of them.
+/// table knows; null when it knows none of them. A label the table refuses
+/// may be another container's: it is passed over.
 Types::UniversalLabel const* partitionEssenceContainer(Packs::PartitionPack const& pack)
 {
     Types::Batch const& labels = pack.essenceContainers();
     for (unsigned int i = 0; i < labels.size(); ++i)
     {
         Types::UniversalLabel const* label = dynamic_cast<Types::UniversalLabel const*>(&labels.at(i));
-        if (label != nullptr && GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label).kind !=
-                                    GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
-            return label;
+        if (label == nullptr)
+            continue;
+        try
+        {
+            if (GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label).kind !=
+                GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
+                return label;
+        }
+        catch (Exceptions::InvalidValue const&)
+        {
+        }
     }
     return nullptr;
 }
@@ -314,7 +325,6 @@ void ContentStorageReader::Impl::fillTrackNumbers()
         // opaque essence, its label taken from the partition.
         KAVREL_ENFORCE(describedByUnknownClass(*package), Exceptions::BrokenLink, "descriptor != 0",
                        "File Descriptor not found.");
-        opaque_ = true;
         label = partitionEssenceContainer(currentPartition_->partitionPack());
         bodyElementsLocatable_ = isGenericContainerElement(openingKey_);
     }
@@ -455,10 +465,14 @@ ContentStorageReader::ContentStorageReader(Reader& reader, S::EssenceContainerDa
     // walk its elements instead: the choice is made before the index is
     // first read, and the container is then one without index.
     bool ignoreIndex = false;
-    if (profile.get() != nullptr &&
-        profile->ignoreIndexTables(&ignoreIndex) == ContentStorageProfile::KNOWLEDGESTATUS_UNKNOWN)
-        ignoreIndex = false;
-    d.seeker_.reset(new Seeker(reader, loadRIP, d.bodySID_, ignoreIndex ? 0 : d.indexSID_, d.streaming_, profile));
+    if (profile.get() != nullptr)
+    {
+        bool answer = false;
+        ignoreIndex =
+            profile->ignoreIndexTables(&answer) != ContentStorageProfile::KNOWLEDGESTATUS_UNKNOWN && answer;
+    }
+    d.seeker_.reset(
+        new Seeker(reader, loadRIP, d.bodySID_, ignoreIndex ? 0 : d.indexSID_, d.streaming_, profile));
     d.metadataInfo_ = getInfoFromMetadata(essenceContainerData, d.seeker_->indexEditRate());
     d.fillTrackNumbers();
 
@@ -631,9 +645,11 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
     if (!d.bodyElementsLocatable_)
     {
         std::wostringstream text;
-        text << L"Track " << trackID << L" (track number 0x" << std::hex << trackNumber << std::dec
+        text << L"Track " << trackID << L" (track number 0x" << std::hex << std::setw(8) << std::setfill(L'0')
+             << trackNumber << std::dec
              << L") cannot be located: its descriptor is of a class the dictionary lacks, and the body of BodySID "
-             << d.bodySID_ << L" opens with " << d.openingKey_.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
+             << d.bodySID_ << L" opens with "
+             << d.openingKey_.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
              << L", which is no generic-container element key to find a track number in.";
         Templates::enforcementFailed<Exceptions::NotFound>("isGenericContainerElement (openingKey_)",
                                                            text.str().c_str(), __FILE__, __LINE__);

@@ -161,8 +161,8 @@ std::map<std::string, Refusal> const& refused()
           "essence outside the essence-container label table, and the body's element key is of that registry too, "
           "so no track number finds it",
           is<Exceptions::NotFound>,
-          "isGenericContainerElement (openingKey_): Track 2 (track number 0x1) cannot be located: its descriptor is "
-          "of a class the dictionary lacks, and the body of BodySID 1 opens with "
+          "isGenericContainerElement (openingKey_): Track 2 (track number 0x00000001) cannot be located: its "
+          "descriptor is of a class the dictionary lacks, and the body of BodySID 1 opens with "
           "06.0e.2b.34.01.02.01.05.0e.09.06.01.00.00.00.01, which is no generic-container element key to find a "
           "track number in."}},
     };

@@ -525,7 +525,7 @@ std::map<std::string, std::string> const& unreadable()
         // Private essence: a descriptor the dictionary lacks and a body
         // element key of a private registry, which no track number finds.
         {"asdcp_opatom_private_essence.mxf",
-         "isGenericContainerElement (openingKey_): Track 2 (track number 0x1) cannot be located"}};
+         "isGenericContainerElement (openingKey_): Track 2 (track number 0x00000001) cannot be located"}};
     return files;
 }
 

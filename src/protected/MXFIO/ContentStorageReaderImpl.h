@@ -109,12 +109,10 @@ public:
     bool clipWrapped_ = false;
     bool walkPartitionsForSize_;
     bool unrecognisedKind_ = false;
-    /// The package's descriptor is of a class the dictionary lacks: the
-    /// tracks are read without descriptor, from their track numbers.
-    bool opaque_ = false;
     /// The body's elements carry track numbers in generic-container keys,
-    /// so that a track number finds its element (always so with a known
-    /// descriptor).
+    /// so that a track number finds its element; checked only for a
+    /// descriptor of a class the dictionary lacks, whose tracks are found by
+    /// their track numbers alone.
     bool bodyElementsLocatable_ = true;
     std::unique_ptr<Seeker> seeker_;
     bool streaming_ = false;
