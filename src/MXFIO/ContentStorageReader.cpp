@@ -176,8 +176,10 @@ bool isGenericContainerElement(KLV::Key const& key)
     return compareIgnore2ndTrackNumberByte(key, trackNumber2Key(Types::UInt32(key2TrackNumber(key))));
 }
 
-/// The container is one element, fill aside: its first partition's body
-/// holds nothing else and no other partition carries its BodySID.
+/// The container is one element: its first partition's body opens with it
+/// and holds nothing else but fill, and no other partition carries its
+/// BodySID. (A clip is read from the body's first KLV, so a body opening
+/// with fill is not taken for one.)
 bool containerIsOneElement(Reader& reader, Partition& partition, unsigned int bodySID)
 {
     if (reader.nextPartition(&partition, bodySID) != nullptr)
@@ -189,8 +191,10 @@ bool containerIsOneElement(Reader& reader, Partition& partition, unsigned int bo
     partition.rewind();
     try
     {
-        for (std::unique_ptr<KLV::Packet> packet = partition.nextBodyKLV(4096);
-             packet && packet->keyAbsoluteOffset() < end && elements < 2; packet = partition.nextBodyKLV(4096))
+        std::unique_ptr<KLV::Packet> packet = partition.nextBodyKLV(4096);
+        if (packet && KLV::isFillItem(packet->key()))
+            packet.reset();
+        for (; packet && packet->keyAbsoluteOffset() < end && elements < 2; packet = partition.nextBodyKLV(4096))
             if (!KLV::isFillItem(packet->key()))
                 ++elements;
     }

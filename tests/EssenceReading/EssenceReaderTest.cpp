@@ -1362,7 +1362,9 @@ TEST_F(EssenceReading, AFileCutInsideAnElementSaysWhereItEnds)
         Opened<> f(bytes);
         auto er = f.essenceReader(f.material());
         if (!(c.duration == Seconds(0)))
+        {
             EXPECT_EQ(c.duration, er->duration());
+        }
         // A client passing over the values it does not want.
         EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] {
                       Unit unit;
