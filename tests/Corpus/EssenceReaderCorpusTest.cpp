@@ -350,10 +350,6 @@ struct TrackReading
 {
     std::map<std::string, std::vector<unsigned char>> bytes;
     Seconds duration{0, 1};
-    bool operator==(TrackReading const& other) const
-    {
-        return bytes == other.bytes && duration == other.duration;
-    }
 };
 
 std::map<unsigned int, TrackReading> readByTrack(MXFIO::EssenceReader& reader)
@@ -415,13 +411,14 @@ TEST_F(EssenceReaderCorpus, IgnoringTheIndexReadsTheSameBytesAndEditUnits)
             ASSERT_FALSE(withoutIndex.empty());
             if (refusedWithIndex.empty())
             {
-                EXPECT_TRUE(withIndex == withoutIndex);
+                EXPECT_EQ(withIndex.size(), withoutIndex.size());
                 for (auto const& t : withIndex)
                 {
                     SCOPED_TRACE(testing::Message() << "track " << t.first);
                     ASSERT_EQ(1u, withoutIndex.count(t.first));
                     TrackReading const& other = withoutIndex.at(t.first);
                     EXPECT_EQ(t.second.duration.num * other.duration.den, other.duration.num * t.second.duration.den);
+                    EXPECT_EQ(t.second.bytes.size(), other.bytes.size());
                     for (auto const& k : t.second.bytes)
                         EXPECT_TRUE(other.bytes.count(k.first) == 1 && other.bytes.at(k.first) == k.second) << k.first;
                 }

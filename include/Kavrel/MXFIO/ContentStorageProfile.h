@@ -20,9 +20,10 @@ class CustomElementReaderFactory;
 /// body partition, how far back from the end of a growing file its last
 /// partition may lie, how often to rescan a growing file, which unusual
 /// data definitions carry essence, whether the durations of a growing
-/// file are to be trusted and whether its index tables are to be used. Every query answers through its out-parameter
-/// and says how sure it is; with KNOWLEDGESTATUS_UNKNOWN the out-parameter
-/// keeps what the caller put there.
+/// file are to be trusted and whether index tables are to be used. Every
+/// query answers through its out-parameter and says how sure it is; with
+/// KNOWLEDGESTATUS_UNKNOWN the out-parameter keeps what the caller put
+/// there.
 ///
 /// Shared by the readers that receive it (Templates::SharedPtr); it owns
 /// the factory it offers.
