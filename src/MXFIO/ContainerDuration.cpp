@@ -70,6 +70,8 @@ public:
         return source.absoluteOffset() + source.remaining();
     }
 
+    /// The duration is a fraction: a partly arrived edit unit counts in
+    /// part.
     void recalculateDuration()
     {
         unsigned long long const size = fileSize();
@@ -132,8 +134,10 @@ long long ContentStorageReader::Impl::estimateDuration()
 {
     KAVREL_ASSERT(durationCalculator_ != nullptr, "durationCalculator_ != 0");
     durationCalculator_->recalculateDuration();
+    // Only whole edit units can be read: the part of one that the file
+    // holds, cut short or not yet written, is no edit unit to deliver.
     if (durationCalculator_->duration() > Span(0))
-        return roundUp(durationCalculator_->duration());
+        return ElementTime::floorDiv(durationCalculator_->duration().num, durationCalculator_->duration().den);
 
     Span r(0, 1);
     Partition* last = reader_.lastLoadedPartition();

@@ -7,6 +7,7 @@
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/KLV/Value.h>
+#include <Kavrel/MXFIO/BaseElementEssenceReader.h>
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/CustomElementReaderFactory.h>
 #include <Kavrel/MXFIO/ElementEssenceReader.h>
@@ -17,7 +18,9 @@
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
+#include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
+#include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Metadata/Structural/EssenceContainerData.h>
 #include <Kavrel/Metadata/Structural/FileDescriptor.h>
@@ -27,9 +30,12 @@
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
 #include <Kavrel/Metadata/Structural/Sequence.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
 #include <Kavrel/Packs/PartitionPack.h>
+#include <Kavrel/Types/Batch.h>
 #include <Kavrel/Types/Length.h>
+#include <Kavrel/Types/Reference.h>
 #include <Kavrel/Types/Position.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/UInt32.h>
@@ -37,11 +43,14 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
+#include "../protected/MXFIO/HexText.h"
 #include "../protected/MXFIO/StreamEnd.h"
 #include "../protected/Metadata/Structural/DataDefinitionMatch.h"
 #include "../protected/DataIO/StreamingWait.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iomanip>
 
 namespace Kavrel
 {
@@ -53,16 +62,25 @@ namespace
 
 namespace S = Metadata::Structural;
 
-/// A growing file ends, for now, before the end of the value read last:
-/// its rest is passed over as it arrives, for as long as the source lets
-/// the reader wait. Exceptions::NotEnoughData when it does not arrive.
-void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end)
+/// The file ends, for now, before the end of the value read last: its rest
+/// is passed over as it arrives, for as long as the source lets the reader
+/// wait. Exceptions::NotEnoughData naming that element when it does not
+/// arrive.
+void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end, ElementRead const& last)
 {
     unsigned long long const rest = end - source.absoluteOffset();
     unsigned long long const passed = DataIO::waitForRest(
         source, source.skip(rest), rest, [&source](unsigned long long more) { return source.skip(more); });
-    KAVREL_ENFORCE(passed == rest, Exceptions::NotEnoughData, "source.absoluteOffset () == readPosition_",
-                   "The growing file ends inside the value read last.");
+    if (passed == rest)
+        return;
+    unsigned long long const size = currentSize(source);
+    std::wostringstream text;
+    text << L"The file ends inside the element at offset 0x" << hexText(last.keyOffset) << L" (key "
+         << KLV::Key(last.key).toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL) << L", announcing "
+         << last.length << L" bytes of value, " << (size > last.valueOffset ? size - last.valueOffset : 0)
+         << L" present).";
+    Templates::enforcementFailed<Exceptions::NotEnoughData>("source.absoluteOffset () == readPosition_",
+                                                            text.str().c_str(), __FILE__, __LINE__);
 }
 
 /// Rounds a non-negative fraction up to whole units.
@@ -112,6 +130,85 @@ S::FileDescriptor* getDescriptorByDataDefinition(S::SourcePackage* package, Type
     if (package == nullptr || package->descriptor() == nullptr)
         return nullptr;
     return findDescriptor(package->descriptor(), 0, &label);
+}
+
+/// The package's descriptor reference names a set that was read, but of a
+/// class the dictionary lacks (kept as a dark group): the descriptor is
+/// there, only not understood. An absent or dangling reference is not.
+bool describedByUnknownClass(S::SourcePackage& package)
+{
+    Metadata::ReferenceElement const* reference =
+        dynamic_cast<Metadata::ReferenceElement const*>(package.find(S::StructuralMetadataULs::descriptor()));
+    if (reference == nullptr || reference->value() == nullptr || package.owner() == nullptr)
+        return false;
+    std::vector<Metadata::MetadataSet*> const named =
+        package.owner()->find(S::StructuralMetadataULs::instanceUID(), reference->value()->uuid());
+    return !named.empty() && dynamic_cast<Metadata::DarkParsedGroup*>(named.front()) != nullptr;
+}
+
+/// The first label of the partition's essence containers that the label
+/// table knows; null when it knows none of them. A label the table refuses
+/// may be another container's: it is passed over.
+Types::UniversalLabel const* partitionEssenceContainer(Packs::PartitionPack const& pack)
+{
+    Types::Batch const& labels = pack.essenceContainers();
+    for (unsigned int i = 0; i < labels.size(); ++i)
+    {
+        Types::UniversalLabel const* label = dynamic_cast<Types::UniversalLabel const*>(&labels.at(i));
+        if (label == nullptr)
+            continue;
+        try
+        {
+            if (GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label).kind !=
+                GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
+                return label;
+        }
+        catch (Exceptions::InvalidValue const&)
+        {
+        }
+    }
+    return nullptr;
+}
+
+/// The key is a generic-container element key, which carries the track
+/// number of its track.
+bool isGenericContainerElement(KLV::Key const& key)
+{
+    return compareIgnore2ndTrackNumberByte(key, trackNumber2Key(Types::UInt32(key2TrackNumber(key))));
+}
+
+/// The container is one element: its first partition's body opens with it
+/// and holds nothing else but fill, and no other partition carries its
+/// BodySID. (A clip is read from the body's first KLV, so a body opening
+/// with fill is not taken for one.)
+bool containerIsOneElement(Reader& reader, Partition& partition, unsigned int bodySID)
+{
+    if (reader.nextPartition(&partition, bodySID) != nullptr)
+        return false;
+    Partition const* next = reader.nextPartition(&partition);
+    unsigned long long const end =
+        next != nullptr ? next->partitionAbsoluteOffset() : currentSize(reader.source());
+    unsigned int elements = 0;
+    partition.rewind();
+    try
+    {
+        std::unique_ptr<KLV::Packet> packet = partition.nextBodyKLV(4096);
+        if (packet && KLV::isFillItem(packet->key()))
+            packet.reset();
+        for (; packet && packet->keyAbsoluteOffset() < end && elements < 2; packet = partition.nextBodyKLV(4096))
+            if (!KLV::isFillItem(packet->key()))
+                ++elements;
+    }
+    // No key found in what follows (padding up to the next partition) or a
+    // body cut short: the elements met so far are the body's.
+    catch (Exceptions::KeyNotFound const&)
+    {
+    }
+    catch (Exceptions::NotEnoughData const&)
+    {
+    }
+    partition.rewind();
+    return elements == 1;
 }
 
 std::string loggerName(void const* impl)
@@ -219,13 +316,29 @@ void ContentStorageReader::Impl::fillTrackNumbers()
     S::SourcePackage* package = dynamic_cast<S::SourcePackage*>(essenceContainerData_.linkedPackage());
     KAVREL_ENFORCE(package != nullptr, Exceptions::BrokenLink, "linkedPackage != 0", "Source package not found.");
     S::FileDescriptor* descriptor = dynamic_cast<S::FileDescriptor*>(package->descriptor());
-    KAVREL_ENFORCE(descriptor != nullptr, Exceptions::BrokenLink, "descriptor != 0", "File Descriptor not found.");
-    Types::UniversalLabel const* label = descriptor->essenceContainer();
-    KAVREL_ENFORCE(label != nullptr, Exceptions::NotFound, "essenceContainerUL != 0",
-                   "Essence Container UL not found.");
+    Types::UniversalLabel const* label = nullptr;
+    if (descriptor != nullptr)
+    {
+        label = descriptor->essenceContainer();
+        KAVREL_ENFORCE(label != nullptr, Exceptions::NotFound, "essenceContainerUL != 0",
+                       "Essence Container UL not found.");
+    }
+    else
+    {
+        // A descriptor of a class the dictionary lacks still describes
+        // essence that the tracks and the partitions locate: it is read as
+        // opaque essence, its label taken from the partition.
+        KAVREL_ENFORCE(describedByUnknownClass(*package), Exceptions::BrokenLink, "descriptor != 0",
+                       "File Descriptor not found.");
+        label = partitionEssenceContainer(currentPartition_->partitionPack());
+        bodyElementsLocatable_ = isGenericContainerElement(openingKey_);
+    }
 
     GenericContainer::RP224UniversalLabels::EssenceContainerInfo const info =
-        GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label);
+        label != nullptr ? GenericContainer::RP224UniversalLabels::essenceContainerInfo(*label)
+                         : GenericContainer::RP224UniversalLabels::EssenceContainerInfo{
+                               GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN,
+                               GenericContainer::IndexSegmentInfo::CONTENT_WRAP_KIND_OTHER};
     if (info.kind == GenericContainer::RP224UniversalLabels::ESSENCE_CONTAINER_UNKNOWN)
     {
         unrecognisedKind_ = true;
@@ -243,11 +356,25 @@ void ContentStorageReader::Impl::fillTrackNumbers()
             }
             if (expected >= 0 && first->length() == static_cast<unsigned long long>(expected))
                 clipWrapped_ = true;
+            // The label does not tell the wrapping, the index can: a second
+            // edit unit that starts inside the first element makes that
+            // element a clip.
+            unsigned long long second = 0;
+            if (!clipWrapped_ && seeker_->containsIndexInformation() && !KLV::isFillItem(first->key()) &&
+                seeker_->byteOffsetForEditUnit(1, second) && second > 0 && second < first->klvLength())
+                clipWrapped_ = true;
         }
     }
     else if (info.wrapKind == GenericContainer::IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP)
         clipWrapped_ = true;
 
+    // Without index nothing else tells that a body of one element under a
+    // frame-wrapped label is a clip: frame wrapping would give each of its
+    // edit units an element of its own.
+    if (!clipWrapped_ && !streaming_ && !seeker_->containsIndexInformation() &&
+        metadataInfo_.duration > Templates::Rational<long long>(1) &&
+        containerIsOneElement(reader_, *currentPartition_, bodySID_))
+        clipWrapped_ = true;
     seeker_->fillTrackNumbers(currentPartition_, 4096, clipWrapped_, unrecognisedKind_);
     // One element holding the constant-size edit units under a
     // frame-wrapped label is read as the clip it is.
@@ -339,7 +466,18 @@ ContentStorageReader::ContentStorageReader(Reader& reader, S::EssenceContainerDa
         }
     }
 
-    d.seeker_.reset(new Seeker(reader, loadRIP, d.bodySID_, d.indexSID_, d.streaming_, profile));
+    // A wrong index would refuse the file before a client could choose to
+    // walk its elements instead: the choice is made before the index is
+    // first read, and the container is then one without index.
+    bool ignoreIndex = false;
+    if (profile.get() != nullptr)
+    {
+        bool answer = false;
+        ignoreIndex =
+            profile->ignoreIndexTables(&answer) != ContentStorageProfile::KNOWLEDGESTATUS_UNKNOWN && answer;
+    }
+    d.seeker_.reset(
+        new Seeker(reader, loadRIP, d.bodySID_, ignoreIndex ? 0 : d.indexSID_, d.streaming_, profile));
     d.metadataInfo_ = getInfoFromMetadata(essenceContainerData, d.seeker_->indexEditRate());
     d.fillTrackNumbers();
 
@@ -377,7 +515,7 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     {
         source.seek(d.readPosition_);
         if (d.streaming_ && source.absoluteOffset() < d.readPosition_)
-            passOverArriving(source, d.readPosition_);
+            passOverArriving(source, d.readPosition_, d.lastRead_);
     }
     std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
     while (!packet)
@@ -401,6 +539,10 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     }
     unsigned long long const at = source.absoluteOffset();
     unsigned long long const rest = source.remaining();
+    d.lastRead_.keyOffset = packet->keyAbsoluteOffset();
+    d.lastRead_.valueOffset = at;
+    d.lastRead_.length = packet->length();
+    std::memcpy(d.lastRead_.key, packet->key().rawBuffer(), sizeof d.lastRead_.key);
     if (d.streaming_ && packet->length() > rest)
         // The value of a growing file is still arriving: the next packet
         // starts after all of it, not where the bytes end now (but never
@@ -505,6 +647,18 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
     KAVREL_ENFORCE(track->trackNumber() != nullptr, Exceptions::NotFound, "trackNumber != 0",
                    "Track Number not found.");
     unsigned int const trackNumber = track->trackNumber()->value();
+    if (!d.bodyElementsLocatable_)
+    {
+        std::wostringstream text;
+        text << L"Track " << trackID << L" (track number 0x" << std::hex << std::setw(8) << std::setfill(L'0')
+             << trackNumber << std::dec
+             << L") cannot be located: its descriptor is of a class the dictionary lacks, and the body of BodySID "
+             << d.bodySID_ << L" opens with "
+             << d.openingKey_.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
+             << L", which is no generic-container element key to find a track number in.";
+        Templates::enforcementFailed<Exceptions::NotFound>("isGenericContainerElement (openingKey_)",
+                                                           text.str().c_str(), __FILE__, __LINE__);
+    }
     KAVREL_ENFORCE(d.seeker_->trackNumberExists(trackNumber), Exceptions::NotFound,
                    "seeker_ -> trackNumberExists (trackNumberValue)",
                    "Track Number not found in this content Storage.");

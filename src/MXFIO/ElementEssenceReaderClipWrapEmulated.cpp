@@ -178,7 +178,12 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
         if (clip)
         {
             KAVREL_ASSERT(seeker_.containsIndexInformation(), "seeker_.containsIndexInformation ()");
-            klv_.reset(new Clip{clip->key(), clip->berLength(), clip->length(), clip->keyAbsoluteOffset()});
+            unsigned long long const header = clip->key().size() + clip->berLength();
+            unsigned long long firstOffset = 0;
+            unsigned long long const valueStreamOffset =
+                seeker_.byteOffsetForEditUnit(0, firstOffset) && firstOffset == header ? header : 0;
+            klv_.reset(new Clip{clip->key(), clip->berLength(), clip->length(), clip->keyAbsoluteOffset(),
+                                valueStreamOffset});
         }
         // The clip packet itself is given up here: every cut reads from the
         // file's source at its own offset, so none depends on it.
@@ -212,14 +217,18 @@ void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUni
         first = ElementTime::ceil(rescale(first, indexRate, outputEditRate_));
         next = ElementTime::ceil(rescale(next, indexRate, outputEditRate_));
     }
-    if (!seeker_.byteOffsetForEditUnit(first, start))
+    unsigned long long const origin = klv_->valueStreamOffset;
+    if (!seeker_.byteOffsetForEditUnit(first, start) || start < origin)
         return;
+    start -= origin;
     // An index that goes on past the clip (a constant byte count has an
     // offset for every edit unit) ends the clip, not the reader.
     if (start >= klv_->length)
         return;
-    if (!seeker_.byteOffsetForEditUnit(next, end) || end > klv_->length)
+    if (!seeker_.byteOffsetForEditUnit(next, end) || end < origin || end - origin > klv_->length)
         end = klv_->length;
+    else
+        end -= origin;
     KAVREL_ASSERT(end >= start, "editUnitEndBodyOffset >= editUnitStartBodyOffset");
     unsigned long long base = klv_->keyAbsoluteOffset + klv_->key.size() + klv_->berLength;
     if (dataSource_.absoluteOffset() != base + start)

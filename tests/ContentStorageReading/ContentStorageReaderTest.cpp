@@ -161,15 +161,9 @@ struct Refusal
 
 std::map<std::string, Refusal> const& refused()
 {
-    static char const* const noDescriptor = "descriptor != 0: File Descriptor not found.";
-    static std::map<std::string, Refusal> const files = {
-        {"asdcp_iab_clip_vbe_2eu.mxf",
-         {"the immersive-audio descriptor is no class the dictionary knows, so the package has no file descriptor",
-          noDescriptor}},
-        {"asdcp_opatom_private_essence.mxf",
-         {"the private essence descriptor is no class the dictionary knows, so the package has no file descriptor",
-          noDescriptor}},
-    };
+    // A descriptor of a class the dictionary lacks no longer refuses the
+    // container: its essence is read by track number.
+    static std::map<std::string, Refusal> const files = {};
     return files;
 }
 

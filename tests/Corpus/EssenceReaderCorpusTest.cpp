@@ -7,7 +7,9 @@
 // their concatenation is its value). Then every track is sought to the
 // first, a middle and the last edit unit of the first track, and what each
 // delivers first equals what the sequential read delivered there. Files the
-// reader cannot read are listed with the exception and the reason.
+// reader cannot read are listed with the exception and the reason. Last,
+// every track read with its index tables ignored delivers the same bytes
+// and edit units as read through them.
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Key.h>
@@ -154,15 +156,15 @@ std::map<std::string, Refusal> const& refused()
          {"no essence: the header names an essence container of BodySID 2, but neither a partition nor the random "
           "index pack of the file carries that BodySID",
           is<Exceptions::NotFound>, "BodySid not found: 2"}},
-        {"asdcp_iab_clip_vbe_2eu.mxf",
-         {"the file package's descriptor is an immersive-audio descriptor (key ...01.01.01.01.7b.00, with a "
-          "soundfield sub-descriptor), a class the dictionary does not hold: it stays a dark set, so the package "
-          "has no file descriptor to learn the container from",
-          is<Exceptions::BrokenLink>, "descriptor != 0: File Descriptor not found."}},
         {"asdcp_opatom_private_essence.mxf",
          {"the descriptor is a set of a private registry (key 06.0e.2b.34.02.53.01.05.0e.09.06.03...) for private "
-          "essence outside the essence-container label table: a dark set, no file descriptor",
-          is<Exceptions::BrokenLink>, "descriptor != 0: File Descriptor not found."}},
+          "essence outside the essence-container label table, and the body's element key is of that registry too, "
+          "so no track number finds it",
+          is<Exceptions::NotFound>,
+          "isGenericContainerElement (openingKey_): Track 2 (track number 0x00000001) cannot be located: its "
+          "descriptor is of a class the dictionary lacks, and the body of BodySID 1 opens with "
+          "06.0e.2b.34.01.02.01.05.0e.09.06.01.00.00.00.01, which is no generic-container element key to find a "
+          "track number in."}},
     };
     return files;
 }
@@ -325,6 +327,116 @@ TEST_F(EssenceReaderCorpus, SeekingDeliversWhatTheSequentialReadDelivered)
         }
     }
     EXPECT_GE(sought, 9);
+}
+
+/// A client that reads its files without their index tables.
+class IgnoringIndex : public MXFIO::ContentStorageProfile
+{
+public:
+    KnowledgeStatus editUnitsPerPartition(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus reservedQuery(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus lastPartitionSearchRange(unsigned long long*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus rescanInterval(unsigned int*) const override { return KNOWLEDGESTATUS_UNKNOWN; }
+    KnowledgeStatus ignoreIndexTables(bool* ignore) const override
+    {
+        *ignore = true;
+        return KNOWLEDGESTATUS_ABSOLUTE;
+    }
+};
+
+/// What one track delivered: its bytes per key in order and the seconds
+/// of essence they hold.
+struct TrackReading
+{
+    std::map<std::string, std::vector<unsigned char>> bytes;
+    Seconds duration{0, 1};
+};
+
+std::map<unsigned int, TrackReading> readByTrack(MXFIO::EssenceReader& reader)
+{
+    std::map<unsigned int, TrackReading> tracks;
+    for (Delivered const& d : readToTheEnd(reader))
+    {
+        TrackReading& t = tracks[d.trackID];
+        t.bytes[d.key].insert(t.bytes[d.key].end(), d.bytes.begin(), d.bytes.end());
+        t.duration += d.duration;
+    }
+    return tracks;
+}
+
+// The index only locates what walking the body finds in file order: with
+// it ignored, every track delivers the same bytes and lasts as long. A file
+// that is refused through its index reads by walking as the manifest says.
+TEST_F(EssenceReaderCorpus, IgnoringTheIndexReadsTheSameBytesAndEditUnits)
+{
+    ProfilePtr const ignoring(new IgnoringIndex);
+    int compared = 0;
+    for (std::size_t i = 0; i < corpus.manifest().size(); ++i)
+    {
+        MiniJson::Value const& entry = corpus.manifest()[i];
+        MiniJson::Value const& essence = entry["essence"];
+        std::string const file = entry["file"].asString();
+        if (essence.size() == 0)
+            continue;
+        SCOPED_TRACE(file);
+        Opened f(corpus.path(entry));
+        for (S::GenericPackage* package : readablePackages(*f.preface->contentStorage()))
+        {
+            SCOPED_TRACE(dynamic_cast<S::MaterialPackage*>(package) != nullptr ? "material package" : "file package");
+            std::string refusedWithIndex;
+            std::map<unsigned int, TrackReading> withIndex;
+            try
+            {
+                MXFIO::EssenceReader reader(f.reader, *f.preface, *package, false, true, ProfilePtr());
+                withIndex = readByTrack(reader);
+            }
+            catch (Exceptions::BaseException const& e)
+            {
+                refusedWithIndex = narrow(e.message());
+            }
+            std::unique_ptr<MXFIO::EssenceReader> walking;
+            try
+            {
+                walking.reset(new MXFIO::EssenceReader(f.reader, *f.preface, *package, false, true, ignoring));
+            }
+            catch (Exceptions::BaseException const& e)
+            {
+                // Only what the index has no part in refuses both readings.
+                ASSERT_EQ(1u, refused().count(file)) << "refused: " << narrow(e.message());
+                EXPECT_EQ(refused().at(file).message, narrow(e.message()));
+                EXPECT_EQ(refused().at(file).message, refusedWithIndex);
+                continue;
+            }
+            std::map<unsigned int, TrackReading> const withoutIndex = readByTrack(*walking);
+            ASSERT_FALSE(withoutIndex.empty());
+            if (refusedWithIndex.empty())
+            {
+                EXPECT_EQ(withIndex.size(), withoutIndex.size());
+                for (auto const& t : withIndex)
+                {
+                    SCOPED_TRACE(testing::Message() << "track " << t.first);
+                    ASSERT_EQ(1u, withoutIndex.count(t.first));
+                    TrackReading const& other = withoutIndex.at(t.first);
+                    EXPECT_EQ(t.second.duration.num * other.duration.den, other.duration.num * t.second.duration.den);
+                    EXPECT_EQ(t.second.bytes.size(), other.bytes.size());
+                    for (auto const& k : t.second.bytes)
+                        EXPECT_TRUE(other.bytes.count(k.first) == 1 && other.bytes.at(k.first) == k.second) << k.first;
+                }
+                ++compared;
+                continue;
+            }
+            SCOPED_TRACE("refused through its index: " + refusedWithIndex);
+            for (auto const& t : withoutIndex)
+                for (auto const& k : t.second.bytes)
+                {
+                    SCOPED_TRACE(k.first);
+                    ASSERT_TRUE(essence.has(k.first)) << "a key the manifest does not list";
+                    EXPECT_EQ(essence[k.first]["bytes"].asUInt(), k.second.size());
+                    EXPECT_EQ(essence[k.first]["md5"].asString(), EssenceManifest::md5(k.second));
+                }
+        }
+    }
+    EXPECT_GE(compared, 9);
 }
 
 } // namespace

@@ -96,10 +96,10 @@ TEST(ContainerDuration, GrowingFileCountsTheBytesOfItsBody)
         unsigned long long bytes;
         long long editUnits;
     };
-    // One and a half edit units count two; two whole count two.
-    Case const cases[] = {{bodyStart + editUnitBytes + editUnitBytes / 2, 2},
+    // Only whole edit units count: one and a half count one, two whole two.
+    Case const cases[] = {{bodyStart + editUnitBytes + editUnitBytes / 2, 1},
                           {bodyStart + 2 * editUnitBytes, 2},
-                          {bodyStart + editUnitBytes + 1, 2},
+                          {bodyStart + editUnitBytes + 1, 1},
                           {bodyStart + editUnitBytes, 1}};
     for (Case const& c : cases)
     {

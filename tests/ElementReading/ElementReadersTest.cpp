@@ -522,10 +522,10 @@ TEST_F(ElementReaders, PlainClipReaderTellsWhatLiesOutsideTheClip)
 std::map<std::string, std::string> const& unreadable()
 {
     static std::map<std::string, std::string> const files = {
-        // Private essence: no descriptor of a kind the dictionary knows.
-        {"asdcp_opatom_private_essence.mxf", "descriptor != 0: File Descriptor not found."},
-        // The immersive-audio descriptor is not one the dictionary knows.
-        {"asdcp_iab_clip_vbe_2eu.mxf", "descriptor != 0: File Descriptor not found."}};
+        // Private essence: a descriptor the dictionary lacks and a body
+        // element key of a private registry, which no track number finds.
+        {"asdcp_opatom_private_essence.mxf",
+         "isGenericContainerElement (openingKey_): Track 2 (track number 0x00000001) cannot be located"}};
     return files;
 }
 
@@ -570,7 +570,9 @@ TEST_F(ElementReaders, EveryCorpusTrackReadsAsTheManifestSays)
                 }
                 catch (Exceptions::BaseException const& e)
                 {
-                    EXPECT_EQ(1u, unreadable().count(file)) << "refused: " << narrow(e.what());
+                    ASSERT_EQ(1u, unreadable().count(file)) << "refused: " << narrow(e.what());
+                    EXPECT_NE(std::string::npos, narrow(e.message()).find(unreadable().at(file)))
+                        << narrow(e.message());
                     continue;
                 }
                 Delivery const d = readAll(*reader);

@@ -214,9 +214,16 @@ public:
         *ignore = ignoreDurations;
         return KNOWLEDGESTATUS_ESTIMATE;
     }
+    KnowledgeStatus ignoreIndexTables(bool* ignore) const override
+    {
+        *ignore = ignoreIndex;
+        return ignoreIndexStatus;
+    }
     bool essence = true;
     KnowledgeStatus status = KNOWLEDGESTATUS_ABSOLUTE;
     bool ignoreDurations = false;
+    bool ignoreIndex = false;
+    KnowledgeStatus ignoreIndexStatus = KNOWLEDGESTATUS_UNKNOWN;
 };
 
 /// A file still being written: only its first visible bytes can be read,
@@ -1211,4 +1218,218 @@ TEST_F(EssenceReading, TwoContainersCannotBeReadPacketByPacket)
     ASSERT_EQ(48u, all.size());
     EXPECT_EQ(all[0].bytes, all[1].bytes);
     EXPECT_EQ(all[46].bytes, all[47].bytes);
+}
+
+namespace
+{
+
+char const* const IAB = "asdcp_iab_clip_vbe_2eu.mxf";
+char const* const PCM_SHORT = "bmx_pcm_null_terminated_strings.mxf";
+char const* const D10 = "ffmpeg_d10_s331m_8ch_3eu.mxf";
+
+/// The file's bytes with every header-metadata key of the set class
+/// `from` (key byte 13) changed to `to`: a file whose sets are of a class
+/// the test dictionary lacks.
+CorpusWalk::Bytes withSetClass(CorpusWalk::Bytes bytes, unsigned char from, unsigned char to)
+{
+    unsigned char const key[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                   0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, from, 0x00};
+    for (auto at = std::search(bytes.begin(), bytes.end(), key, key + 16); at != bytes.end();
+         at = std::search(at + 16, bytes.end(), key, key + 16))
+        at[14] = to;
+    return bytes;
+}
+
+/// The bytes of what the reader delivers, in order, and the units.
+struct Opaque
+{
+    std::vector<Delivered> units;
+    std::vector<unsigned char> bytes;
+    bool anyDescriptor = false;
+};
+
+Opaque readOpaque(MXFIO::EssenceReader& er)
+{
+    Opaque o;
+    Unit unit;
+    Delivered d;
+    while (next(er, unit, d))
+    {
+        o.anyDescriptor = o.anyDescriptor || unit.descriptor != nullptr;
+        o.bytes.insert(o.bytes.end(), d.bytes.begin(), d.bytes.end());
+        o.units.push_back(d);
+    }
+    return o;
+}
+
+} // namespace
+
+// A descriptor of a class the dictionary lacks (immersive audio, and timed
+// text: key byte 13 is 64h) is a dark set; the track is still read from its
+// track number and the partition's label, without descriptor, at the
+// track's edit rate and for its duration. The immersive-audio clip is cut
+// where its index says: entries 0 and 1 have stream offsets 18h and 422h,
+// counted from the clip's key, so its 2068-byte value holds 1034 + 1034.
+TEST_F(EssenceReading, ATrackOfADescriptorTheDictionaryLacksIsReadAsOpaqueEssence)
+{
+    struct Case
+    {
+        char const* file;
+        bool timedText;
+        std::size_t units;
+        unsigned int firstBytes;
+        Seconds unitDuration;
+        char const* md5;
+    };
+    Case const cases[] = {
+        {IAB, false, 2, 1034, Seconds(1, 24), "28f0dd57dd8e45711c0c0cdcdc3b70ee"},
+        {PCM_SHORT, true, 10, 6, Seconds(1, 48000), "46ee71e55c117bb574afd7328d09a8ab"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        if (!corpusFile(c.file))
+            GTEST_SKIP() << "corpus not available";
+        CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(c.file));
+        if (c.timedText)
+            bytes = withSetClass(bytes, 0x48, 0x64);
+        Opened<> f(bytes);
+        ASSERT_EQ(nullptr, f.filePackage().descriptor());
+        for (S::GenericPackage* package : {static_cast<S::GenericPackage*>(&f.material()),
+                                           static_cast<S::GenericPackage*>(&f.filePackage())})
+        {
+            auto er = f.essenceReader(*package);
+            EXPECT_EQ(1u, er->essenceTracks());
+            Opaque const o = readOpaque(*er);
+            EXPECT_FALSE(o.anyDescriptor);
+            ASSERT_EQ(c.units, o.units.size());
+            EXPECT_EQ(c.firstBytes, o.units.front().bytes.size());
+            for (Delivered const& d : o.units)
+                EXPECT_EQ(c.unitDuration, d.duration);
+            EXPECT_EQ(c.md5, EssenceManifest::md5(o.bytes));
+            Seconds whole = c.unitDuration;
+            whole *= Seconds(static_cast<long long>(c.units));
+            EXPECT_EQ(whole, er->position());
+        }
+    }
+    // The same file with its own descriptor class hands it out.
+    Opened<> known(PCM_SHORT);
+    auto er = known.essenceReader(known.filePackage());
+    EXPECT_TRUE(readOpaque(*er).anyDescriptor);
+}
+
+// A package that names no descriptor at all stays refused: nothing in the
+// file describes its essence.
+TEST_F(EssenceReading, APackageWithoutDescriptorStaysRefused)
+{
+    Opened<> f(PCM_SHORT);
+    f.filePackage().descriptor(nullptr);
+    EXPECT_EQ("descriptor != 0: File Descriptor not found.",
+              messageOf<Exceptions::BrokenLink>([&] { f.essenceReader(f.filePackage()); }));
+}
+
+// A file cut inside an element says where: the element's offset, its key,
+// the value length it announces and the bytes of it that are there. A
+// constant-size file counts only its whole edit units. The D-10 edit units
+// are 212992 bytes and their pictures (150000 bytes, 4-byte BER lengths)
+// start at 1C00h, 35C00h and 69C00h, so a cut inside the third picture
+// leaves two whole edit units; the long-GOP file's sound element at 36200h
+// holds 1920 samples of 2 channels of 3 bytes.
+TEST_F(EssenceReading, AFileCutInsideAnElementSaysWhereItEnds)
+{
+    struct Case
+    {
+        char const* file;
+        unsigned long long cut;
+        Seconds duration; // 0/1: not checked (the index of the cut file is gone)
+        char const* message;
+    };
+    Case const cases[] = {
+        {D10, 0x69c00 + 20 + 7, Seconds(2, 25),
+         "source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x69c00 (key "
+         "06.0e.2b.34.01.02.01.01.0d.01.03.01.05.01.01.00, announcing 150000 bytes of value, 7 present)."},
+        {LONG_GOP, 0x36200 + 20 + 1000, Seconds(0),
+         "source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x36200 (key "
+         "06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.03.00, announcing 11520 bytes of value, 1000 present)."},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        if (!corpusFile(c.file))
+            GTEST_SKIP() << "corpus not available";
+        CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(c.file));
+        bytes.resize(c.cut);
+        Opened<> f(bytes);
+        auto er = f.essenceReader(f.material());
+        if (!(c.duration == Seconds(0)))
+        {
+            EXPECT_EQ(c.duration, er->duration());
+        }
+        // A client passing over the values it does not want.
+        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] {
+                      Unit unit;
+                      for (int i = 0; i < 1000; ++i)
+                          er->nextElementEditUnit(0, unit);
+                  }));
+    }
+}
+
+// The profile decides before the index is read: a D-10 file whose index
+// gives a wrong constant edit-unit size (212990 instead of 212992) is
+// refused while it is built, and read by walking its elements when the
+// profile is sure the index is to be ignored; an answer of unknown does not
+// count, whatever it writes.
+TEST_F(EssenceReading, AProfileChoosesBeforeConstructionToIgnoreAWrongIndex)
+{
+    if (!corpusFile(D10))
+        GTEST_SKIP() << "corpus not available";
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(D10));
+    // EditUnitByteCount (tag 3F05, 4 bytes) of the segment at 6144.
+    unsigned char const item[8] = {0x3f, 0x05, 0x00, 0x04, 0x00, 0x03, 0x40, 0x00};
+    auto at = std::search(bytes.begin() + 6144, bytes.begin() + 6144 + 200, item, item + 8);
+    ASSERT_NE(bytes.begin() + 6144 + 200, at);
+    at[7] = 0xfe; // 0x033ffe = 212990
+    struct Case
+    {
+        bool ignore;
+        MXFIO::ContentStorageProfile::KnowledgeStatus status;
+        bool reads;
+    };
+    Case const cases[] = {
+        {false, MXFIO::ContentStorageProfile::KNOWLEDGESTATUS_UNKNOWN, false},
+        {true, MXFIO::ContentStorageProfile::KNOWLEDGESTATUS_UNKNOWN, false},
+        {false, MXFIO::ContentStorageProfile::KNOWLEDGESTATUS_ABSOLUTE, false},
+        {true, MXFIO::ContentStorageProfile::KNOWLEDGESTATUS_ESTIMATE, true},
+        {true, MXFIO::ContentStorageProfile::KNOWLEDGESTATUS_ABSOLUTE, true},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.ignore << " " << c.status);
+        Opened<> f(bytes);
+        Profile* profile = new Profile;
+        profile->ignoreIndex = c.ignore;
+        profile->ignoreIndexStatus = c.status;
+        ProfilePtr const shared(profile);
+        if (!c.reads)
+        {
+            EXPECT_EQ("sliceToElementDelta == editUnitByteCount_: Edit Unit Byte Count is different from the "
+                      "expected.",
+                      messageOf<Exceptions::InvalidFormat>([&] { f.essenceReader(f.material(), shared); }));
+            continue;
+        }
+        auto er = f.essenceReader(f.material(), shared);
+        std::vector<Delivered> const all = readAll(*er);
+        ASSERT_EQ(6u, all.size());
+        std::map<std::string, std::vector<unsigned char>> perKey;
+        for (Delivered const& d : all)
+        {
+            EXPECT_EQ(Seconds(1, 25), d.duration);
+            perKey[d.key].insert(perKey[d.key].end(), d.bytes.begin(), d.bytes.end());
+        }
+        EXPECT_EQ("29892c602668128a7c9a86a23c216426",
+                  EssenceManifest::md5(perKey["06.0e.2b.34.01.02.01.01.0d.01.03.01.05.01.01.00"]));
+        EXPECT_EQ("78359f77eede4b21418727124ba938cd",
+                  EssenceManifest::md5(perKey["06.0e.2b.34.01.02.01.01.0d.01.03.01.06.01.10.00"]));
+        EXPECT_EQ(Seconds(3, 25), er->position());
+    }
 }

@@ -164,8 +164,11 @@ TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
     }
     catch (Exceptions::NotEnoughData const& e)
     {
-        EXPECT_EQ(std::wstring(L"source.absoluteOffset () == readPosition_: The growing file ends inside the value "
-                               L"read last."),
+        // The element's key and 4-byte length take 20 bytes; the rest up to
+        // the cut is its value.
+        EXPECT_EQ(L"source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x1c00 "
+                  L"(key 06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.05.00, announcing 16777215 bytes of value, " +
+                      std::to_wstring(FOOTER - element - 20) + L" present).",
                   std::wstring(e.message()));
     }
     double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -19,10 +19,11 @@ class CustomElementReaderFactory;
 /// What only the client knows about the files it reads: edit units per
 /// body partition, how far back from the end of a growing file its last
 /// partition may lie, how often to rescan a growing file, which unusual
-/// data definitions carry essence and whether the durations of a growing
-/// file are to be trusted. Every query answers through its out-parameter
-/// and says how sure it is; with KNOWLEDGESTATUS_UNKNOWN the out-parameter
-/// keeps what the caller put there.
+/// data definitions carry essence, whether the durations of a growing
+/// file are to be trusted and whether index tables are to be used. Every
+/// query answers through its out-parameter and says how sure it is; with
+/// KNOWLEDGESTATUS_UNKNOWN the out-parameter keeps what the caller put
+/// there.
 ///
 /// Shared by the readers that receive it (Templates::SharedPtr); it owns
 /// the factory it offers.
@@ -68,6 +69,17 @@ public:
             return KNOWLEDGESTATUS_UNKNOWN;
         *ignore = false;
         return KNOWLEDGESTATUS_ABSOLUTE;
+    }
+    /// Whether the index tables are to be ignored, so that a file whose index
+    /// is wrong is read by walking the elements of its body in file order
+    /// (seeking then reaches only the start). Asked once by each
+    /// content-storage reader while it is built, before the index is first
+    /// used; a profile given later changes nothing. The default does not
+    /// know, and the index is used.
+    virtual KnowledgeStatus ignoreIndexTables(bool* ignore) const
+    {
+        (void)ignore;
+        return KNOWLEDGESTATUS_UNKNOWN;
     }
 };
 

@@ -50,10 +50,17 @@ class KAVREL_API ContentStorageReader
 public:
     /// loadRIP lets the seeker read the random index pack (never for a
     /// growing file); walkPartitionsForSize lets the container size be found
-    /// by walking the container's partitions; profile may be null.
+    /// by walking the container's partitions; profile may be null. When the
+    /// profile answers ignoreIndexTables with true (and a status other than
+    /// unknown), the container is read as one without index tables.
+    /// A file descriptor of a class the dictionary lacks (read as a dark
+    /// group) makes the tracks opaque: they are found by track number, the
+    /// wrapping comes from the first label of the partition pack that the
+    /// label table knows, and their readers have no descriptor.
     /// Exceptions::InvalidID "bodySID != 0: ..." for a set without BodySID;
     /// Exceptions::OperationNotAllowed for a set outside partition metadata;
-    /// Exceptions::BrokenLink without source package or file descriptor;
+    /// Exceptions::BrokenLink without source package, or without file
+    /// descriptor (absent, dangling or of no class read);
     /// Exceptions::NotFound without essence-container label; the seeker's and
     /// the label table's errors pass. Nothing is left behind on failure.
     ContentStorageReader(Reader& reader, Metadata::Structural::EssenceContainerData& essenceContainerData,
@@ -81,7 +88,9 @@ public:
     bool fineSeek(long long editUnit, unsigned int trackNumber);
     /// The reader of one track for length edit units from start, counted at
     /// editRate (the clip's rate). Exceptions::BrokenLink, NotFound and
-    /// InvalidElement name what the track lacks.
+    /// InvalidElement name what the track lacks; Exceptions::NotFound
+    /// "isGenericContainerElement (openingKey_): Track ..." names an opaque
+    /// track whose body elements carry no track number.
     std::unique_ptr<ElementReader> elementReader(unsigned int trackID, long long start, long long length,
                                                  Templates::Rational<int> const& editRate);
     /// Exceptions::InvalidState when one is already registered.

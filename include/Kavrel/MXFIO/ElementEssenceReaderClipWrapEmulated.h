@@ -68,6 +68,10 @@ private:
         unsigned char berLength;
         unsigned long long length;
         unsigned long long keyAbsoluteOffset;
+        /// The stream offset the index gives the value's first byte: 0 when
+        /// it counts from the value, the size of key and length when it
+        /// counts from the key, as some writers' indexes do.
+        unsigned long long valueStreamOffset;
     };
     std::unique_ptr<Clip> klv_;
     Templates::Rational<int> outputEditRate_;

@@ -86,7 +86,11 @@ public:
 
     /// package must be a MaterialPackage or a SourcePackage; firstFlag has
     /// no effect; walkPartitionsForSize goes to every content-storage
-    /// reader. profile may be null. Reads the metadata, builds the readers
+    /// reader. profile may be null; its ignoreIndexTables is asked by every
+    /// content-storage reader before any index is read, so that a file with
+    /// a wrong index is read by walking its elements (and sought only to its
+    /// start). A track whose descriptor is of a class the dictionary lacks
+    /// is read without descriptor. Reads the metadata, builds the readers
     /// of every clip, orders the tracks by their element's position in the
     /// content package, and rewinds.
     /// Exceptions::Assertion "dynamic_cast <const Metadata::Structural::

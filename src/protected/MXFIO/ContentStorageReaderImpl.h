@@ -47,6 +47,17 @@ struct MetadataInfo
 MetadataInfo getInfoFromMetadata(Metadata::Structural::EssenceContainerData& essenceContainerData,
                                  Templates::Rational<int> const& indexEditRate);
 
+/// The packet nextKLV handed out last, for the message that tells where a
+/// file cut short ends.
+struct ElementRead
+{
+    unsigned long long keyOffset = 0;
+    unsigned long long valueOffset = 0;
+    unsigned long long length = 0;
+    /// Copied as bytes: a key of its own per packet would allocate.
+    unsigned char key[16] = {};
+};
+
 class ContentStorageReader::Impl
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -93,10 +104,16 @@ public:
     mutable Partition* currentPartition_ = nullptr;
     mutable unsigned long long editUnit_ = 0;
     mutable unsigned long long readPosition_ = 0;
+    mutable ElementRead lastRead_;
     KLV::Key openingKey_;
     bool clipWrapped_ = false;
     bool walkPartitionsForSize_;
     bool unrecognisedKind_ = false;
+    /// The body's elements carry track numbers in generic-container keys,
+    /// so that a track number finds its element; checked only for a
+    /// descriptor of a class the dictionary lacks, whose tracks are found by
+    /// their track numbers alone.
+    bool bodyElementsLocatable_ = true;
     std::unique_ptr<Seeker> seeker_;
     bool streaming_ = false;
     SystemItemKLVPacketListener* systemItemListener_ = nullptr;
