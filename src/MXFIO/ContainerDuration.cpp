@@ -6,6 +6,7 @@
 #include <Kavrel/MXFIO/ContentStorageReader.h>
 
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
+#include <Kavrel/DataIO/StreamingDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/Partition.h>
@@ -134,10 +135,17 @@ long long ContentStorageReader::Impl::estimateDuration()
 {
     KAVREL_ASSERT(durationCalculator_ != nullptr, "durationCalculator_ != 0");
     durationCalculator_->recalculateDuration();
-    // Only whole edit units can be read: the part of one that the file
-    // holds, cut short or not yet written, is no edit unit to deliver.
+    // While a source that can grow grows, the edit unit being written
+    // counts: a reader waits for the rest of it. Any other source, or one
+    // that has stopped, holds only its whole edit units: the part of one
+    // that a cut file holds is none.
     if (durationCalculator_->duration() > Span(0))
-        return ElementTime::floorDiv(durationCalculator_->duration().num, durationCalculator_->duration().den);
+    {
+        bool const growing = dynamic_cast<DataIO::StreamingDataSource*>(&reader_.source()) != nullptr &&
+                             !durationCalculator_->streamEnded();
+        return growing ? roundUp(durationCalculator_->duration())
+                       : ElementTime::floorDiv(durationCalculator_->duration().num, durationCalculator_->duration().den);
+    }
 
     Span r(0, 1);
     Partition* last = reader_.lastLoadedPartition();

@@ -1,7 +1,8 @@
 // The duration of a container: a finished file keeps its metadata duration
 // however often it is refreshed; a file still being written (no footer yet)
 // counts the bytes of its body at the constant edit-unit size, a partly
-// arrived edit unit counting whole.
+// arrived edit unit counting whole while the source still grows and not once
+// it cannot (a cut file, a source that has stopped).
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
@@ -16,6 +17,7 @@
 
 #include "../Reading/ReadingFixtures.h"
 #include "CorpusWalk.h"
+#include "GrowingFile.h"
 #include "StructuralDictionary.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +40,23 @@ char const* const d10 = "ffmpeg_d10_s331m_8ch_3eu.mxf";
 unsigned long long const bodyStart = 6656;
 unsigned long long const editUnitBytes = 212992;
 
-struct Opened
+template <class Source>
+struct OpenedOn
 {
-    explicit Opened(CorpusWalk::Bytes b) : source(std::move(b)), reader(source, StructuralDictionary::shared(), 65536)
+    explicit OpenedOn(CorpusWalk::Bytes b) : source(std::move(b)), reader(source, StructuralDictionary::shared(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         if (metadata.get() == nullptr)
             throw std::runtime_error("no header metadata");
         storage = S::findPreface(*metadata)->contentStorage();
     }
-    ReadingFixtures::CountingSource source;
+    Source source;
     MXFIO::Reader2 reader;
     Templates::SharedPtr<Metadata::PartitionMetadata> metadata;
     S::ContentStorage* storage = nullptr;
 };
+
+typedef OpenedOn<ReadingFixtures::CountingSource> Opened;
 
 bool bytesOf(std::string const& name, CorpusWalk::Bytes& bytes)
 {
@@ -112,4 +117,22 @@ TEST(ContainerDuration, GrowingFileCountsTheBytesOfItsBody)
         csr.refreshSource();
         EXPECT_EQ(Span(c.editUnits), csr.duration());
     }
+}
+
+// The same one and a half edit units from a source that can still grow: the
+// edit unit being written counts, until the writer has stopped.
+TEST(ContainerDuration, AnEditUnitStillArrivingCountsWhileTheSourceGrows)
+{
+    CorpusWalk::Bytes whole;
+    if (!bytesOf(d10, whole))
+        GTEST_SKIP() << "corpus not available";
+    OpenedOn<Growing::GrowingFile> f(
+        CorpusWalk::Bytes(whole.begin(), whole.begin() + static_cast<long>(bodyStart + editUnitBytes * 3 / 2)));
+    MXFIO::ContentStorageReader csr(f.reader, *f.storage->essenceContainerData(0), false, true,
+                                    Templates::SharedPtr<MXFIO::ContentStorageProfile>());
+    ASSERT_TRUE(csr.streamingMode());
+    EXPECT_EQ(Span(2), csr.duration());
+    f.source.knowFinalSize(f.source.size());
+    csr.refreshSource();
+    EXPECT_EQ(Span(1), csr.duration());
 }
