@@ -450,6 +450,26 @@ bool ContentStorageReader::seek(long long editUnit)
     return d.gotoOffset(offset, editUnit);
 }
 
+ContentStorageReader::Place ContentStorageReader::place() const
+{
+    Impl const& d = *impl_;
+    Place p;
+    p.partition = d.currentPartition_;
+    p.readPosition = d.readPosition_;
+    p.editUnit = d.editUnit_;
+    p.elementIndex = d.elementIndex_;
+    return p;
+}
+
+void ContentStorageReader::resume(Place const& place)
+{
+    Impl& d = *impl_;
+    d.currentPartition_ = place.partition;
+    d.readPosition_ = place.readPosition;
+    d.editUnit_ = place.editUnit;
+    d.elementIndex_ = place.elementIndex;
+}
+
 bool ContentStorageReader::fineSeek(long long editUnit, unsigned int trackNumber)
 {
     Impl& d = *impl_;

@@ -42,6 +42,7 @@
 #include "CorpusWalk.h"
 #include "EditableMetadata.h"
 #include "EssenceManifest.h"
+#include "SeekingFiles.h"
 #include "StructuralDictionary.h"
 #include "StructuralFixtures.h"
 
@@ -1211,4 +1212,130 @@ TEST_F(EssenceReading, TwoContainersCannotBeReadPacketByPacket)
     ASSERT_EQ(48u, all.size());
     EXPECT_EQ(all[0].bytes, all[1].bytes);
     EXPECT_EQ(all[46].bytes, all[47].bytes);
+}
+
+namespace
+{
+
+void putField(CorpusWalk::Bytes& bytes, std::size_t at, unsigned long long value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * (size - 1 - i)));
+}
+
+CorpusWalk::Bytes element(std::vector<unsigned char> key, std::size_t valueSize, unsigned char seed)
+{
+    CorpusWalk::Bytes out = key;
+    out.push_back(0x83);
+    for (int i = 2; i >= 0; --i)
+        out.push_back(static_cast<unsigned char>(valueSize >> (8 * i)));
+    for (std::size_t i = 0; i < valueSize; ++i)
+        out.push_back(static_cast<unsigned char>(seed + i * 7));
+    return out;
+}
+
+/// The 30000/1001 file's header partition (its tracks: picture 15.01.05.00,
+/// sound 16.01.03.00) over a body of ten content packages written here:
+/// a 57-byte system item, a 16-byte picture and a sound element of the
+/// 1602, 1601, ... cadence at 6 bytes a sample, each with bytes of its own;
+/// then a footer, which holds an index of the ten packages when asked
+/// for. Without it the reader finds the packages by walking the body.
+struct CadenceFile
+{
+    CadenceFile(bool soundFirst, bool indexed)
+    {
+        CorpusWalk::Bytes const corpus = CorpusWalk::fileBytes(corpusPath(NTSC));
+        // Header partition to 6144, the body pack and its fill to 6656.
+        bytes.assign(corpus.begin(), corpus.begin() + 6656);
+        std::vector<unsigned char> const systemKey = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01,
+                                                      0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01, 0x00};
+        std::vector<unsigned char> const pictureKey = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01,
+                                                       0x0d, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00};
+        std::vector<unsigned char> soundKey = pictureKey;
+        soundKey[12] = 0x16;
+        soundKey[14] = 0x03;
+        unsigned int const cadence[5] = {1602, 1601, 1602, 1601, 1602};
+        std::vector<unsigned long long> offsets;
+        for (unsigned char i = 0; i < 10; ++i)
+        {
+            offsets.push_back(bytes.size() - 6656);
+            CorpusWalk::Bytes const system = element(systemKey, 57, static_cast<unsigned char>(0x40 + i));
+            pictures.push_back(element(pictureKey, 16, static_cast<unsigned char>(i * 16)));
+            sounds.push_back(element(soundKey, cadence[i % 5] * 6u, static_cast<unsigned char>(0x80 + i)));
+            bytes.insert(bytes.end(), system.begin(), system.end());
+            CorpusWalk::Bytes const& first = soundFirst ? sounds.back() : pictures.back();
+            CorpusWalk::Bytes const& second = soundFirst ? pictures.back() : sounds.back();
+            bytes.insert(bytes.end(), first.begin(), first.end());
+            bytes.insert(bytes.end(), second.begin(), second.end());
+            pictures.back().erase(pictures.back().begin(), pictures.back().begin() + 20);
+            sounds.back().erase(sounds.back().begin(), sounds.back().begin() + 20);
+        }
+        // The footer: the header pack (value from byte 20) as kind 4, with
+        // no header metadata, no index and no body.
+        std::size_t const footer = bytes.size();
+        bytes.insert(bytes.end(), corpus.begin(), corpus.begin() + 156);
+        bytes[footer + 13] = 0x04;
+        putField(bytes, footer + 20 + 8, footer, 8);
+        putField(bytes, footer + 20 + 16, 6144, 8);
+        putField(bytes, footer + 20 + 32, 0, 8);
+        if (indexed)
+        {
+            CorpusWalk::Bytes const index = SeekingFiles::segment(0, 10, 0, offsets, 1, 30000, 1001);
+            putField(bytes, footer + 20 + 40, index.size(), 8);
+            putField(bytes, footer + 20 + 48, 2, 4);
+            bytes.insert(bytes.end(), index.begin(), index.end());
+        }
+        for (std::size_t pack : {std::size_t(0), std::size_t(6144), footer})
+            putField(bytes, pack + 20 + 24, footer, 8);
+    }
+
+    CorpusWalk::Bytes bytes;
+    std::vector<CorpusWalk::Bytes> pictures;
+    std::vector<CorpusWalk::Bytes> sounds;
+};
+
+} // namespace
+
+// Every picture and every sound element comes out once, in file order,
+// with its own bytes, the sound at the positions its cadence gives,
+// whichever element comes first in the package, with an index or without
+// (then the packages are found by walking the body: four of the pictures
+// came out twice and four never).
+TEST_F(EssenceReading, EachElementIsDeliveredOnceWithItsOwnBytes)
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        bool const soundFirst = (c & 1) != 0;
+        bool const indexed = (c & 2) != 0;
+        SCOPED_TRACE(std::string(soundFirst ? "sound first" : "picture first") + (indexed ? ", index" : ""));
+        CadenceFile const file(soundFirst, indexed);
+        Opened<> f(file.bytes);
+        Types::Rational const sampleRate(48000, 1);
+        for (S::GenericPackage* package : {static_cast<S::GenericPackage*>(&f.material()),
+                                           static_cast<S::GenericPackage*>(&f.filePackage())})
+        {
+            shortenTracks(f, *package, {2}, 10);
+            shortenTracks(f, *package, {3}, 16016);
+            Opened<>::track(*package, 3).editRate(&sampleRate);
+        }
+        auto er = f.essenceReader(f.material());
+        EXPECT_EQ(indexed ? Seconds(10 * 1001, 30000) : Seconds(0), er->indexableDuration());
+        std::vector<Delivered> const all = readAll(*er);
+        std::vector<Delivered> const pictures = ofTrack(all, 2);
+        std::vector<Delivered> const sounds = ofTrack(all, 3);
+        ASSERT_EQ(10u, pictures.size());
+        ASSERT_EQ(10u, sounds.size());
+        EXPECT_EQ(20u, all.size());
+        long long samples = 0;
+        for (std::size_t i = 0; i < 10; ++i)
+        {
+            EXPECT_TRUE(file.pictures[i] == pictures[i].bytes) << "picture " << i;
+            EXPECT_EQ(static_cast<long long>(i), pictures[i].editUnitPosition) << i;
+            EXPECT_TRUE(file.sounds[i] == sounds[i].bytes) << "sound " << i;
+            EXPECT_EQ(samples, sounds[i].editUnitPosition) << i;
+            EXPECT_EQ(file.sounds[i].size() / 6, sounds[i].editUnitCount) << i;
+            samples += static_cast<long long>(file.sounds[i].size() / 6);
+        }
+        EXPECT_EQ(16016, samples);
+    }
 }
