@@ -863,9 +863,10 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
         return;
     // A body that is one element (fill around it aside) whose value is a
     // whole number of constant-size edit units is a clip under a
-    // frame-wrapped label, as some OP-Atom writers make sound: its edit
-    // units are cut out of that element as the index describes.
-    if (elementsMet == 1 && !repeated && firstValueLength / editUnitByteCount_ >= 2 &&
+    // frame-wrapped label, as some OP-Atom writers make sound, and pictures
+    // too, one of them included: its edit units are cut out of that
+    // element as the index describes.
+    if (elementsMet == 1 && !repeated && firstValueLength / editUnitByteCount_ >= 1 &&
         firstValueLength % editUnitByteCount_ == 0)
     {
         elementHoldsEditUnits_ = true;
