@@ -1234,15 +1234,31 @@ CorpusWalk::Bytes element(std::vector<unsigned char> key, std::size_t valueSize,
     return out;
 }
 
+/// How the body and index of a CadenceFile are laid out.
+struct CadenceShape
+{
+    char const* what;
+    bool soundFirst;
+    enum Index
+    {
+        NONE,
+        ENTRIES, // an entry at each package
+        CONSTANT // packages padded with fill to 9800 bytes, a constant byte count
+    } index;
+    /// The bytes of a fill item that opens the body, after the pack's own
+    /// fill; 0 for none.
+    std::size_t leadingFill;
+};
+
 /// The 30000/1001 file's header partition (its tracks: picture 15.01.05.00,
 /// sound 16.01.03.00) over a body of ten content packages written here:
 /// a 57-byte system item, a 16-byte picture and a sound element of the
 /// 1602, 1601, ... cadence at 6 bytes a sample, each with bytes of its own;
-/// then a footer, which holds an index of the ten packages when asked
-/// for. Without it the reader finds the packages by walking the body.
+/// then a footer, holding the index the shape asks for. Without one the
+/// reader finds the packages by walking the body.
 struct CadenceFile
 {
-    CadenceFile(bool soundFirst, bool indexed)
+    explicit CadenceFile(CadenceShape const& shape)
     {
         CorpusWalk::Bytes const corpus = CorpusWalk::fileBytes(corpusPath(NTSC));
         // Header partition to 6144, the body pack and its fill to 6656.
@@ -1251,36 +1267,52 @@ struct CadenceFile
                                                       0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01, 0x00};
         std::vector<unsigned char> const pictureKey = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01,
                                                        0x0d, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00};
+        std::vector<unsigned char> const fillKey = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02,
+                                                    0x03, 0x01, 0x02, 0x10, 0x01, 0x00, 0x00, 0x00};
         std::vector<unsigned char> soundKey = pictureKey;
         soundKey[12] = 0x16;
         soundKey[14] = 0x03;
+        if (shape.leadingFill != 0)
+        {
+            CorpusWalk::Bytes const fill = element(fillKey, shape.leadingFill - 20, 0);
+            bytes.insert(bytes.end(), fill.begin(), fill.end());
+        }
         unsigned int const cadence[5] = {1602, 1601, 1602, 1601, 1602};
         std::vector<unsigned long long> offsets;
         for (unsigned char i = 0; i < 10; ++i)
         {
-            offsets.push_back(bytes.size() - 6656);
+            std::size_t const package = bytes.size();
+            offsets.push_back(package - 6656);
             CorpusWalk::Bytes const system = element(systemKey, 57, static_cast<unsigned char>(0x40 + i));
             pictures.push_back(element(pictureKey, 16, static_cast<unsigned char>(i * 16)));
             sounds.push_back(element(soundKey, cadence[i % 5] * 6u, static_cast<unsigned char>(0x80 + i)));
             bytes.insert(bytes.end(), system.begin(), system.end());
-            CorpusWalk::Bytes const& first = soundFirst ? sounds.back() : pictures.back();
-            CorpusWalk::Bytes const& second = soundFirst ? pictures.back() : sounds.back();
+            CorpusWalk::Bytes const& first = shape.soundFirst ? sounds.back() : pictures.back();
+            CorpusWalk::Bytes const& second = shape.soundFirst ? pictures.back() : sounds.back();
             bytes.insert(bytes.end(), first.begin(), first.end());
             bytes.insert(bytes.end(), second.begin(), second.end());
+            if (shape.index == CadenceShape::CONSTANT)
+            {
+                // 77 + 36 + 9632 or 9626 bytes: a fill of 55 or 61.
+                CorpusWalk::Bytes const fill = element(fillKey, 9800 - (bytes.size() - package) - 20, 0);
+                bytes.insert(bytes.end(), fill.begin(), fill.end());
+            }
             pictures.back().erase(pictures.back().begin(), pictures.back().begin() + 20);
             sounds.back().erase(sounds.back().begin(), sounds.back().begin() + 20);
         }
         // The footer: the header pack (value from byte 20) as kind 4, with
-        // no header metadata, no index and no body.
+        // no header metadata and no body.
         std::size_t const footer = bytes.size();
         bytes.insert(bytes.end(), corpus.begin(), corpus.begin() + 156);
         bytes[footer + 13] = 0x04;
         putField(bytes, footer + 20 + 8, footer, 8);
         putField(bytes, footer + 20 + 16, 6144, 8);
         putField(bytes, footer + 20 + 32, 0, 8);
-        if (indexed)
+        if (shape.index != CadenceShape::NONE)
         {
-            CorpusWalk::Bytes const index = SeekingFiles::segment(0, 10, 0, offsets, 1, 30000, 1001);
+            CorpusWalk::Bytes const index = shape.index == CadenceShape::ENTRIES
+                                                ? SeekingFiles::segment(0, 10, 0, offsets, 1, 30000, 1001)
+                                                : SeekingFiles::segment(0, 0, 9800, {}, 1, 30000, 1001);
             putField(bytes, footer + 20 + 40, index.size(), 8);
             putField(bytes, footer + 20 + 48, 2, 4);
             bytes.insert(bytes.end(), index.begin(), index.end());
@@ -1294,32 +1326,51 @@ struct CadenceFile
     std::vector<CorpusWalk::Bytes> sounds;
 };
 
+/// The file's packages with the time code and picture tracks 10 edit units
+/// long and the sound track 16016 samples at 48000/1.
+template <class O>
+void cadenceTracks(O& f)
+{
+    Types::Rational const sampleRate(48000, 1);
+    for (S::GenericPackage* package :
+         {static_cast<S::GenericPackage*>(&f.material()), static_cast<S::GenericPackage*>(&f.filePackage())})
+    {
+        shortenTracks(f, *package, {1, 2}, 10);
+        shortenTracks(f, *package, {3}, 16016);
+        O::track(*package, 3).editRate(&sampleRate);
+    }
+}
+
+std::vector<CadenceShape> const CADENCE_SHAPES = {
+    {"no index, picture first", false, CadenceShape::NONE, 0},
+    {"no index, sound first", true, CadenceShape::NONE, 0},
+    {"index entries, picture first", false, CadenceShape::ENTRIES, 0},
+    {"index entries, sound first", true, CadenceShape::ENTRIES, 0},
+    {"constant byte count, picture first", false, CadenceShape::CONSTANT, 0},
+    {"constant byte count, a body opening with fill", false, CadenceShape::CONSTANT, 300},
+    {"constant byte count, a body opening with fill, sound first", true, CadenceShape::CONSTANT, 300},
+};
+
 } // namespace
 
 // Every picture and every sound element comes out once, in file order,
 // with its own bytes, the sound at the positions its cadence gives,
 // whichever element comes first in the package, with an index or without
 // (then the packages are found by walking the body: four of the pictures
-// came out twice and four never).
+// came out twice and four never), and when the body opens with a fill item
+// before constant-size edit units (it was taken for the first edit unit
+// and the file refused).
 TEST_F(EssenceReading, EachElementIsDeliveredOnceWithItsOwnBytes)
 {
-    for (int c = 0; c < 4; ++c)
+    for (CadenceShape const& shape : CADENCE_SHAPES)
     {
-        bool const soundFirst = (c & 1) != 0;
-        bool const indexed = (c & 2) != 0;
-        SCOPED_TRACE(std::string(soundFirst ? "sound first" : "picture first") + (indexed ? ", index" : ""));
-        CadenceFile const file(soundFirst, indexed);
+        SCOPED_TRACE(shape.what);
+        CadenceFile const file(shape);
         Opened<> f(file.bytes);
-        Types::Rational const sampleRate(48000, 1);
-        for (S::GenericPackage* package : {static_cast<S::GenericPackage*>(&f.material()),
-                                           static_cast<S::GenericPackage*>(&f.filePackage())})
-        {
-            shortenTracks(f, *package, {2}, 10);
-            shortenTracks(f, *package, {3}, 16016);
-            Opened<>::track(*package, 3).editRate(&sampleRate);
-        }
+        cadenceTracks(f);
         auto er = f.essenceReader(f.material());
-        EXPECT_EQ(indexed ? Seconds(10 * 1001, 30000) : Seconds(0), er->indexableDuration());
+        EXPECT_EQ(shape.index != CadenceShape::NONE ? Seconds(10 * 1001, 30000) : Seconds(0),
+                  er->indexableDuration());
         std::vector<Delivered> const all = readAll(*er);
         std::vector<Delivered> const pictures = ofTrack(all, 2);
         std::vector<Delivered> const sounds = ofTrack(all, 3);
@@ -1337,5 +1388,19 @@ TEST_F(EssenceReading, EachElementIsDeliveredOnceWithItsOwnBytes)
             samples += static_cast<long long>(file.sounds[i].size() / 6);
         }
         EXPECT_EQ(16016, samples);
+        if (shape.index == CadenceShape::NONE)
+            continue;
+        // Sought with the index: each track's first element after the seek
+        // is its own of that package (picture 7, sound 7 from sample 11212).
+        ASSERT_TRUE(er->seek(Seconds(7 * 1001, 30000), true));
+        std::vector<Delivered> const after = readAll(*er, 2);
+        ASSERT_EQ(2u, after.size());
+        for (Delivered const& d : after)
+        {
+            if (d.trackID == 2)
+                EXPECT_TRUE(file.pictures[7] == d.bytes);
+            else
+                EXPECT_TRUE(file.sounds[7] == d.bytes);
+        }
     }
 }

@@ -207,6 +207,29 @@ TEST(ElementTable, AConstantSizeCountingTheFillAfterEachElementIsAccepted)
     EXPECT_EQ(1700u, offset);
 }
 
+// The body opens with a fill item of 200 bytes after the pack's own fill:
+// it is no edit unit, so the first one (V, fill, A, fill: 1700 bytes, the
+// constant size) starts after it, at stream offset 200, the next at 1900.
+TEST(ElementTable, FillOpeningTheBodyIsNoEditUnit)
+{
+    Bytes unit = join(join(essence(1000, 1), fill(100)), join(essence(500, 2), fill(100)));
+    ContainerFile file;
+    file.bodies = {join(fill(200), join(unit, unit))};
+    file.footerIndex = {Segment::cbe(0, 0, 1700)};
+    std::vector<PartitionShape> parts = file.parts();
+    parts[1].afterPack = fill(64);
+    OpenedWith<MXFIO::Reader2> opened(build(parts, true));
+    MXFIO::Seeker seeker(opened.reader, true, 1, 2, false, ProfilePtr());
+    seeker.fillTrackNumbers(opened.reader.nextPartition(opened.reader.headerPartition()), 4096, false, false);
+    EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK}), seeker.elements());
+    for (long long editUnit : {0, 1})
+    {
+        unsigned long long offset = 0;
+        ASSERT_TRUE(seeker.byteOffsetForEditUnit(editUnit, offset));
+        EXPECT_EQ(200u + 1700u * static_cast<unsigned long long>(editUnit), offset);
+    }
+}
+
 TEST(ElementTable, ClipWrappedBodies)
 {
     Filled f({Segment::cbe(0, 0, 4)}, essence(4000, 1), true);
