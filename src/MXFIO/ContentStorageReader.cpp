@@ -37,6 +37,7 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
+#include "../protected/MXFIO/ElementTime.h"
 #include "../protected/MXFIO/StreamEnd.h"
 #include "../protected/DataIO/StreamingWait.h"
 
@@ -512,6 +513,17 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
         descriptor = getDescriptorByDataDefinition(package, *sequence->dataDefinition());
 
     Templates::Rational<int> const trackEditRate(track->editRate()->numerator(), track->editRate()->denominator());
+    // Every position the readers work out lies within the clip's extent
+    // from time zero; refused here, before any of them enters a sum.
+    unsigned long long extent = 1;
+    bool const countable =
+        !__builtin_add_overflow(extent, ElementTime::magnitude(origin), &extent) &&
+        !__builtin_add_overflow(extent, ElementTime::magnitude(start), &extent) &&
+        !__builtin_add_overflow(extent, length > 0 ? static_cast<unsigned long long>(length) : 0ull, &extent) &&
+        ElementTime::countable(extent, {trackEditRate, d.metadataInfo_.editRate, editRate});
+    KAVREL_ENFORCE(countable, Exceptions::InvalidElement, "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates",
+                   "The track's Origin or the clip's StartPosition or Duration lies beyond what the edit rates of "
+                   "the track and its container can count.");
     if (d.metadataInfo_.duration > Templates::Rational<long long>(0) && sequence->duration() != nullptr &&
         sequence->duration()->value() >= 1 && length >= 1 && !d.clipWrapped_)
     {

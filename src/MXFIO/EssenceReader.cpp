@@ -202,6 +202,10 @@ EssenceReader::Impl::loadTrack(S::TimelineTrack const& track, bool materialMode,
     Types::UniversalLabel const& dataDefinition = *seq->dataDefinition();
     if (!checkEssenceDataDefinition(dataDefinition))
         return tp;
+    // A denominator of 0 reads as 1 above; of an essence track it is a
+    // damaged file, refused as its file package's track is.
+    KAVREL_ENFORCE(track.editRate()->denominator() != 0, Exceptions::InvalidElement, "editRate != 0",
+                   "Track with invalid editRate");
 
     if (tp->editRate > 0 && masterEditPeriod_ == Templates::Rational<int>(0))
     {

@@ -1404,3 +1404,65 @@ TEST_F(EssenceReading, EachElementIsDeliveredOnceWithItsOwnBytes)
         }
     }
 }
+
+namespace
+{
+
+/// The long-GOP file with size bytes at offset replaced by value, high byte
+/// first.
+CorpusWalk::Bytes damagedLongGOP(std::size_t offset, unsigned long long value, int size)
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(LONG_GOP));
+    putField(bytes, offset, value, size);
+    return bytes;
+}
+
+} // namespace
+
+// Positions no edit rate can count, from a damaged file: the file package
+// picture track's Origin (offset 4793) or the material picture clip's
+// StartPosition (3776) at the edges of 64 bits, and a track edit rate of
+// 1/0 (the picture track's denominator, 4785 in the file package, 3570 in
+// the material package). The reader is refused with a file error before
+// any of them enters its arithmetic; it delivered half the elements with
+// no error, out of overflowing sums.
+TEST_F(EssenceReading, PositionsBeyondWhatTheEditRateCountsAreRefused)
+{
+    struct Case
+    {
+        char const* what;
+        std::size_t offset;
+        unsigned long long value;
+        int size;
+        char const* message;
+    };
+    char const* const positions = "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates: The track's Origin "
+                                  "or the clip's StartPosition or Duration lies beyond what the edit rates of the "
+                                  "track and its container can count.";
+    std::vector<Case> const cases = {
+        {"Origin -2^63", 4793, 0x8000000000000000ull, 8, positions},
+        {"Origin 2^63 - 1", 4793, 0x7fffffffffffffffull, 8, positions},
+        {"Origin 2^62", 4793, 0x4000000000000000ull, 8, positions},
+        {"StartPosition -2^63", 3776, 0x8000000000000000ull, 8, positions},
+        {"StartPosition 2^63 - 1", 3776, 0x7fffffffffffffffull, 8, positions},
+        {"StartPosition 2^62", 3776, 0x4000000000000000ull, 8, positions},
+        {"file track edit rate 1/0", 4781, 0x100000000ull, 8, "editRate != 0: Track with invalid editRate"},
+        {"material track edit rate 1/0", 3566, 0x100000000ull, 8, "editRate != 0: Track with invalid editRate"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Opened<> f(damagedLongGOP(c.offset, c.value, c.size));
+        std::string message;
+        try
+        {
+            auto er = f.essenceReader(f.material());
+            readAll(*er);
+        }
+        catch (Exceptions::BaseException const& e)
+        {
+            message = narrow(e.message());
+        }
+        EXPECT_EQ(c.message, message);
+    }
+}
