@@ -307,7 +307,7 @@ ContentStorageReader::ContentStorageReader(Reader& reader, S::EssenceContainerDa
 {
     Impl& d = *impl_;
     std::string const name = loggerName(&d);
-    d.logger_ = Tovrin::Framework::GenericLogger::Logger::getLogger(name.c_str());
+    d.logger_ = Tovrin::Framework::GenericLogger::Logger::logger(name);
 
     Types::UInt32 const* bodySID = essenceContainerData.bodySID();
     KAVREL_ENFORCE(bodySID != nullptr && bodySID->value() != 0, Exceptions::InvalidID, "bodySID != 0",

@@ -330,7 +330,7 @@ EssenceReader::EssenceReader(Reader& reader, S::Preface const& preface, S::Gener
                       "dynamic_cast <const Metadata::Structural::SourcePackage*> (&genericPackage) != 0");
     d.package_ = &package;
     std::string const name = loggerName(&d);
-    d.logger_ = Tovrin::Framework::GenericLogger::Logger::getLogger(name.c_str());
+    d.logger_ = Tovrin::Framework::GenericLogger::Logger::logger(name);
 
     d.contentStorage_ = preface.contentStorage();
     KAVREL_ASSERT(d.contentStorage_ != nullptr, "contentStorage_ != 0");
