@@ -99,7 +99,10 @@ public:
 
     /// The reader of one track for length edit units from start, counted at
     /// editRate (the clip's rate). Exceptions::BrokenLink, NotFound and
-    /// InvalidElement name what the track lacks.
+    /// InvalidElement name what the track lacks; InvalidElement "|Origin| +
+    /// |StartPosition| + |Duration| < 2^63 / edit rates: ..." too when the
+    /// track's origin, start or length lies beyond what the edit rates of
+    /// the track, the container and the clip can count.
     std::unique_ptr<ElementReader> elementReader(unsigned int trackID, long long start, long long length,
                                                  Templates::Rational<int> const& editRate);
     /// Exceptions::InvalidState when one is already registered.
