@@ -1,9 +1,9 @@
 // Arbitrary bytes taken through the whole reading road, as a client takes a
 // file: opened from memory, its header metadata loaded, an essence reader
-// built for every material package and every file package, every track read
-// to its end with each value read, then a seek to the start, the middle and
-// the end, exactly and to a random-access point, each followed by a few
-// reads. Bad input may only end in the library's exceptions (an index or
+// built for every material package and every file package, the first 256
+// elements of its tracks read with each value, then a seek to the start,
+// the middle and the end, exactly and to a random-access point, each
+// followed by a few reads. Bad input may only end in the library's exceptions (an index or
 // metadata that contradicts the file trips the reader's own named checks,
 // which are such answers); anything else, a crash, a leak, a hang or an
 // allocation beyond the input is a fault.
