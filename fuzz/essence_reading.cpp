@@ -1,9 +1,9 @@
 // Arbitrary bytes taken through the whole reading road, as a client takes a
 // file: opened from memory, its header metadata loaded, an essence reader
-// built for every material package and every file package, every track read
-// to its end with each value read, then a seek to the start, the middle and
-// the end, exactly and to a random-access point, each followed by a few
-// reads. Bad input may only end in the library's exceptions (an index or
+// built for every material package and every file package, the first 256
+// elements of its tracks read with each value, then a seek to the start,
+// the middle and the end, exactly and to a random-access point, each
+// followed by a few reads. Bad input may only end in the library's exceptions (an index or
 // metadata that contradicts the file trips the reader's own named checks,
 // which are such answers); anything else, a crash, a leak, a hang or an
 // allocation beyond the input is a fault.
@@ -60,10 +60,12 @@ unsigned long long readSome(MXFIO::EssenceReader& reader, std::vector<unsigned c
 void readPackage(MXFIO::Reader2& reader, S::Preface& preface, S::GenericPackage& package, std::size_t size)
 {
     std::vector<unsigned char> buffer(size);
-    // Even one-byte edit units cut from a clip number no more than its
-    // bytes; a reader that would go on past that delivers empty edit units
-    // of a rate the file made up, which is slow but no fault.
-    unsigned long long const limit = 4 * static_cast<unsigned long long>(size) + 64;
+    // The first edit units of each track take every path of the reading
+    // road; the end of the package is reached by the seek to it below. A
+    // reader that went on through every edit unit an input can make (one
+    // byte each, cut from a clip, or empty ones of a rate the file made up)
+    // spent the time of thousands of inputs on one.
+    unsigned long long const limit = 256;
     try
     {
         MXFIO::EssenceReader essence(reader, preface, package, false, true,

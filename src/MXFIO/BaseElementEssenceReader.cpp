@@ -117,9 +117,29 @@ bool BaseElementEssenceReader::hasFramePrediction() const
 
 bool BaseElementEssenceReader::rewind() { return seekToRandomAccessPoint(0); }
 
+namespace
+{
+
+/// Whether a position asked for, with the origin and clip start added to
+/// it, is one the track's and the container's edit rates can count: no
+/// edit unit lies beyond.
+bool reachable(long long position, long long origin, long long clipStart, Templates::Rational<int> const& trackRate,
+               Templates::Rational<int> const& containerRate)
+{
+    unsigned long long extent = 1;
+    return !__builtin_add_overflow(extent, magnitude(position), &extent) &&
+           !__builtin_add_overflow(extent, magnitude(origin), &extent) &&
+           !__builtin_add_overflow(extent, magnitude(clipStart), &extent) &&
+           countable(extent, {trackRate, containerRate});
+}
+
+} // namespace
+
 bool BaseElementEssenceReader::seek(long long position)
 {
     if (duration() >= 0 && position > duration())
+        return false;
+    if (!reachable(position, origin_, clipStart_, trackEditRate_, containerEditRate_))
         return false;
     long long target =
         trackEditUnit(plus(startSeconds_, editUnits2Seconds(Span(position + origin_), trackEditRate_)));
@@ -137,6 +157,8 @@ bool BaseElementEssenceReader::seekToRandomAccessPoint(long long position)
 {
     if (duration() >= 0 && position > duration())
         return false;
+    if (!reachable(position, origin_, clipStart_, trackEditRate_, containerEditRate_))
+        return false;
     seekTarget_ = deliveredPosition_ = position + origin_;
     long long target = position + origin_ + clipStart_;
     if (hasFramePrediction())
@@ -150,6 +172,8 @@ bool BaseElementEssenceReader::seekToRandomAccessPoint(long long position)
 
 bool BaseElementEssenceReader::seekToAbsolutePoint(long long trackEditUnit)
 {
+    if (!reachable(trackEditUnit, 0, clipStart_, trackEditRate_, containerEditRate_))
+        return false;
     deliveredPosition_ = trackEditUnit - clipStart_;
     return seekToContentStoragePosition(editUnits2Seconds(Span(trackEditUnit), trackEditRate_));
 }

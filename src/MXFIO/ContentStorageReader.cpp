@@ -43,6 +43,7 @@
 
 #include "../protected/Exceptions/Raise.h"
 #include "../protected/MXFIO/ContentStorageReaderImpl.h"
+#include "../protected/MXFIO/ElementTime.h"
 #include "../protected/MXFIO/HexText.h"
 #include "../protected/MXFIO/StreamEnd.h"
 #include "../protected/Metadata/Structural/DataDefinitionMatch.h"
@@ -434,7 +435,7 @@ ContentStorageReader::ContentStorageReader(Reader& reader, S::EssenceContainerDa
 {
     Impl& d = *impl_;
     std::string const name = loggerName(&d);
-    d.logger_ = Tovrin::Framework::GenericLogger::Logger::getLogger(name.c_str());
+    d.logger_ = Tovrin::Framework::GenericLogger::Logger::logger(name);
 
     Types::UInt32 const* bodySID = essenceContainerData.bodySID();
     KAVREL_ENFORCE(bodySID != nullptr && bodySID->value() != 0, Exceptions::InvalidID, "bodySID != 0",
@@ -593,6 +594,26 @@ bool ContentStorageReader::seek(long long editUnit)
     return d.gotoOffset(offset, editUnit);
 }
 
+ContentStorageReader::Place ContentStorageReader::place() const
+{
+    Impl const& d = *impl_;
+    Place p;
+    p.partition = d.currentPartition_;
+    p.readPosition = d.readPosition_;
+    p.editUnit = d.editUnit_;
+    p.elementIndex = d.elementIndex_;
+    return p;
+}
+
+void ContentStorageReader::resume(Place const& place)
+{
+    Impl& d = *impl_;
+    d.currentPartition_ = place.partition;
+    d.readPosition_ = place.readPosition;
+    d.editUnit_ = place.editUnit;
+    d.elementIndex_ = place.elementIndex;
+}
+
 bool ContentStorageReader::fineSeek(long long editUnit, unsigned int trackNumber)
 {
     Impl& d = *impl_;
@@ -635,6 +656,17 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
         descriptor = getDescriptorByDataDefinition(package, *sequence->dataDefinition());
 
     Templates::Rational<int> const trackEditRate(track->editRate()->numerator(), track->editRate()->denominator());
+    // Every position the readers work out lies within the clip's extent
+    // from time zero; refused here, before any of them enters a sum.
+    unsigned long long extent = 1;
+    bool const countable =
+        !__builtin_add_overflow(extent, ElementTime::magnitude(origin), &extent) &&
+        !__builtin_add_overflow(extent, ElementTime::magnitude(start), &extent) &&
+        !__builtin_add_overflow(extent, length > 0 ? static_cast<unsigned long long>(length) : 0ull, &extent) &&
+        ElementTime::countable(extent, {trackEditRate, d.metadataInfo_.editRate, editRate});
+    KAVREL_ENFORCE(countable, Exceptions::InvalidElement, "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates",
+                   "The track's Origin or the clip's StartPosition or Duration lies beyond what the edit rates of "
+                   "the track and its container can count.");
     if (d.metadataInfo_.duration > Templates::Rational<long long>(0) && sequence->duration() != nullptr &&
         sequence->duration()->value() >= 1 && length >= 1 && !d.clipWrapped_)
     {

@@ -47,14 +47,31 @@ void ElementEssenceReader::nextEditUnit(unsigned long long maxSkip, EditUnit& ed
     // this package before this element.
     bool inPlace = contentPackagePosition_ == currentContentPackageEditUnit() &&
                    contentStorageReader_.nextElementIndex() <= elementPosition_;
-    if (!inPlace && !contentPackageSeek(contentPackagePosition_))
-        return;
+    if (!inPlace)
+    {
+        // Another track moved the content-storage reader. Without an index
+        // a seek lands where the average edit unit puts it, which need not
+        // be this package (a package of 1601 samples is smaller): the next
+        // element of the track is the first after its last one.
+        if (resumeContentPackage_ == contentPackagePosition_ && !seeker_.containsIndexInformation())
+            contentStorageReader_.resume(resumePlace_);
+        else if (!contentPackageSeek(contentPackagePosition_))
+            return;
+    }
     editUnit.packet = searchNextKLV(maxSkip);
     if (!editUnit.packet)
         return;
     lastTrackPosition_ = trackPosition_;
     setEditUnitFlags(editUnit);
     incrementContentPackagePosition();
+    resumePlace_ = contentStorageReader_.place();
+    resumeContentPackage_ = contentPackagePosition_;
+}
+
+bool ElementEssenceReader::contentPackageSeek(long long contentPackage)
+{
+    resumeContentPackage_ = -1;
+    return BaseElementEssenceReader::contentPackageSeek(contentPackage);
 }
 
 void ElementEssenceReader::setEditUnitFlags(EditUnit& editUnit)

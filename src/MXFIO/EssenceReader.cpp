@@ -203,6 +203,10 @@ EssenceReader::Impl::loadTrack(S::TimelineTrack const& track, bool materialMode,
     Types::UniversalLabel const& dataDefinition = *seq->dataDefinition();
     if (!checkEssenceDataDefinition(dataDefinition))
         return tp;
+    // A denominator of 0 reads as 1 above; of an essence track it is a
+    // damaged file, refused as its file package's track is.
+    KAVREL_ENFORCE(track.editRate()->denominator() != 0, Exceptions::InvalidElement, "editRate != 0",
+                   "Track with invalid editRate");
 
     if (tp->editRate > 0 && masterEditPeriod_ == Templates::Rational<int>(0))
     {
@@ -328,7 +332,7 @@ EssenceReader::EssenceReader(Reader& reader, S::Preface const& preface, S::Gener
                       "dynamic_cast <const Metadata::Structural::SourcePackage*> (&genericPackage) != 0");
     d.package_ = &package;
     std::string const name = loggerName(&d);
-    d.logger_ = Tovrin::Framework::GenericLogger::Logger::getLogger(name.c_str());
+    d.logger_ = Tovrin::Framework::GenericLogger::Logger::logger(name);
 
     d.contentStorage_ = preface.contentStorage();
     KAVREL_ASSERT(d.contentStorage_ != nullptr, "contentStorage_ != 0");

@@ -122,6 +122,9 @@ public:
     // The frame-wrapped walk found one element holding whole constant-size
     // edit units: the container is a clip, whatever its label says.
     bool elementHoldsEditUnits_ = false;
+    // Fill items that open the container's body, before its first element:
+    // a constant-size edit unit is counted from the element that opens it.
+    unsigned long long leadingFill_ = 0;
     // The first segment keeps deltaEntryArray_ alive.
     SharedIndexSegment firstSegment_;
     // Stream offsets of constant-byte-count segments already worked out,
@@ -485,7 +488,8 @@ bool Seeker::byteOffsetForEditUnit(long long editUnit, unsigned long long& offse
         // An offset past what 64 bits can count lies in no stream.
         unsigned long long product = 0;
         if (__builtin_mul_overflow(static_cast<unsigned long long>(d.editUnitByteCount_),
-                                   static_cast<unsigned long long>(editUnit), &product))
+                                   static_cast<unsigned long long>(editUnit), &product) ||
+            __builtin_add_overflow(product, d.leadingFill_, &product))
             return false;
         offset = product;
         return true;
@@ -827,6 +831,7 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
     unsigned int elementsMet = 0;
     bool repeated = false;
     unsigned long long firstValueLength = 0;
+    unsigned long long leadingFill = 0;
     try
     {
         while (packet)
@@ -846,6 +851,15 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
                 if (elementsMet++ == 0)
                     firstValueLength = packet->length();
             }
+            else if (elementsMet == 0)
+            {
+                // Fill before the first element opens no edit unit: it is
+                // no part of the first one's bytes.
+                leadingFill += packet->klvLength();
+                packet.reset();
+                packet = partition->nextBodyKLV(maxSkip);
+                continue;
+            }
             sliceToElementDelta += packet->klvLength();
             packet.reset();
             packet = partition->nextBodyKLV(maxSkip);
@@ -860,12 +874,17 @@ void Seeker::Impl::fillTrackNumbersFromKLVKeys(Partition* partition, unsigned in
         return;
     }
     if (editUnitByteCount_ == 0 || skipByteCountCheck || sliceToElementDelta == editUnitByteCount_)
+    {
+        if (editUnitByteCount_ != 0 && elementsMet != 0)
+            leadingFill_ = leadingFill;
         return;
+    }
     // A body that is one element (fill around it aside) whose value is a
     // whole number of constant-size edit units is a clip under a
-    // frame-wrapped label, as some OP-Atom writers make sound: its edit
-    // units are cut out of that element as the index describes.
-    if (elementsMet == 1 && !repeated && firstValueLength / editUnitByteCount_ >= 2 &&
+    // frame-wrapped label, as some OP-Atom writers make sound, and pictures
+    // too, one of them included: its edit units are cut out of that
+    // element as the index describes.
+    if (elementsMet == 1 && !repeated && firstValueLength / editUnitByteCount_ >= 1 &&
         firstValueLength % editUnitByteCount_ == 0)
     {
         elementHoldsEditUnits_ = true;

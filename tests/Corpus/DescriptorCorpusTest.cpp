@@ -77,6 +77,7 @@ std::vector<Expected> const EXPECTED = {
     {"ffmpeg_op1a_2997_intra_pcm.mxf", "AES3AudioEssenceDescriptor MPEG2VideoDescriptor MultipleDescriptor", 0},
     {"ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf", "AES3AudioEssenceDescriptor MPEG2VideoDescriptor MultipleDescriptor",
      0},
+    {"ffmpeg_opatom_dnxhd_1frame.mxf", "CDCIEssenceDescriptor", 0},
     {"ffmpeg_opatom_pcm16.mxf", "WAVEAudioEssenceDescriptor", 0},
 };
 

@@ -54,6 +54,9 @@ Expected const EXPECTED[] = {
      IndexSegmentInfo::CONTENT_WRAP_KIND_OTHER,
      "AVC byte-stream mapping (byte 13 = 10), video stream 0, byte 15 = 01; RP 224 calls it frame-wrapped, the "
      "table gives an AVC mapping's byte 15 = 01 other (only 02, clip, is taken as such)"},
+    {"06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.11.01.00", Labels::ESSENCE_CONTAINER_VC3,
+     IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME,
+     "VC-3 (DNxHD) mapping (byte 13 = 11), byte 14 = 01: frame-wrapped (02 would be clip-wrapped)"},
     {"06.0e.2b.34.04.01.01.0d.0d.01.03.01.02.0c.06.00", Labels::ESSENCE_CONTAINER_JPEG2000,
      IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME,
      "JPEG 2000 mapping (byte 13 = 0C), byte 14 = 06: progressive frame-wrapped (P1)"},

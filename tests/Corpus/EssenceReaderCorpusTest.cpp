@@ -259,7 +259,7 @@ TEST_F(EssenceReaderCorpus, EveryTrackReadsAsTheManifestSays)
         EXPECT_TRUE(sawMaterial || refused().count(file) == 1);
         ++files;
     }
-    EXPECT_EQ(11, files);
+    EXPECT_EQ(12, files);
 }
 
 // After a seek to the first, a middle and the last edit unit of the first

@@ -78,6 +78,7 @@ std::vector<Expected> const EXPECTED = {
     {"ffmpeg_d10_s331m_8ch_3eu.mxf", 0, {}},
     {"ffmpeg_op1a_2997_intra_pcm.mxf", 0, {}},
     {"ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf", 0, {}},
+    {"ffmpeg_opatom_dnxhd_1frame.mxf", 0, {}},
     {"ffmpeg_opatom_pcm16.mxf", 0, {}},
 };
 

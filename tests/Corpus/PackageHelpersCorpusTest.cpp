@@ -95,6 +95,9 @@ std::vector<FileRow> const& table()
         {"ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf",
          {{"1/1", 25, 900000, 25}, {"1/1", 25, 900000, 25}},
          {{1, ""}, {2, MPEG2}, {3, AES3}}},
+        {"ffmpeg_opatom_dnxhd_1frame.mxf",
+         {{"1/50", 50, 0, 1}, {"1/50", 50, 0, 1}},
+         {{1, ""}, {2, "060e2b340401010a0d01030102110100"}}},
         {"ffmpeg_opatom_pcm16.mxf", {{"1/1", 25, 0, 25}, {"1/1", 25, 0, 25}}, {{1, ""}, {2, WAVE_FRAME}}},
     };
     return rows;

@@ -123,6 +123,10 @@ HandWorked const HAND_WORKED[] = {
     // Body partition at 16384: a pack of 140 bytes, no fill; one JPEG 2000
     // picture element per edit unit (1964 + 20, 1296 + 20, ...).
     {"asdcp_rgba_j2k_frame_vbe_24eu.mxf", 16524, {0, 1984, 3300, 5285}},
+    // Body partition at 5120: a pack of 124 bytes and a fill item of 388 to
+    // 5632; the one picture element (a key, a 9-byte BER length and the
+    // 458752 bytes the constant byte count gives) starts the body.
+    {"ffmpeg_opatom_dnxhd_1frame.mxf", 5632, {0}},
 };
 
 TEST(SeekingCorpus, EveryEditUnitStartsAtItsFirstElement)
@@ -238,8 +242,8 @@ TEST(SeekingCorpus, EveryEditUnitStartsAtItsFirstElement)
         EXPECT_EQ(bodySID, holder->partitionPack().bodySID());
         ++checked;
     }
-    EXPECT_EQ(11, checked);
-    EXPECT_EQ(2, handChecked);
+    EXPECT_EQ(12, checked);
+    EXPECT_EQ(3, handChecked);
 }
 
 // Stored order I B B P B B ... with GOPs at 0 (closed), 10 and 22 (open):

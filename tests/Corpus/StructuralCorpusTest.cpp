@@ -551,7 +551,7 @@ TEST(StructuralCorpus, EveryFileWalksThroughTheTypedClassesAsItsBytesSay)
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
     std::vector<MiniJson::Value> const readings = CorpusWalk::headerMetadata(corpus);
-    ASSERT_EQ(12u, readings.size());
+    ASSERT_EQ(13u, readings.size());
 
     for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
     {

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -282,6 +284,32 @@ TEST_F(ElementReaders, FrameWrappedClipEndsAndSeeks)
     EXPECT_TRUE(reader->seek(10));
     reader->nextEditUnit(0, record);
     EXPECT_EQ(nullptr, record.packet.get());
+}
+
+// A clip of unknown length is sought wherever asked; a position that no
+// edit rate of the track counts, with the track's origin added, is no
+// place to go (the sums overflowed), and reading goes on where it stood.
+TEST_F(ElementReaders, ASeekBeyondWhatTheEditRatesCountFails)
+{
+    std::unique_ptr<Opened> f = open("ffmpeg_op1a_2997_intra_pcm.mxf");
+    if (!f)
+        GTEST_SKIP() << "corpus not available";
+    MXFIO::ContentStorageReader csr(f->reader, f->container(), false, true, ProfilePtr());
+    unsigned int const trackID = trackIDOf(csr, 0x15010500);
+    std::unique_ptr<MXFIO::ElementReader> reader =
+        csr.elementReader(trackID, 0, -1, Templates::Rational<int>(30000, 1001));
+    for (long long target : {LLONG_MAX, LLONG_MIN, LLONG_MAX / 2, -(LLONG_MAX / 2)})
+    {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(reader->seek(target));
+        EXPECT_FALSE(reader->seekToRandomAccessPoint(target));
+        EXPECT_FALSE(reader->seekToAbsolutePoint(target));
+    }
+    ASSERT_TRUE(reader->seek(3));
+    MXFIO::ElementReader::EditUnit record;
+    reader->nextEditUnit(0, record);
+    ASSERT_NE(nullptr, record.packet.get());
+    EXPECT_EQ(3, reader->editUnit());
 }
 
 /// The clip-wrapped 48000 Hz, 6-byte-per-sample PCM file and its clip.

@@ -42,6 +42,7 @@
 #include "CorpusWalk.h"
 #include "EditableMetadata.h"
 #include "EssenceManifest.h"
+#include "SeekingFiles.h"
 #include "StructuralDictionary.h"
 #include "StructuralFixtures.h"
 
@@ -1262,6 +1263,206 @@ Opaque readOpaque(MXFIO::EssenceReader& er)
     return o;
 }
 
+void putField(CorpusWalk::Bytes& bytes, std::size_t at, unsigned long long value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * (size - 1 - i)));
+}
+
+CorpusWalk::Bytes element(std::vector<unsigned char> key, std::size_t valueSize, unsigned char seed)
+{
+    CorpusWalk::Bytes out = key;
+    out.push_back(0x83);
+    for (int i = 2; i >= 0; --i)
+        out.push_back(static_cast<unsigned char>(valueSize >> (8 * i)));
+    for (std::size_t i = 0; i < valueSize; ++i)
+        out.push_back(static_cast<unsigned char>(seed + i * 7));
+    return out;
+}
+
+/// How the body and index of a CadenceFile are laid out.
+struct CadenceShape
+{
+    char const* what;
+    bool soundFirst;
+    enum Index
+    {
+        NONE,
+        ENTRIES, // an entry at each package
+        CONSTANT // packages padded with fill to 9800 bytes, a constant byte count
+    } index;
+    /// The bytes of a fill item that opens the body, after the pack's own
+    /// fill; 0 for none.
+    std::size_t leadingFill;
+};
+
+/// The 30000/1001 file's header partition (its tracks: picture 15.01.05.00,
+/// sound 16.01.03.00) over a body of ten content packages written here:
+/// a 57-byte system item, a 16-byte picture and a sound element of the
+/// 1602, 1601, ... cadence at 6 bytes a sample, each with bytes of its own;
+/// then a footer, holding the index the shape asks for. Without one the
+/// reader finds the packages by walking the body.
+struct CadenceFile
+{
+    explicit CadenceFile(CadenceShape const& shape)
+    {
+        CorpusWalk::Bytes const corpus = CorpusWalk::fileBytes(corpusPath(NTSC));
+        // Header partition to 6144, the body pack and its fill to 6656.
+        bytes.assign(corpus.begin(), corpus.begin() + 6656);
+        std::vector<unsigned char> const systemKey = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01,
+                                                      0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01, 0x00};
+        std::vector<unsigned char> const pictureKey = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01,
+                                                       0x0d, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00};
+        std::vector<unsigned char> const fillKey = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02,
+                                                    0x03, 0x01, 0x02, 0x10, 0x01, 0x00, 0x00, 0x00};
+        std::vector<unsigned char> soundKey = pictureKey;
+        soundKey[12] = 0x16;
+        soundKey[14] = 0x03;
+        if (shape.leadingFill != 0)
+        {
+            CorpusWalk::Bytes const fill = element(fillKey, shape.leadingFill - 20, 0);
+            bytes.insert(bytes.end(), fill.begin(), fill.end());
+        }
+        unsigned int const cadence[5] = {1602, 1601, 1602, 1601, 1602};
+        std::vector<unsigned long long> offsets;
+        for (unsigned char i = 0; i < 10; ++i)
+        {
+            std::size_t const package = bytes.size();
+            offsets.push_back(package - 6656);
+            CorpusWalk::Bytes const system = element(systemKey, 57, static_cast<unsigned char>(0x40 + i));
+            pictures.push_back(element(pictureKey, 16, static_cast<unsigned char>(i * 16)));
+            sounds.push_back(element(soundKey, cadence[i % 5] * 6u, static_cast<unsigned char>(0x80 + i)));
+            bytes.insert(bytes.end(), system.begin(), system.end());
+            CorpusWalk::Bytes const& first = shape.soundFirst ? sounds.back() : pictures.back();
+            CorpusWalk::Bytes const& second = shape.soundFirst ? pictures.back() : sounds.back();
+            bytes.insert(bytes.end(), first.begin(), first.end());
+            bytes.insert(bytes.end(), second.begin(), second.end());
+            if (shape.index == CadenceShape::CONSTANT)
+            {
+                // 77 + 36 + 9632 or 9626 bytes: a fill of 55 or 61.
+                CorpusWalk::Bytes const fill = element(fillKey, 9800 - (bytes.size() - package) - 20, 0);
+                bytes.insert(bytes.end(), fill.begin(), fill.end());
+            }
+            pictures.back().erase(pictures.back().begin(), pictures.back().begin() + 20);
+            sounds.back().erase(sounds.back().begin(), sounds.back().begin() + 20);
+        }
+        // The footer: the header pack (value from byte 20) as kind 4, with
+        // no header metadata and no body.
+        std::size_t const footer = bytes.size();
+        bytes.insert(bytes.end(), corpus.begin(), corpus.begin() + 156);
+        bytes[footer + 13] = 0x04;
+        putField(bytes, footer + 20 + 8, footer, 8);
+        putField(bytes, footer + 20 + 16, 6144, 8);
+        putField(bytes, footer + 20 + 32, 0, 8);
+        if (shape.index != CadenceShape::NONE)
+        {
+            CorpusWalk::Bytes const index = shape.index == CadenceShape::ENTRIES
+                                                ? SeekingFiles::segment(0, 10, 0, offsets, 1, 30000, 1001)
+                                                : SeekingFiles::segment(0, 0, 9800, {}, 1, 30000, 1001);
+            putField(bytes, footer + 20 + 40, index.size(), 8);
+            putField(bytes, footer + 20 + 48, 2, 4);
+            bytes.insert(bytes.end(), index.begin(), index.end());
+        }
+        for (std::size_t pack : {std::size_t(0), std::size_t(6144), footer})
+            putField(bytes, pack + 20 + 24, footer, 8);
+    }
+
+    CorpusWalk::Bytes bytes;
+    std::vector<CorpusWalk::Bytes> pictures;
+    std::vector<CorpusWalk::Bytes> sounds;
+};
+
+/// The file's packages with the time code and picture tracks 10 edit units
+/// long and the sound track 16016 samples at 48000/1.
+template <class O>
+void cadenceTracks(O& f)
+{
+    Types::Rational const sampleRate(48000, 1);
+    for (S::GenericPackage* package :
+         {static_cast<S::GenericPackage*>(&f.material()), static_cast<S::GenericPackage*>(&f.filePackage())})
+    {
+        shortenTracks(f, *package, {1, 2}, 10);
+        shortenTracks(f, *package, {3}, 16016);
+        O::track(*package, 3).editRate(&sampleRate);
+    }
+}
+
+std::vector<CadenceShape> const CADENCE_SHAPES = {
+    {"no index, picture first", false, CadenceShape::NONE, 0},
+    {"no index, sound first", true, CadenceShape::NONE, 0},
+    {"index entries, picture first", false, CadenceShape::ENTRIES, 0},
+    {"index entries, sound first", true, CadenceShape::ENTRIES, 0},
+    {"constant byte count, picture first", false, CadenceShape::CONSTANT, 0},
+    {"constant byte count, a body opening with fill", false, CadenceShape::CONSTANT, 300},
+    {"constant byte count, a body opening with fill, sound first", true, CadenceShape::CONSTANT, 300},
+};
+
+} // namespace
+
+// Every picture and every sound element comes out once, in file order,
+// with its own bytes, the sound at the positions its cadence gives,
+// whichever element comes first in the package, with an index or without
+// (then the packages are found by walking the body: four of the pictures
+// came out twice and four never), and when the body opens with a fill item
+// before constant-size edit units (it was taken for the first edit unit
+// and the file refused).
+TEST_F(EssenceReading, EachElementIsDeliveredOnceWithItsOwnBytes)
+{
+    for (CadenceShape const& shape : CADENCE_SHAPES)
+    {
+        SCOPED_TRACE(shape.what);
+        CadenceFile const file(shape);
+        Opened<> f(file.bytes);
+        cadenceTracks(f);
+        auto er = f.essenceReader(f.material());
+        EXPECT_EQ(shape.index != CadenceShape::NONE ? Seconds(10 * 1001, 30000) : Seconds(0),
+                  er->indexableDuration());
+        std::vector<Delivered> const all = readAll(*er);
+        std::vector<Delivered> const pictures = ofTrack(all, 2);
+        std::vector<Delivered> const sounds = ofTrack(all, 3);
+        ASSERT_EQ(10u, pictures.size());
+        ASSERT_EQ(10u, sounds.size());
+        EXPECT_EQ(20u, all.size());
+        long long samples = 0;
+        for (std::size_t i = 0; i < 10; ++i)
+        {
+            EXPECT_TRUE(file.pictures[i] == pictures[i].bytes) << "picture " << i;
+            EXPECT_EQ(static_cast<long long>(i), pictures[i].editUnitPosition) << i;
+            EXPECT_TRUE(file.sounds[i] == sounds[i].bytes) << "sound " << i;
+            EXPECT_EQ(samples, sounds[i].editUnitPosition) << i;
+            EXPECT_EQ(file.sounds[i].size() / 6, sounds[i].editUnitCount) << i;
+            samples += static_cast<long long>(file.sounds[i].size() / 6);
+        }
+        EXPECT_EQ(16016, samples);
+        if (shape.index == CadenceShape::NONE)
+            continue;
+        // Sought with the index: each track's first element after the seek
+        // is its own of that package (picture 7, sound 7 from sample 11212).
+        ASSERT_TRUE(er->seek(Seconds(7 * 1001, 30000), true));
+        std::vector<Delivered> const after = readAll(*er, 2);
+        ASSERT_EQ(2u, after.size());
+        for (Delivered const& d : after)
+        {
+            if (d.trackID == 2)
+                EXPECT_TRUE(file.pictures[7] == d.bytes);
+            else
+                EXPECT_TRUE(file.sounds[7] == d.bytes);
+        }
+    }
+}
+
+namespace
+{
+
+/// The long-GOP file with size bytes at offset replaced by value, high byte
+/// first.
+CorpusWalk::Bytes damagedLongGOP(std::size_t offset, unsigned long long value, int size)
+{
+    CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(corpusPath(LONG_GOP));
+    putField(bytes, offset, value, size);
+    return bytes;
+}
+
 } // namespace
 
 // A descriptor of a class the dictionary lacks (immersive audio, and timed
@@ -1431,5 +1632,53 @@ TEST_F(EssenceReading, AProfileChoosesBeforeConstructionToIgnoreAWrongIndex)
         EXPECT_EQ("78359f77eede4b21418727124ba938cd",
                   EssenceManifest::md5(perKey["06.0e.2b.34.01.02.01.01.0d.01.03.01.06.01.10.00"]));
         EXPECT_EQ(Seconds(3, 25), er->position());
+    }
+}
+
+// Positions no edit rate can count, from a damaged file: the file package
+// picture track's Origin (offset 4793) or the material picture clip's
+// StartPosition (3776) at the edges of 64 bits, and a track edit rate of
+// 1/0 (the picture track's denominator, 4785 in the file package, 3570 in
+// the material package). The reader is refused with a file error before
+// any of them enters its arithmetic; it delivered half the elements with
+// no error, out of overflowing sums.
+TEST_F(EssenceReading, PositionsBeyondWhatTheEditRateCountsAreRefused)
+{
+    struct Case
+    {
+        char const* what;
+        std::size_t offset;
+        unsigned long long value;
+        int size;
+        char const* message;
+    };
+    char const* const positions = "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates: The track's Origin "
+                                  "or the clip's StartPosition or Duration lies beyond what the edit rates of the "
+                                  "track and its container can count.";
+    std::vector<Case> const cases = {
+        {"Origin -2^63", 4793, 0x8000000000000000ull, 8, positions},
+        {"Origin 2^63 - 1", 4793, 0x7fffffffffffffffull, 8, positions},
+        {"Origin 2^62", 4793, 0x4000000000000000ull, 8, positions},
+        {"StartPosition -2^63", 3776, 0x8000000000000000ull, 8, positions},
+        {"StartPosition 2^63 - 1", 3776, 0x7fffffffffffffffull, 8, positions},
+        {"StartPosition 2^62", 3776, 0x4000000000000000ull, 8, positions},
+        {"file track edit rate 1/0", 4781, 0x100000000ull, 8, "editRate != 0: Track with invalid editRate"},
+        {"material track edit rate 1/0", 3566, 0x100000000ull, 8, "editRate != 0: Track with invalid editRate"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Opened<> f(damagedLongGOP(c.offset, c.value, c.size));
+        std::string message;
+        try
+        {
+            auto er = f.essenceReader(f.material());
+            readAll(*er);
+        }
+        catch (Exceptions::BaseException const& e)
+        {
+            message = narrow(e.message());
+        }
+        EXPECT_EQ(c.message, message);
     }
 }

@@ -135,21 +135,38 @@ TEST(ElementTable, AFirstEditUnitOfAnotherSizeThanTheConstantIsAFormatError)
     EXPECT_TRUE(Templates::Rational<long long>(-1, 1) == skipped.seeker.averageEditUnitByteCount());
 }
 
-// A frame-wrapped label over a body that is one element: 400 value bytes
-// of constant 4-byte edit units, a fill item after it. The walk counts 520
-// bytes, and the element still reads as the 100 edit units its index says.
+// A frame-wrapped label over a body that is one element of 400 value
+// bytes: the walk counts its key and length (and any fill after it), and
+// the element still reads as the constant-size edit units its index says,
+// 100 of 4 bytes or one of 400 (an OP-Atom file of one picture).
 TEST(ElementTable, OneElementHoldingWholeConstantEditUnitsIsAClip)
 {
-    Filled f({Segment::cbe(0, 0, 4)}, join(essence(420, 1), fill(100)));
-    EXPECT_TRUE(f.seeker.elementHoldsEditUnits());
-    EXPECT_EQ((std::vector<unsigned int>{V & MASK}), f.seeker.elements());
-    EXPECT_EQ(4u, f.seeker.editUnitByteCount());
-    // Offsets into the element's value, as for any clip.
-    unsigned long long offset = 0;
-    ASSERT_TRUE(f.seeker.byteOffsetForEditUnit(99, offset));
-    EXPECT_EQ(396u, offset);
-    // The walk's bytes are no average of the stream.
-    EXPECT_TRUE(Templates::Rational<long long>(-1, 1) == f.seeker.averageEditUnitByteCount());
+    struct Case
+    {
+        char const* what;
+        unsigned int byteCount;
+        Bytes body;
+        long long lastEditUnit;
+        unsigned long long lastOffset;
+    };
+    std::vector<Case> const cases = {
+        {"100 edit units, a fill item after them", 4, join(essence(420, 1), fill(100)), 99, 396},
+        {"one edit unit", 400, essence(420, 1), 0, 0},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Filled f({Segment::cbe(0, 0, c.byteCount)}, c.body);
+        EXPECT_TRUE(f.seeker.elementHoldsEditUnits());
+        EXPECT_EQ((std::vector<unsigned int>{V & MASK}), f.seeker.elements());
+        EXPECT_EQ(c.byteCount, f.seeker.editUnitByteCount());
+        // Offsets into the element's value, as for any clip.
+        unsigned long long offset = 1;
+        ASSERT_TRUE(f.seeker.byteOffsetForEditUnit(c.lastEditUnit, offset));
+        EXPECT_EQ(c.lastOffset, offset);
+        // The walk's bytes are no average of the stream.
+        EXPECT_TRUE(Templates::Rational<long long>(-1, 1) == f.seeker.averageEditUnitByteCount());
+    }
 }
 
 // What fits neither one element of whole edit units nor the constant size
@@ -166,7 +183,7 @@ TEST(ElementTable, ElementsThatFitNoConstantEditUnitAreStillRefused)
         {"400 value bytes are no whole number of 6-byte edit units", 6, join(essence(420, 1), fill(100))},
         {"two tracks in the body", 4, join(essence(420, 1), essence(420, 2))},
         {"the one track repeats: frame-wrapped edit units of another size", 4, join(essence(420, 1), essence(420, 1))},
-        {"a value of exactly one edit unit", 400, essence(420, 1)},
+        {"a value shorter than one edit unit", 500, essence(420, 1)},
     };
     for (Case const& c : cases)
     {
@@ -188,6 +205,29 @@ TEST(ElementTable, AConstantSizeCountingTheFillAfterEachElementIsAccepted)
     unsigned long long offset = 0;
     ASSERT_TRUE(f.seeker.byteOffsetForEditUnit(1, offset));
     EXPECT_EQ(1700u, offset);
+}
+
+// The body opens with a fill item of 200 bytes after the pack's own fill:
+// it is no edit unit, so the first one (V, fill, A, fill: 1700 bytes, the
+// constant size) starts after it, at stream offset 200, the next at 1900.
+TEST(ElementTable, FillOpeningTheBodyIsNoEditUnit)
+{
+    Bytes unit = join(join(essence(1000, 1), fill(100)), join(essence(500, 2), fill(100)));
+    ContainerFile file;
+    file.bodies = {join(fill(200), join(unit, unit))};
+    file.footerIndex = {Segment::cbe(0, 0, 1700)};
+    std::vector<PartitionShape> parts = file.parts();
+    parts[1].afterPack = fill(64);
+    OpenedWith<MXFIO::Reader2> opened(build(parts, true));
+    MXFIO::Seeker seeker(opened.reader, true, 1, 2, false, ProfilePtr());
+    seeker.fillTrackNumbers(opened.reader.nextPartition(opened.reader.headerPartition()), 4096, false, false);
+    EXPECT_EQ((std::vector<unsigned int>{V & MASK, A1 & MASK}), seeker.elements());
+    for (long long editUnit : {0, 1})
+    {
+        unsigned long long offset = 0;
+        ASSERT_TRUE(seeker.byteOffsetForEditUnit(editUnit, offset));
+        EXPECT_EQ(200u + 1700u * static_cast<unsigned long long>(editUnit), offset);
+    }
 }
 
 TEST(ElementTable, ClipWrappedBodies)

@@ -16,8 +16,9 @@ typedef std::vector<unsigned char> Bytes;
 
 inline void put(Bytes& out, unsigned long long value, int size)
 {
+    // Bytes above the eighth are the zeros a wider field starts with.
     for (int i = size - 1; i >= 0; --i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        out.push_back(i < 8 ? static_cast<unsigned char>(value >> (8 * i)) : 0);
 }
 
 inline void append(Bytes& out, Bytes const& more)

@@ -28,6 +28,7 @@ namespace MXFIO
 {
 
 class ContentStorageProfile;
+class Partition;
 class Reader;
 class SystemItemKLVPacketListener;
 
@@ -86,11 +87,31 @@ public:
     /// without index entry. The seeker's Exceptions::KeyNotFound for a track
     /// not in the container.
     bool fineSeek(long long editUnit, unsigned int trackNumber);
+    /// Where reading of the body stands: the partition, the offset of the
+    /// next packet and the counters that editUnit() and nextElementIndex()
+    /// give. A reader that shares the container with others keeps it to
+    /// go on reading exactly there, where an edit unit's offset is only an
+    /// estimate (no index).
+    struct Place
+    {
+        Partition* partition = nullptr;
+        unsigned long long readPosition = 0;
+        unsigned long long editUnit = 0;
+        unsigned int elementIndex = 0;
+    };
+    Place place() const;
+    /// Puts reading back where place() stood; the next packet is the one
+    /// that came after it then.
+    void resume(Place const& place);
+
     /// The reader of one track for length edit units from start, counted at
     /// editRate (the clip's rate). Exceptions::BrokenLink, NotFound and
     /// InvalidElement name what the track lacks; Exceptions::NotFound
     /// "isGenericContainerElement (openingKey_): Track ..." names an opaque
-    /// track whose body elements carry no track number.
+    /// track whose body elements carry no track number; InvalidElement
+    /// "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates: ..."
+    /// when the track's origin, start or length lies beyond what the edit
+    /// rates of the track, the container and the clip can count.
     std::unique_ptr<ElementReader> elementReader(unsigned int trackID, long long start, long long length,
                                                  Templates::Rational<int> const& editRate);
     /// Exceptions::InvalidState when one is already registered.

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/MXFIO/BaseElementEssenceReader.h>
+#include <Kavrel/MXFIO/ContentStorageReader.h>
 #include <Kavrel/Platform/Allocation.h>
 
 namespace Kavrel
@@ -33,9 +34,19 @@ public:
     /// Does nothing: one content package is one output edit unit.
     void masterEditRate(Templates::Rational<int> const& rate) override;
 
+protected:
+    /// Forgets where this track's reading stood: a seek moves it.
+    bool contentPackageSeek(long long contentPackage) override;
+
 private:
     long long currentContentPackageEditUnit() const;
     void setEditUnitFlags(EditUnit& editUnit);
+
+    // Where the content-storage reader stood after this track's last
+    // element, and the content package that comes next from there; -1 when
+    // not known (before the first element, after a seek).
+    ContentStorageReader::Place resumePlace_;
+    long long resumeContentPackage_ = -1;
 };
 
 } // namespace MXFIO

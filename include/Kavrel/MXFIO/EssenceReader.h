@@ -105,8 +105,10 @@ public:
     /// sequence, without track ID, StartPosition or Duration ("trackID !=
     /// 0", "position != 0", "length != 0"), a package without PackageUID
     /// ("umid != 0") or a source package without essence container data
-    /// ("essenceContainerData != 0"). Errors of the content-storage and
-    /// element readers pass. Nothing is left behind on failure.
+    /// ("essenceContainerData != 0"); Exceptions::InvalidElement "editRate
+    /// != 0: Track with invalid editRate" for an essence track whose edit
+    /// rate has denominator 0. Errors of the content-storage and element
+    /// readers pass. Nothing is left behind on failure.
     EssenceReader(Reader& reader, Metadata::Structural::Preface const& preface,
                   Metadata::Structural::GenericPackage const& package, bool firstFlag, bool walkPartitionsForSize,
                   Templates::SharedPtr<ContentStorageProfile> profile);

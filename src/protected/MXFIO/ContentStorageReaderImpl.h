@@ -118,7 +118,9 @@ public:
     bool streaming_ = false;
     SystemItemKLVPacketListener* systemItemListener_ = nullptr;
     Templates::SharedPtr<ContentStorageProfile> profile_;
-    Tovrin::Framework::GenericLogger::Logger* logger_ = nullptr;
+    // Its own, named after the reader: one registered with the framework
+    // for every reader's address would be kept for ever.
+    std::shared_ptr<Tovrin::Framework::GenericLogger::Logger> logger_;
     /// Only in streaming mode over a Reader2 (shared: the type is the
     /// duration file's own).
     std::shared_ptr<StreamingDurationCalculator> durationCalculator_;

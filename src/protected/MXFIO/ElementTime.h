@@ -6,6 +6,8 @@
 
 #include <Kavrel/Templates/Rational.h>
 
+#include <initializer_list>
+
 namespace Kavrel
 {
 namespace MXFIO
@@ -47,6 +49,30 @@ inline long long roundHalfUp(Span const& r) { return floorDiv(2 * r.num + r.den,
 
 /// Smallest integer not below r.
 inline long long ceil(Span const& r) { return -floorDiv(-r.num, r.den); }
+
+inline unsigned long long magnitude(long long v)
+{
+    return v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+}
+
+/// Whether positions of up to extent edit units go from any of the rates
+/// to any other through seconds inside 64 bits, with room for the sums and
+/// the rounding the readers make of them: extent times the denominator of
+/// one rate and the numerator of another stays below 2^63 / 16. Positions
+/// from a damaged file may be anything; beyond this bound no edit rate of
+/// the clip counts them.
+inline bool countable(unsigned long long extent, std::initializer_list<Templates::Rational<int>> rates)
+{
+    for (Templates::Rational<int> const& a : rates)
+        for (Templates::Rational<int> const& b : rates)
+        {
+            unsigned long long const cross = magnitude(a.den) * magnitude(b.num);
+            unsigned long long product = 0;
+            if (__builtin_mul_overflow(extent, cross, &product) || product > (~0ull >> 1) / 16)
+                return false;
+        }
+    return true;
+}
 
 } // namespace ElementTime
 } // namespace MXFIO

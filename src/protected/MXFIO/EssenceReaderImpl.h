@@ -156,7 +156,9 @@ public:
     IndexTableHandlingMode indexTableHandlingMode_ = INDEX_TABLE_HANDLING_MODE_USE_INDEX_TABLES;
     Templates::SharedPtr<ContentStorageProfile> profile_;
     bool streaming_ = false;
-    Tovrin::Framework::GenericLogger::Logger* logger_ = nullptr;
+    // Its own, named after the reader: one registered with the framework
+    // for every reader's address would be kept for ever.
+    std::shared_ptr<Tovrin::Framework::GenericLogger::Logger> logger_;
 };
 
 } // namespace MXFIO
