@@ -193,8 +193,9 @@ public:
     /// window (never more than the skip limit lets the search look at, and
     /// without waiting) and looks for an accepted window in it. Found: the
     /// source is put back just after it, the window holds it and the skipped
-    /// bytes count up to it. Not found in a whole block: the window is the
-    /// last 5 bytes read. False when nothing could be read this way.
+    /// bytes count up to it. Not found: the window is the last 5 bytes read,
+    /// every window before it rejected. False when nothing could be read
+    /// this way.
     bool searchBlock(unsigned char* window, unsigned long long& skippedBytes, PEEK_KIND kind,
                      unsigned long long maximumToSkip)
     {
@@ -222,8 +223,6 @@ public:
             if (hit == nullptr)
                 break;
             at = static_cast<std::size_t>(static_cast<unsigned char const*>(hit) - bytes);
-            if (at + WINDOW_SIZE > WINDOW_SIZE + got)
-                break; // the window runs past what was read: looked at byte by byte
             if (acceptedByKind(bytes + at, kind))
             {
                 std::memcpy(window, bytes + at, WINDOW_SIZE);

@@ -165,8 +165,8 @@ void RandomIndexPack::Impl::sortIn() const
     }
     pairs.resize(kept);
     ranks_.resize(kept);
-    // Pairs now ranked as their order need no ranks: a pack rebuilt back to
-    // front is sorted once and then costs no more than one read.
+    // Pairs whose order of adding is their offset order (only repeats were
+    // out of order) need no ranks.
     if (ranksFollowOrder)
         std::vector<unsigned int>().swap(ranks_);
     sorted_ = true;

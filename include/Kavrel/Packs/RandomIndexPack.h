@@ -36,8 +36,8 @@ namespace Packs
 /// more while their order of adding differs from offset order). The SID
 /// order is made only when sidIndexedMap() or its iterators are first asked
 /// for after a change, and then costs as much again; find() does not need
-/// it. Like add() itself, a first look after adding is not to be shared
-/// between threads.
+/// it. Like add() itself, the first look after adding and the first ask
+/// for the SID order are not to be shared between threads.
 class KAVREL_API RandomIndexPack
 {
     KAVREL_ALLOCATION_OPERATORS
