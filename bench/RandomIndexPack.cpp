@@ -107,7 +107,8 @@ double baseline()
     std::vector<unsigned char> block(12 * 87381);
     while (value.remaining() > 4)
     {
-        std::size_t const n = static_cast<std::size_t>(std::min<unsigned long long>(block.size(), value.remaining() - 4));
+        std::size_t const n =
+            static_cast<std::size_t>(std::min<unsigned long long>(block.size(), value.remaining() - 4));
         value.readValue(block.data(), n);
         for (unsigned char const* p = block.data(); p != block.data() + n; p += 12)
         {

@@ -47,9 +47,9 @@ inline void writeInPieces(Kavrel::DataIO::BufferSliceSource& pipe, Bytes const& 
 
 /// With closed false the pipe stays open: a stream still being filled,
 /// which pipe (when given) lets the test go on writing.
-inline Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource> sourceOf(Bytes const& bytes, std::size_t piece = 0,
-                                                                          bool closed = true,
-                                                                          Kavrel::DataIO::BufferSliceSource** pipeOut = nullptr)
+inline Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource>
+sourceOf(Bytes const& bytes, std::size_t piece = 0, bool closed = true,
+         Kavrel::DataIO::BufferSliceSource** pipeOut = nullptr)
 {
     Kavrel::DataIO::BufferSliceSource* pipe = new Kavrel::DataIO::BufferSliceSource;
     Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource> shared(pipe);

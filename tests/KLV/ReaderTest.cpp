@@ -509,6 +509,8 @@ TEST(Reader, StrayBytesAreSearchedInBlocksWithTheResultsOfTheByteByByteSearch)
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.what);
+        std::wstring const error =
+            c.error == nullptr ? std::wstring() : std::wstring(c.error, c.error + std::strlen(c.error));
         Bytes const stream = stray(c.strayBytes) + (c.key ? packet(PACK_KEY, 2) : Bytes());
         // Worked out by hand: found, skipped is the stray count and the source
         // stands after the packet (dropped); not, it stands after the window
@@ -537,10 +539,10 @@ TEST(Reader, StrayBytesAreSearchedInBlocksWithTheResultsOfTheByteByByteSearch)
             }
             else if (c.key)
                 expectThrowWithMessage<Exceptions::KeyNotFound>([&] { reader.nextKLV(skipped, c.maximumToSkip); },
-                                                                std::wstring(c.error, c.error + std::strlen(c.error)));
+                                                                error);
             else
                 expectThrowWithMessage<Exceptions::NotEnoughData>([&] { reader.nextKLV(skipped, c.maximumToSkip); },
-                                                                  std::wstring(c.error, c.error + std::strlen(c.error)));
+                                                                  error);
             EXPECT_EQ(skippedExpected, skipped);
             EXPECT_EQ(positionExpected, source.absoluteOffset());
             // A block at a time where the source can go back; else the next

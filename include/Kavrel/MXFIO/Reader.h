@@ -40,7 +40,8 @@ class Partition;
 /// Borrows the client's source (which must outlive it) and shares the
 /// meta-dictionary. Owns one Partition per file offset of a pack it has read,
 /// for its whole life: partition pointers compare for identity and stay valid
-/// until the reader dies (also those forgetRewritten() drops from the cache). Owns the copy of the run-in and shares the RIP.
+/// until the reader dies, also those forgetRewritten() drops from the
+/// cache. Owns the copy of the run-in and shares the RIP.
 ///
 /// Two offsets: a file offset is a position in the source, run-in included;
 /// a pack offset is what packs and the RIP store, counted from the header
