@@ -7,6 +7,8 @@
 //   sets:    100-byte local sets (header metadata)
 //
 // Counters: packets/s; bytes_per_second is the size of the file walked.
+// BM_StrayBytes_ReaderSearch: the key search over 16 MiB of stray bytes,
+// with ratio to a memchr scan of them.
 
 #include <Kavrel/DataIO/BufferAlignDataSource.h>
 #include <Kavrel/DataIO/File/FileDataSource.h>
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -238,6 +241,60 @@ void plainRead(benchmark::State& state, Fixture& fixture)
     finish(state, fixture, fixture.packets());
 }
 
+// 16 MiB of stray bytes (no key start among them) before one key, searched
+// with a limit that allows them all, over a memory source; the counter
+// ratio is the search's time over a memchr scan of the same bytes for the
+// key's first byte, timed in the same run.
+std::vector<unsigned char> const& strayBytes()
+{
+    static std::vector<unsigned char> const bytes = [] {
+        std::vector<unsigned char> b(16u << 20, 0x5a);
+        b.insert(b.end(), SET_KEY, SET_KEY + 16);
+        b.push_back(0x00);
+        return b;
+    }();
+    return bytes;
+}
+
+double strayMemchr(std::vector<unsigned char> const& bytes)
+{
+    auto const start = std::chrono::steady_clock::now();
+    unsigned char const* p = bytes.data();
+    unsigned char const* const end = p + bytes.size();
+    while ((p = static_cast<unsigned char const*>(std::memchr(p, SET_KEY[0], end - p))) != nullptr)
+    {
+        if (end - p >= 16 && std::memcmp(p, SET_KEY, 4) == 0)
+            break;
+        ++p;
+    }
+    benchmark::DoNotOptimize(p);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_StrayBytes_ReaderSearch(benchmark::State& state)
+{
+    std::vector<unsigned char> const& bytes = strayBytes();
+    DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
+    double spent = 0;
+    double yardstick = 0;
+    for (auto _ : state)
+    {
+        auto const start = std::chrono::steady_clock::now();
+        source.seek(0);
+        KLV::Reader reader(source);
+        unsigned long long skipped = 0;
+        std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, ~0ull);
+        if (skipped != (16u << 20))
+            state.SkipWithError("key not found where it is");
+        double const t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(t);
+        spent += t;
+        yardstick += strayMemchr(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["ratio"] = spent / yardstick;
+}
+
 // FileDataSource buffer sizes: 64 KB and the C library's default.
 void BM_Essence_Reader64K(benchmark::State& state) { readerWalk(state, essence(), 64 << 10); }
 void BM_Essence_ReaderDefaultBuffer(benchmark::State& state) { readerWalk(state, essence(), -1); }
@@ -264,5 +321,6 @@ BENCHMARK(BM_Sets_ReaderBufferAlign64K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sets_ReaderOverMemorySource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sets_MemoryLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sets_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrayBytes_ReaderSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

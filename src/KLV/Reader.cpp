@@ -7,10 +7,15 @@
 #include "DataIO/StreamingWait.h"
 #include "Exceptions/Raise.h"
 
+#include <Kavrel/DataIO/RandomAccessible.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace Kavrel
 {
@@ -23,6 +28,8 @@ namespace
 unsigned char const START_KEY[4] = {0x06, 0x0E, 0x2B, 0x34};
 
 std::size_t const WINDOW_SIZE = 5;
+/// Stray bytes read at once where the source can be put back.
+std::size_t const SEARCH_BLOCK = 64 * 1024;
 std::size_t const KEY_SIZE = 16;
 unsigned char const MAXIMUM_BER_LENGTH = 9;
 
@@ -72,7 +79,10 @@ public:
         bool hasKey_;
     };
 
-    Impl(DataIO::DataSource& source, Reader* owner) : source_(source), owner_(owner), published_(nullptr) {}
+    Impl(DataIO::DataSource& source, Reader* owner)
+        : source_(source), owner_(owner), hooked_(-1), published_(nullptr)
+    {
+    }
 
     // The state is made once under the mutex; afterwards it is found without
     // taking the lock.
@@ -128,14 +138,108 @@ public:
         skippedBytes = 0;
         unsigned char* window = state.firstKeyBytes_;
         readFixed(window, WINDOW_SIZE);
-        while (!acceptedByKind(window, kind) && !owner_->isValidStartKey(window, WINDOW_SIZE))
+        bool const plainTest = !hooked();
+        while (!accepted(window, kind))
         {
-            std::memmove(window, window + 1, WINDOW_SIZE - 1);
-            readFixed(window + WINDOW_SIZE - 1, 1);
-            ++skippedBytes;
+            // Stray bytes: passed over a block at a time where the source can
+            // go back to where the key starts, else as many at once as
+            // cannot hold the start of a key.
+            if (plainTest && searchBlock(window, skippedBytes, kind, maximumToSkip))
+                continue;
+            unsigned long long shift = plainTest ? nextCandidate(window) : 1;
+            unsigned long long const allowed = maximumToSkip - skippedBytes + 1; // wraps to 0 for 2^64 - 1
+            if (allowed != 0 && shift > allowed)
+                shift = allowed;
+            std::size_t const n = static_cast<std::size_t>(shift);
+            std::memmove(window, window + n, WINDOW_SIZE - n);
+            unsigned long long const got = readWaiting(window + WINDOW_SIZE - n, n);
+            skippedBytes += got;
+            if (got < n)
+                KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data");
             if (skippedBytes > maximumToSkip)
                 throwKeyNotFound(skippedBytes);
         }
+    }
+
+    bool accepted(unsigned char* window, PEEK_KIND kind) const
+    {
+        return acceptedByKind(window, kind) || owner_->isValidStartKey(window, WINDOW_SIZE);
+    }
+
+    /// Whether a client's class widens the key test: then every window is
+    /// asked about, one byte after the other.
+    bool hooked()
+    {
+        if (hooked_ < 0)
+            hooked_ = typeid(*owner_) == typeid(Reader) ? 0 : 1;
+        return hooked_ == 1;
+    }
+
+    /// The shift to the next window that may hold the start of a key: the
+    /// first place in the rejected window from which its bytes agree with
+    /// START_KEY; 5 when there is none.
+    static unsigned long long nextCandidate(unsigned char const* window)
+    {
+        for (std::size_t s = 1; s < WINDOW_SIZE; ++s)
+        {
+            std::size_t const compared = std::min(WINDOW_SIZE - s, sizeof START_KEY);
+            if (std::memcmp(window + s, START_KEY, compared) == 0)
+                return s;
+        }
+        return WINDOW_SIZE;
+    }
+
+    /// On a source that can seek: reads up to a block after the rejected
+    /// window (never more than the skip limit lets the search look at, and
+    /// without waiting) and looks for an accepted window in it. Found: the
+    /// source is put back just after it, the window holds it and the skipped
+    /// bytes count up to it. Not found: the window is the last 5 bytes read,
+    /// every window before it rejected. False when nothing could be read
+    /// this way.
+    bool searchBlock(unsigned char* window, unsigned long long& skippedBytes, PEEK_KIND kind,
+                     unsigned long long maximumToSkip)
+    {
+        DataIO::RandomAccessible* seekable = dynamic_cast<DataIO::RandomAccessible*>(&source_);
+        if (seekable == nullptr || skippedBytes > maximumToSkip)
+            return false;
+        // Each byte read moves the window by one; one window beyond the last
+        // one allowed is read, as the search one byte at a time reads it.
+        unsigned long long const allowed = maximumToSkip - skippedBytes + 1;
+        std::size_t const wanted =
+            static_cast<std::size_t>(allowed == 0 || allowed > SEARCH_BLOCK ? SEARCH_BLOCK : allowed);
+        if (wanted < WINDOW_SIZE)
+            return false;
+        block_.resize(WINDOW_SIZE + SEARCH_BLOCK);
+        std::memcpy(block_.data(), window, WINDOW_SIZE);
+        unsigned long long const got = source_.read(block_.data() + WINDOW_SIZE, wanted);
+        if (got == 0)
+            return false;
+        unsigned long long const end = source_.absoluteOffset();
+        unsigned char const* const bytes = block_.data();
+        std::size_t const last = static_cast<std::size_t>(got); // window starts 1 .. got
+        for (std::size_t at = 1; at <= last;)
+        {
+            void const* hit = std::memchr(bytes + at, START_KEY[0], last + 1 - at);
+            if (hit == nullptr)
+                break;
+            at = static_cast<std::size_t>(static_cast<unsigned char const*>(hit) - bytes);
+            if (acceptedByKind(bytes + at, kind))
+            {
+                std::memcpy(window, bytes + at, WINDOW_SIZE);
+                skippedBytes += at;
+                seekable->seek(end - (got - at));
+                if (skippedBytes > maximumToSkip)
+                    throwKeyNotFound(skippedBytes);
+                return true;
+            }
+            ++at;
+        }
+        // No key in the windows wholly read: the last of them is the window.
+        std::memcpy(window, bytes + got, WINDOW_SIZE);
+        skippedBytes += got;
+        if (skippedBytes > maximumToSkip)
+            throwKeyNotFound(skippedBytes);
+        return true;
     }
 
     [[noreturn]] void throwKeyNotFound(unsigned long long skippedBytes) const
@@ -225,6 +329,11 @@ public:
 
     DataIO::DataSource& source_;
     Reader* owner_;
+    /// -1 not known yet (the owner may still be under construction), 0 the
+    /// library's own test, 1 a client's.
+    int hooked_;
+    /// The bytes of a search over stray bytes, kept for the next one.
+    std::vector<unsigned char> block_;
     Templates::SharedPtr<ThreadData> threadData_;
     Platform::Synchronization::Mutex mutex_;
 

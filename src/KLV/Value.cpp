@@ -32,6 +32,9 @@ public:
             gaveUp_ = false;
             return got;
         }
+        // A wait that ends in the hook's error has given up too: the
+        // destructor's skip must not wait the whole bound again.
+        gaveUp_ = true;
         got = DataIO::waitForRest(*source_, got, count, transfer);
         gaveUp_ = got < count;
         return got;

@@ -15,6 +15,7 @@
 #include "MXFIO/StreamEnd.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <climits>
 #include <limits>
@@ -78,6 +79,10 @@ public:
     void forgetBeyond(unsigned long long fileSize)
     {
         partitionInfoMap_.erase(partitionInfoMap_.lower_bound(fileSize), partitionInfoMap_.end());
+        // A pack cut by the new end is gone as well.
+        while (!partitionInfoMap_.empty() &&
+               partitionInfoMap_.rbegin()->second->partition->metadataAbsoluteOffset() > fileSize)
+            partitionInfoMap_.erase(std::prev(partitionInfoMap_.end()));
         partitionOffsetVector_.clear();
         for (InfoMap::const_iterator it = partitionInfoMap_.begin(); it != partitionInfoMap_.end(); ++it)
             partitionOffsetVector_.push_back(it->first);

@@ -12,6 +12,7 @@
 
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
+#include "MXFIO/StreamEnd.h"
 
 #include <climits>
 #include <cwchar>
@@ -122,6 +123,7 @@ public:
                 packet = klvReader_.nextKLV(skipped, maximumToSkip_);
                 if (KLV::isSupportedGroupsCategory_i(packet->key()))
                 {
+                    checkSetExtent(*packet, end);
                     try
                     {
                         metadata->load(*packet);
@@ -146,6 +148,26 @@ public:
             throw Exceptions::InvalidFormat(message.c_str(), __FILE__, __LINE__);
         }
         return metadata;
+    }
+
+    /// A set whose length runs past the header metadata would take the
+    /// index table and the essence after it as its items (megabytes of
+    /// invalid elements, and a Preface with none of its own): refused,
+    /// before a byte of its value is read.
+    void checkSetExtent(KLV::Packet const& set, unsigned long long headerEnd) const
+    {
+        unsigned long long setEnd = 0;
+        bool const fits = add(set.keyAbsoluteOffset(), set.klvLength(), setEnd);
+        if (fits && setEnd <= headerEnd &&
+            (dynamic_cast<DataIO::StreamingDataSource*>(&source_) != nullptr || setEnd <= currentSize(source_)))
+            return;
+        std::wstring explanation(L"The header metadata set at 0x");
+        explanation += hex(set.keyAbsoluteOffset());
+        explanation += L" runs past the end of ";
+        explanation += fits && setEnd <= headerEnd ? L"the file" : L"the header metadata (HeaderByteCount)";
+        explanation += L"; its length is damaged";
+        Templates::enforcementFailed<Exceptions::InvalidFormat>("setEnd <= headerMetadataEnd", explanation,
+                                                               __FILE__, __LINE__);
     }
 
     std::unique_ptr<KLV::Packet> nextIndexSegment()

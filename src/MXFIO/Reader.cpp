@@ -458,6 +458,7 @@ bool Reader::loadRIP()
             rip = parse(d.source_);
         }
         d.rip_ = rip;
+        d.ripFileSize_ = size;
         return true;
     }
     catch (Exceptions::NotEnoughData const&)
@@ -484,7 +485,13 @@ bool Reader::loadRIP(std::unique_ptr<Packs::RandomIndexPack> rip)
     if (d.rip_.get() != nullptr)
         return false;
     d.rip_.reset(rip.release());
+    d.ripFileSize_ = d.fileSize();
     return true;
+}
+
+bool Reader::forgetRewritten()
+{
+    return impl_->forgetRewritten();
 }
 
 } // namespace MXFIO

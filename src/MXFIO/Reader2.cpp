@@ -286,6 +286,9 @@ Partition* Reader2::lastPartition()
 
 Partition* Reader2::lastPartition(unsigned long long range)
 {
+    // The tail search is how a growing file is followed: a file rewritten
+    // shorter is searched from what it holds now.
+    forgetRewritten();
     return lastPartitionOf(*this, impl(), [this, range] { return searchLastPartition(range); });
 }
 

@@ -47,6 +47,17 @@ Partition* StreamingPartitionProvider::lastStoredPartition() const
 bool StreamingPartitionProvider::refreshPartitionMap()
 {
     Impl& d = *impl_;
+    // A file rewritten shorter: entries whose partition the reader no longer
+    // holds are dropped (they are the last ones), and the walk back takes
+    // in what stands there now.
+    d.reader_.forgetRewritten();
+    while (!d.partitions_.empty())
+    {
+        Partition* const newest = d.partitions_.rbegin()->second;
+        if (d.reader_.find(newest->partitionAbsoluteOffset()) == newest)
+            break;
+        d.partitions_.erase(std::prev(d.partitions_.end()));
+    }
     Partition* const last = lastStoredPartition();
     Partition* current = d.reader_.lastLoadedPartition();
     if (current == nullptr || current == last)

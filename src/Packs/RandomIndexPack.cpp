@@ -42,93 +42,160 @@ class RandomIndexPack::Impl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    Impl() : berLength_(4) {}
+    Impl() : berLength_(4), sorted_(true), nextRank_(0), bySIDCurrent_(false) {}
 
-    void checkSizes() const
-    {
-        KAVREL_ASSERT(entries_.size() == offsetOrderedEntries_.size(),
-                      "entries_.size () == offsetOrderedEntries_.size ()");
-    }
-
+    /// Pairs are kept in the order they come, which is offset order in every
+    /// pack a writer makes; only pairs that break it cost a sort, once, when
+    /// the pack is next looked at.
     void add(unsigned int bodySID, unsigned long long byteOffset)
     {
-        // The order of a pair among those added since the last sort: it
-        // tells the first of an offset, and the order of offsets of one SID.
-        if (added_.size() == std::numeric_limits<unsigned int>::max())
-            sortIn();
-        Added const pair = {byteOffset, bodySID, static_cast<unsigned int>(added_.size())};
-        added_.push_back(pair);
+        std::vector<OffsetIndexedMap::value_type>& pairs = offsets_.pairs_;
+        if (!pairs.empty() && byteOffset <= pairs.back().first)
+            sorted_ = false;
+        if (!ranks_.empty())
+        {
+            KAVREL_ENFORCE(nextRank_ != std::numeric_limits<unsigned int>::max(), Exceptions::InvalidValue,
+                           "pairsAdded < 2^32", "More pairs than a random index pack can hold were added");
+            ranks_.push_back(nextRank_++);
+        }
+        else
+            KAVREL_ENFORCE(pairs.size() < std::numeric_limits<unsigned int>::max(), Exceptions::InvalidValue,
+                           "pairsAdded < 2^32", "More pairs than a random index pack can hold were added");
+        pairs.push_back(OffsetIndexedMap::value_type(byteOffset, bodySID));
+        bySIDCurrent_ = false;
     }
 
-    /// Brings the pairs added since the last look into both orders.
-    void sortIn() const;
+    /// Room for pairs more, as many as a pack read announces: the value's
+    /// length comes from the file, so past RESERVED_PAIRS the room grows
+    /// only as the pairs really come.
+    void makeRoom(unsigned long long announced)
+    {
+        std::vector<OffsetIndexedMap::value_type>& pairs = offsets_.pairs_;
+        unsigned long long const wanted = pairs.size() + announced;
+        if (wanted <= pairs.capacity())
+            return;
+        unsigned long long const room =
+            std::min(wanted, std::max<unsigned long long>(RESERVED_PAIRS, 2ull * pairs.capacity()));
+        pairs.reserve(static_cast<std::size_t>(room));
+    }
 
-    mutable SIDIndexedMap entries_;
-    mutable OffsetIndexedMap offsetOrderedEntries_;
+    /// Brings the pairs into offset order, each offset once: of a repeated
+    /// offset the pair added first stays.
+    void sortIn() const;
+    /// The SID order, made when first asked for.
+    SIDIndexedMap const& bySID() const;
+
+    mutable OffsetIndexedMap offsets_;
     unsigned char berLength_;
 
 private:
-    struct Added
-    {
-        unsigned long long offset;
-        unsigned int sid;
-        unsigned int order;
-    };
-    mutable std::vector<Added> added_;
+    /// The pairs below RESERVED_PAIRS a pack read is given room for at once.
+    static constexpr unsigned long long RESERVED_PAIRS = 1ull << 24;
+
+    mutable bool sorted_;
+    /// The order in which each pair was added, where a sort has moved pairs
+    /// out of it; empty while each pair's index is its order.
+    mutable std::vector<unsigned int> ranks_;
+    mutable unsigned int nextRank_;
+    mutable SIDIndexedMap bySID_;
+    mutable bool bySIDCurrent_;
 };
 
 void RandomIndexPack::Impl::sortIn() const
 {
-    if (added_.empty())
+    if (sorted_)
         return;
-    std::vector<Added>& added = added_;
-
-    // By offset: the first pair added of an offset stays, unless the offset
-    // is held already; the others are dropped.
-    std::sort(added.begin(), added.end(), [](Added const& a, Added const& b) {
-        return a.offset < b.offset || (a.offset == b.offset && a.order < b.order);
+    std::vector<OffsetIndexedMap::value_type>& pairs = offsets_.pairs_;
+    std::size_t const n = pairs.size();
+    // Sorted through a permutation of 4 bytes a pair, applied in place: the
+    // pairs are never held twice. Without ranks, the permutation is what
+    // becomes them.
+    std::vector<unsigned int> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<unsigned int>(i);
+    std::vector<unsigned int> const& ranks = ranks_;
+    std::sort(order.begin(), order.end(), [&pairs, &ranks](unsigned int a, unsigned int b) {
+        if (pairs[a].first != pairs[b].first)
+            return pairs[a].first < pairs[b].first;
+        return ranks.empty() ? a < b : ranks[a] < ranks[b];
     });
-    std::vector<OffsetIndexedMap::value_type>& held = offsetOrderedEntries_.pairs_;
-    std::vector<OffsetIndexedMap::value_type> byOffset;
-    byOffset.reserve(held.size() + added.size());
-    std::vector<OffsetIndexedMap::value_type>::const_iterator h = held.begin();
+    bool const ranked = !ranks_.empty();
+    std::vector<bool> placed(n, false);
+    for (std::size_t start = 0; start < n; ++start)
+    {
+        if (placed[start])
+            continue;
+        OffsetIndexedMap::value_type const pair = pairs[start];
+        unsigned int const rank = ranked ? ranks_[start] : 0;
+        std::size_t to = start;
+        for (;;)
+        {
+            placed[to] = true;
+            std::size_t const from = order[to];
+            if (from == start)
+                break;
+            pairs[to] = pairs[from];
+            if (ranked)
+                ranks_[to] = ranks_[from];
+            to = from;
+        }
+        pairs[to] = pair;
+        if (ranked)
+            ranks_[to] = rank;
+    }
+    std::vector<bool>().swap(placed);
+    if (ranked)
+        std::vector<unsigned int>().swap(order);
+    else
+    {
+        ranks_.swap(order);
+        nextRank_ = static_cast<unsigned int>(n);
+    }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < added.size(); ++i)
+    bool ranksFollowOrder = true;
+    for (std::size_t i = 0; i < n; ++i)
     {
-        Added const& a = added[i];
-        if (i > 0 && added[i - 1].offset == a.offset)
+        if (kept != 0 && pairs[kept - 1].first == pairs[i].first)
             continue;
-        while (h != held.end() && h->first < a.offset)
-            byOffset.push_back(*h++);
-        if (h != held.end() && h->first == a.offset)
-            continue;
-        byOffset.push_back(OffsetIndexedMap::value_type(a.offset, a.sid));
-        added[kept++] = a;
+        pairs[kept] = pairs[i];
+        ranks_[kept] = ranks_[i];
+        if (kept != 0 && ranks_[kept] < ranks_[kept - 1])
+            ranksFollowOrder = false;
+        ++kept;
     }
-    byOffset.insert(byOffset.end(), h, std::vector<OffsetIndexedMap::value_type>::const_iterator(held.end()));
-    held.swap(byOffset);
-    std::vector<OffsetIndexedMap::value_type>().swap(byOffset);
-    added.resize(kept);
+    pairs.resize(kept);
+    ranks_.resize(kept);
+    // Pairs whose order of adding is their offset order (only repeats were
+    // out of order) need no ranks.
+    if (ranksFollowOrder)
+        std::vector<unsigned int>().swap(ranks_);
+    sorted_ = true;
+}
 
-    // By SID: the pairs kept follow those held of their SID, in the order
-    // they were added.
-    std::sort(added.begin(), added.end(), [](Added const& a, Added const& b) {
-        return a.sid < b.sid || (a.sid == b.sid && a.order < b.order);
+RandomIndexPack::SIDIndexedMap const& RandomIndexPack::Impl::bySID() const
+{
+    sortIn();
+    if (bySIDCurrent_)
+        return bySID_;
+    std::vector<OffsetIndexedMap::value_type> const& pairs = offsets_.pairs_;
+    std::size_t const n = pairs.size();
+    std::vector<unsigned int> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<unsigned int>(i);
+    std::vector<unsigned int> const& ranks = ranks_;
+    std::sort(order.begin(), order.end(), [&pairs, &ranks](unsigned int a, unsigned int b) {
+        if (pairs[a].second != pairs[b].second)
+            return pairs[a].second < pairs[b].second;
+        return ranks.empty() ? a < b : ranks[a] < ranks[b];
     });
-    std::vector<SIDIndexedMap::value_type>& heldBySID = entries_.pairs_;
-    std::vector<SIDIndexedMap::value_type> bySID;
-    bySID.reserve(heldBySID.size() + added.size());
-    std::vector<SIDIndexedMap::value_type>::const_iterator s = heldBySID.begin();
-    for (Added const& a : added)
-    {
-        while (s != heldBySID.end() && s->first <= a.sid)
-            bySID.push_back(*s++);
-        bySID.push_back(SIDIndexedMap::value_type(a.sid, a.offset));
-    }
-    bySID.insert(bySID.end(), s, std::vector<SIDIndexedMap::value_type>::const_iterator(heldBySID.end()));
-    heldBySID.swap(bySID);
-    std::vector<Added>().swap(added_);
-    checkSizes();
+    std::vector<SIDIndexedMap::value_type>& bySID = bySID_.pairs_;
+    bySID.clear();
+    bySID.reserve(n);
+    for (unsigned int i : order)
+        bySID.push_back(SIDIndexedMap::value_type(pairs[i].second, pairs[i].first));
+    bySIDCurrent_ = true;
+    KAVREL_ASSERT(bySID_.size() == offsets_.size(), "entries_.size () == offsetOrderedEntries_.size ()");
+    return bySID_;
 }
 
 namespace
@@ -136,13 +203,6 @@ namespace
 
 // The pairs read at once from a pack's value.
 std::size_t const PAIRS_PER_READ = 4096;
-
-void checkInvariant(RandomIndexPack::Impl const& impl)
-{
-    impl.sortIn();
-    KAVREL_ASSERT(impl.entries_.size() == impl.offsetOrderedEntries_.size(),
-                  "impl_ -> entries_.size () == impl_ -> offsetOrderedEntries_.size ()");
-}
 
 } // namespace
 
@@ -154,14 +214,15 @@ RandomIndexPack::RandomIndexPack(KLV::Packet& packet) : impl_(new Impl)
         KAVREL_THROW(Exceptions::InvalidKey, "Trying to create a RIP from a KLV with a invalid RIP Key.");
     impl_->berLength_ = packet.berLength();
 
-    // Pairs are read before they are stored, a block at a time: the value's
-    // length is what the file announces, the pairs are what it holds.
+    // Pairs are read a block at a time straight into their place: the
+    // value's length is what the file announces, the pairs are what it holds.
     KLV::Value& value = packet.value();
     std::vector<unsigned char> block;
     while (value.remaining() > OVERALL_LENGTH_SIZE)
     {
         // A last pair cut short is read on its own, for the value's error.
         unsigned long long const whole = (value.remaining() - OVERALL_LENGTH_SIZE) / PAIR_LENGTH;
+        impl_->makeRoom(whole);
         std::size_t const pairs = static_cast<std::size_t>(std::min<unsigned long long>(
             std::max<unsigned long long>(whole, 1), PAIRS_PER_READ));
         block.resize(pairs * PAIR_LENGTH);
@@ -174,7 +235,6 @@ RandomIndexPack::RandomIndexPack(KLV::Packet& packet) : impl_(new Impl)
     // The overall length is not needed: the packet's own length tells it.
     unsigned char overall[OVERALL_LENGTH_SIZE];
     value.readValue(overall, sizeof overall);
-    // A pack read is sorted once, here, and then only read.
     impl_->sortIn();
 }
 
@@ -203,37 +263,35 @@ void RandomIndexPack::add(unsigned int bodySID, unsigned long long byteOffset)
 
 unsigned long long RandomIndexPack::size() const
 {
-    checkInvariant(*impl_);
-    return impl_->offsetOrderedEntries_.size();
+    impl_->sortIn();
+    return impl_->offsets_.size();
 }
 
 std::vector<unsigned long long> RandomIndexPack::find(unsigned int const& bodySID) const
 {
-    checkInvariant(*impl_);
-    std::pair<SIDIndexedMap::const_iterator, SIDIndexedMap::const_iterator> const range =
-        impl_->entries_.equal_range(bodySID);
-    if (range.first == range.second)
+    // One pass in offset order gives the offsets sorted; no SID order needed.
+    impl_->sortIn();
+    std::vector<unsigned long long> offsets;
+    for (OffsetIndexedMap::value_type const& pair : impl_->offsets_)
+        if (pair.second == bodySID)
+            offsets.push_back(pair.first);
+    if (offsets.empty())
     {
         std::string const message = "BodySid not found: " + std::to_string(bodySID);
         throw Exceptions::NotFound(message.c_str(), __FILE__, __LINE__);
     }
-    std::vector<unsigned long long> offsets;
-    for (SIDIndexedMap::const_iterator it = range.first; it != range.second; ++it)
-        offsets.push_back(it->second);
-    std::sort(offsets.begin(), offsets.end());
     return offsets;
 }
 
 RandomIndexPack::SIDIndexedMap const& RandomIndexPack::sidIndexedMap() const
 {
-    checkInvariant(*impl_);
-    return impl_->entries_;
+    return impl_->bySID();
 }
 
 RandomIndexPack::OffsetIndexedMap const& RandomIndexPack::offsetIndexedMap() const
 {
-    checkInvariant(*impl_);
-    return impl_->offsetOrderedEntries_;
+    impl_->sortIn();
+    return impl_->offsets_;
 }
 
 RandomIndexPack::SIDIndexedMap::const_iterator RandomIndexPack::sidIndexedBegin() const
@@ -269,15 +327,14 @@ unsigned int RandomIndexPack::serializedSize() const
 
 void RandomIndexPack::serialize(DataIO::DataSink& sink) const
 {
-    checkInvariant(*impl_);
+    impl_->sortIn();
     unsigned long long const length = valueLength();
     Detail::ByteVector bytes;
     Detail::appendKeyAndLength(bytes, key(), length, impl_->berLength_);
     unsigned int const overall =
         Templates::safeCastThrow<unsigned int, Exceptions::InvalidElementLength>(16ULL + impl_->berLength_ + length);
     bytes.reserve(16 + 9 + length);
-    for (OffsetIndexedMap::const_iterator it = impl_->offsetOrderedEntries_.begin();
-         it != impl_->offsetOrderedEntries_.end(); ++it)
+    for (OffsetIndexedMap::const_iterator it = impl_->offsets_.begin(); it != impl_->offsets_.end(); ++it)
     {
         Detail::appendBigEndian(bytes, it->second, 4);
         Detail::appendBigEndian(bytes, it->first, 8);

@@ -211,8 +211,10 @@ TEST_F(JPEG2000Fixtures, WholeCodestreamPassesThrough)
         }
 }
 
-// The stream cut after the first SOT segment and the marker behind it: the
-// walk reads the first SOT and waits at the end for more.
+// The stream, still being filled, holds the first SOT segment and the marker
+// behind it: the walk reads the SOT, leaves the tile-part it announces in
+// the reader until all of it has come, and then hands it on whole. A stream
+// that ends there instead refuses the tile-part.
 TEST_F(JPEG2000Fixtures, FirstTilePartHeader)
 {
     for (std::string const& name : names_)
@@ -221,19 +223,44 @@ TEST_F(JPEG2000Fixtures, FirstTilePartHeader)
         MiniJson::Value const& first = essence_.manifest()[name]["firstSOT"];
         Bytes const file = fileBytes(name);
         std::size_t const sotOffset = static_cast<std::size_t>(first["offset"].asUInt());
+        std::size_t const psot = static_cast<std::size_t>(first["Psot"].asUInt());
         Bytes const cut(file.begin(), file.begin() + sotOffset + 12 + 2);
-        Stream stream(cut, 64);
+        Bytes const beforeSOT(file.begin(), file.begin() + sotOffset);
+        // The marker behind the SOT segment opens the tile data.
+        EXPECT_EQ(Bytes(cut.end() - 2, cut.end()), SOD());
+
+        Stream stream(cut, 64, false);
         Walk walk;
         walk.run(stream);
-        EXPECT_EQ(walk.state, STATE_FIRST_TILE_PART_HEADER);
-        EXPECT_EQ(bytesOf(walk.output), cut);
+        EXPECT_EQ(walk.state, STATE_MAIN_HEADER);
+        EXPECT_EQ(bytesOf(walk.output), beforeSOT);
+        EXPECT_EQ(stream.reader.absoluteOffset(), sotOffset);
         EXPECT_EQ(walk.sot.marker, 0xFF90);
         EXPECT_EQ(walk.sot.Lsot, 10);
         EXPECT_EQ(walk.sot.Isot, first["Isot"].asUInt());
-        EXPECT_EQ(walk.sot.Psot, first["Psot"].asUInt());
+        EXPECT_EQ(walk.sot.Psot, psot);
         EXPECT_EQ(walk.sot.TPsot, 0);
-        // The marker behind the SOT segment opens the tile data.
-        EXPECT_EQ(Bytes(cut.end() - 2, cut.end()), SOD());
+        // All but the last byte of the tile-part: still not handed on.
+        stream.grow(Bytes(file.begin() + static_cast<long>(cut.size()),
+                          file.begin() + static_cast<long>(sotOffset + psot - 1)),
+                    false, 1000);
+        walk.run(stream);
+        EXPECT_EQ(walk.state, STATE_MAIN_HEADER);
+        EXPECT_EQ(bytesOf(walk.output), beforeSOT);
+        // The last byte: the whole tile-part goes on, and the walk with it.
+        stream.grow(Bytes(file.begin() + static_cast<long>(sotOffset + psot - 1),
+                          file.begin() + static_cast<long>(sotOffset + psot)),
+                    false);
+        walk.run(stream);
+        EXPECT_EQ(walk.state, STATE_FIRST_TILE_PART_HEADER);
+        EXPECT_TRUE(bytesOf(walk.output) == Bytes(file.begin(), file.begin() + static_cast<long>(sotOffset + psot)));
+
+        Stream ended(cut, 64);
+        Walk refused;
+        BYTE_FIXTURES_EXPECT_THROW(refused.run(ended), Exceptions::NotEnoughData,
+                                   "tilePartBytes == Psot: The codestream ends inside a tile-part.", {});
+        EXPECT_EQ(bytesOf(refused.output), beforeSOT);
+        EXPECT_EQ(ended.rest(), Bytes(cut.begin() + static_cast<long>(sotOffset), cut.end()));
     }
 }
 

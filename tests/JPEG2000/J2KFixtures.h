@@ -33,19 +33,31 @@ using ByteFixtures::operator+;
 /// A closed pipe holding bytes; with piece > 0 they come in slices of that
 /// many bytes, each in a block of its own (so that fixed-size fields
 /// straddle slices), else as one slice.
-inline Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource> sourceOf(Bytes const& bytes, std::size_t piece = 0)
+inline void writeInPieces(Kavrel::DataIO::BufferSliceSource& pipe, Bytes const& bytes, std::size_t piece)
 {
-    Kavrel::DataIO::BufferSliceSource* pipe = new Kavrel::DataIO::BufferSliceSource;
-    Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource> shared(pipe);
     std::size_t const step = piece == 0 ? std::max<std::size_t>(bytes.size(), 1) : piece;
     for (std::size_t at = 0; at < bytes.size(); at += step)
     {
         std::size_t const n = std::min(step, bytes.size() - at);
         Kavrel::DataIO::BlockHolder holder = Kavrel::DataIO::Memory::MemoryBlockFactory::instance()->create(n);
         std::memcpy(holder.block()->buffer(), bytes.data() + at, n);
-        pipe->write(std::unique_ptr<Kavrel::DataIO::Slice>(new Kavrel::DataIO::Slice(holder.block(), 0, n)));
+        pipe.write(std::unique_ptr<Kavrel::DataIO::Slice>(new Kavrel::DataIO::Slice(holder.block(), 0, n)));
     }
-    pipe->close();
+}
+
+/// With closed false the pipe stays open: a stream still being filled,
+/// which pipe (when given) lets the test go on writing.
+inline Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource>
+sourceOf(Bytes const& bytes, std::size_t piece = 0, bool closed = true,
+         Kavrel::DataIO::BufferSliceSource** pipeOut = nullptr)
+{
+    Kavrel::DataIO::BufferSliceSource* pipe = new Kavrel::DataIO::BufferSliceSource;
+    Kavrel::Templates::SharedPtr<Kavrel::DataIO::SliceSource> shared(pipe);
+    writeInPieces(*pipe, bytes, piece);
+    if (closed)
+        pipe->close();
+    if (pipeOut != nullptr)
+        *pipeOut = pipe;
     return shared;
 }
 
@@ -65,9 +77,17 @@ inline Bytes bytesOf(Kavrel::DataIO::Slice const& slice)
 /// A reader over bytes with the marker finder of the header walk.
 struct Stream
 {
-    explicit Stream(Bytes const& bytes, std::size_t piece = 0)
-        : reader(sourceOf(bytes, piece)), finder(reader, 0xFF, 0xFF)
+    /// closed false: a stream still being filled, which grow() adds to.
+    explicit Stream(Bytes const& bytes, std::size_t piece = 0, bool closed = true)
+        : reader(sourceOf(bytes, piece, closed, &pipe)), finder(reader, 0xFF, 0xFF)
     {
+    }
+
+    void grow(Bytes const& more, bool close, std::size_t piece = 0)
+    {
+        writeInPieces(*pipe, more, piece);
+        if (close)
+            pipe->close();
     }
 
     /// Everything the reader has not handed out.
@@ -78,6 +98,7 @@ struct Stream
         return bytesOf(all);
     }
 
+    Kavrel::DataIO::BufferSliceSource* pipe = nullptr;
     Kavrel::DataIO::SliceReader reader;
     Kavrel::DataIO::SyncWordFinder finder;
 };

@@ -106,6 +106,33 @@ TEST(JPEG2000ReadHeader, PassesTilePartsOfKnownLengthWholeAndStopsAtEOC)
         }
 }
 
+TEST(JPEG2000ReadHeader, ATilePartIsHandedOnOnlyWhole)
+{
+    // A stream still being filled, cut at every byte of the first tile-part
+    // after its SOT segment: nothing of it is handed on until all of it has
+    // come; then it goes on whole and the walk reaches the EOC.
+    Bytes const tilePart0 = SOT(0, 12 + 2 + DATA.size(), 0, 2) + SOD() + DATA;
+    Bytes const tilePart1 = SOT(0, 12 + 2 + 3, 1, 2) + SOD() + hex("ff ff d9");
+    Bytes const codestream = mainHeader() + tilePart0 + tilePart1;
+    std::size_t const start = mainHeader().size();
+    for (std::size_t cut = start + 12; cut < start + tilePart0.size(); ++cut)
+    {
+        SCOPED_TRACE(cut);
+        Stream stream(Bytes(codestream.begin(), codestream.begin() + static_cast<long>(cut)), 5, false);
+        Walk walk;
+        walk.run(stream);
+        EXPECT_EQ(walk.state, STATE_MAIN_HEADER);
+        EXPECT_EQ(bytesOf(walk.output), mainHeader());
+        EXPECT_EQ(stream.reader.absoluteOffset(), start);
+        EXPECT_EQ(walk.sot.Psot, tilePart0.size());
+        stream.grow(Bytes(codestream.begin() + static_cast<long>(cut), codestream.end()) + EOC(), true);
+        walk.run(stream);
+        EXPECT_EQ(walk.state, STATE_FIRST_TILE_DATA);
+        EXPECT_EQ(bytesOf(walk.output), codestream);
+        EXPECT_EQ(stream.rest(), EOC());
+    }
+}
+
 TEST(JPEG2000ReadHeader, AnEOCRightAfterTheMainHeaderEndsTheWalk)
 {
     Stream stream(mainHeader() + EOC());

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <thread>
 
 using namespace Kavrel;
@@ -426,4 +427,134 @@ TEST(Reader, GrowingSourceThatEndsEarly)
     unsigned long long skipped = 0;
     expectThrowWithMessage<Exceptions::NotEnoughData>([&] { reader.nextKLV(skipped, 0); }, L"Not enough data");
     closer.join();
+}
+
+namespace
+{
+
+/// Counts the reads of a source, seekable or not (then it is only a
+/// DataSource, and the search cannot go back).
+class CountedSeekable : public VectorSource
+{
+public:
+    explicit CountedSeekable(Bytes bytes) : VectorSource(std::move(bytes)) {}
+    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    {
+        ++reads;
+        return VectorSource::read(buffer, size);
+    }
+    unsigned long long reads = 0;
+};
+
+class CountedStream : public DataIO::DataSource
+{
+public:
+    explicit CountedStream(Bytes bytes) : inner_(std::move(bytes)) {}
+    unsigned long long absoluteOffset() const override { return inner_.absoluteOffset(); }
+    bool endOfStream() const override { return inner_.endOfStream(); }
+    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    {
+        ++reads;
+        return inner_.read(buffer, size);
+    }
+    unsigned long long skip(unsigned long long size) override { return inner_.skip(size); }
+    unsigned long long reads = 0;
+
+private:
+    VectorSource inner_;
+};
+
+/// A reader whose key test is a client's (it accepts nothing more): every
+/// window is looked at.
+class HookedReader : public KLV::Reader
+{
+public:
+    explicit HookedReader(DataIO::DataSource& source) : KLV::Reader(source) {}
+    bool isValidStartKey(unsigned char*, unsigned long) override { return false; }
+};
+
+/// Stray bytes that hold near misses: a key of category 4, a cut prefix.
+Bytes stray(std::size_t n)
+{
+    Bytes const misses = hexBytes("060e2b3404 0000 060e2b 00 06 060e 00000000");
+    Bytes out;
+    while (out.size() < n)
+        out.push_back(misses[out.size() % misses.size()]);
+    return out;
+}
+
+} // namespace
+
+TEST(Reader, StrayBytesAreSearchedInBlocksWithTheResultsOfTheByteByByteSearch)
+{
+    struct Case
+    {
+        char const* what;
+        std::size_t strayBytes;
+        bool key;                      ///< a packet follows the stray bytes
+        unsigned long long maximumToSkip;
+        char const* error;             ///< null: found after the stray bytes
+    };
+    std::size_t const block = 64 * 1024;
+    Case const cases[] = {
+        {"a key after 70000 stray bytes", 70000, true, 100000, nullptr},
+        {"a key just at the limit", 70000, true, 70000, nullptr},
+        {"a key across the first block's end", block - 2, true, ULLONG_MAX, nullptr},
+        {"a key at the first block's end", block + 1, true, ULLONG_MAX, nullptr},
+        {"a key one byte past the limit", 70000, true, 69999,
+         "Exceeded maximum bytes to skip before finding a key. Started to search at 0x0 Skipped 0x11170 current "
+         "position: 0x11175"},
+        {"no key before the end", 70000, false, ULLONG_MAX, "Not enough data"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::wstring const error =
+            c.error == nullptr ? std::wstring() : std::wstring(c.error, c.error + std::strlen(c.error));
+        Bytes const stream = stray(c.strayBytes) + (c.key ? packet(PACK_KEY, 2) : Bytes());
+        // Worked out by hand: found, skipped is the stray count and the source
+        // stands after the packet (dropped); not, it stands after the window
+        // at the limit + 1 (or at the end, with every window but the last
+        // shifted over).
+        unsigned long long const skippedExpected =
+            c.error == nullptr ? c.strayBytes : (c.key ? c.maximumToSkip + 1 : c.strayBytes - 5);
+        unsigned long long const positionExpected =
+            c.error == nullptr ? c.strayBytes + 19 : (c.key ? c.maximumToSkip + 6 : c.strayBytes);
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            SCOPED_TRACE(kind == 0 ? "seekable" : kind == 1 ? "not seekable" : "a client's key test");
+            CountedSeekable seekable(stream);
+            CountedStream plain(stream);
+            DataIO::DataSource& source = kind == 1 ? static_cast<DataIO::DataSource&>(plain) : seekable;
+            KLV::Reader library(source);
+            HookedReader hooked(source);
+            KLV::Reader& reader = kind == 2 ? hooked : library;
+            unsigned long long skipped = 0;
+            if (c.error == nullptr)
+            {
+                std::unique_ptr<KLV::Packet> p = reader.nextKLV(skipped, c.maximumToSkip);
+                EXPECT_EQ(c.strayBytes, p->keyAbsoluteOffset());
+                EXPECT_TRUE(p->key() == keyOf(PACK_KEY));
+                EXPECT_EQ(2u, p->length());
+            }
+            else if (c.key)
+                expectThrowWithMessage<Exceptions::KeyNotFound>([&] { reader.nextKLV(skipped, c.maximumToSkip); },
+                                                                error);
+            else
+                expectThrowWithMessage<Exceptions::NotEnoughData>([&] { reader.nextKLV(skipped, c.maximumToSkip); },
+                                                                  error);
+            EXPECT_EQ(skippedExpected, skipped);
+            EXPECT_EQ(positionExpected, source.absoluteOffset());
+            // A block at a time where the source can go back; else the next
+            // possible key start at once (5 bytes past a window without one).
+            if (kind == 0)
+            {
+                EXPECT_LE(seekable.reads, 8u);
+            }
+            else if (kind == 1)
+            {
+                EXPECT_LE(plain.reads, c.strayBytes / 2);
+            }
+        }
+    }
 }

@@ -484,3 +484,39 @@ TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
         }
     });
 }
+
+TEST(CorpusReading, AFirstSetWhoseLengthRunsPastTheHeaderMetadataIsRefusedWithItsOffset)
+{
+    // The three low bytes of the first set's 4-byte length set to ff ff ff:
+    // the set would take in the rest of the file as its items.
+    CorpusWalk::Corpus corpus;
+    if (!corpus.available())
+        GTEST_SKIP() << "no corpus at " << corpus.directory();
+    std::vector<MiniJson::Value> const sets = CorpusWalk::headerMetadata(corpus);
+    std::size_t file = 0;
+    forEachFile(corpus, [&](MiniJson::Value const&, std::string const& path) {
+        MiniJson::Value const& first = sets[file++]["sets"][0];
+        if (first["berWidth"].asUInt() != 4)
+            return;
+        unsigned long long const offset = first["offset"].asUInt();
+        CorpusWalk::Bytes bytes = CorpusWalk::fileBytes(path);
+        ASSERT_EQ(0x83, bytes[offset + 16]);
+        bytes[offset + 17] = bytes[offset + 18] = bytes[offset + 19] = 0xff;
+        DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
+        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
+        Partition* header = reader.headerPartition();
+        ASSERT_NE(nullptr, header);
+        char text[40];
+        std::snprintf(text, sizeof text, "set at 0x%llx runs past", offset);
+        try
+        {
+            header->metadata();
+            ADD_FAILURE() << "loaded";
+        }
+        catch (Exceptions::InvalidFormat const& e)
+        {
+            std::wstring const message = e.message();
+            EXPECT_NE(std::string::npos, std::string(message.begin(), message.end()).find(text));
+        }
+    });
+}

@@ -165,6 +165,66 @@ TEST(Partition, MetadataCutOffByTheEndOfTheFileIsAnError)
     EXPECT_THROW(header->metadata(), Exceptions::InvalidFormat);
 }
 
+TEST(Partition, ASetRunningPastTheHeaderMetadataOrTheFileIsRefusedWithItsOffset)
+{
+    // Header metadata: primer, set A, set B. A's 3 length bytes (after its
+    // key and 83) are set so that A ends `over` bytes past the end of the
+    // header metadata. With a HeaderByteCount 100 bytes beyond the file (a
+    // header partition alone), A ends inside it but past the file.
+    struct Case
+    {
+        char const* what;
+        long long over;
+        bool countPastTheFile;
+        char const* runsPast; ///< null: loads
+    };
+    Case const cases[] = {
+        {"ends where the header metadata does", 0, false, nullptr},
+        {"one byte past the header metadata", 1, false, "the header metadata (HeaderByteCount)"},
+        {"into the index and body", 0xff0000, false, "the header metadata (HeaderByteCount)"},
+        {"inside the HeaderByteCount, past the file", -10, true, "the file"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<PartitionShape> parts = fourPartitions();
+        if (c.countPastTheFile)
+            parts.resize(1);
+        Bytes const head = primer();
+        Bytes setA = darkSet(1);
+        Bytes const setB = darkSet(2);
+        unsigned long long const extra = c.countPastTheFile ? 100 : 0;
+        unsigned long long const length = (setA.size() - 20) + setB.size() + extra + c.over;
+        setA[17] = static_cast<unsigned char>(length >> 16);
+        setA[18] = static_cast<unsigned char>(length >> 8);
+        setA[19] = static_cast<unsigned char>(length);
+        parts[0].metadata = join(join(head, setA), setB);
+        parts[0].headerByteCount = parts[0].metadata.size() + extra;
+        Layout const layout = build(parts, false);
+        unsigned long long const setOffset = PACK_SIZE + head.size();
+        CountingSource source(layout.bytes);
+        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        Partition* header = reader.headerPartition();
+        ASSERT_NE(nullptr, header);
+        if (c.runsPast == nullptr)
+        {
+            Templates::SharedPtr<Metadata::PartitionMetadata> metadata = header->metadata();
+            ASSERT_NE(nullptr, metadata.get());
+            EXPECT_EQ(1u, metadata->size()); // B lies in A's value
+            continue;
+        }
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "%llx", setOffset);
+        std::string const expected = std::string("setEnd <= headerMetadataEnd: The header metadata set at 0x") +
+                                     offset + " runs past the end of " + c.runsPast + "; its length is damaged";
+        unsigned long long const before = source.bytesRead;
+        READING_EXPECT_THROW_MESSAGE(header->metadata(), Exceptions::InvalidFormat, expected);
+        // Refused before a byte of its value was read: only the primer and
+        // A's key and length were.
+        EXPECT_EQ(head.size() + 20, source.bytesRead - before);
+    }
+}
+
 TEST(Partition, IndexSegmentsUpToTheBodyThroughFills)
 {
     struct Case

@@ -189,3 +189,105 @@ TEST(StreamingWait, ASourceThatDoesNotGrowIsNeverWaitedOn)
     EXPECT_EQ(1u, value.skips);
     EXPECT_EQ(reads, value.reads);
 }
+
+namespace
+{
+
+/// A growing source whose writer has delivered `arrived` bytes so far and
+/// then one more byte every `every` waits of the reader (0: none more: the
+/// writer has died). It keeps the library's default wait and counts how
+/// often it was asked.
+class Trickle : public DataIO::DataSource, public DataIO::StreamingDataSource
+{
+public:
+    Trickle(Bytes bytes, std::size_t arrived, unsigned int every)
+        : bytes_(std::move(bytes)), arrived_(arrived), every_(every)
+    {
+    }
+    unsigned long long absoluteOffset() const override { return position_; }
+    bool endOfStream() const override { return false; }
+    unsigned long long read(unsigned char* buffer, unsigned long long size) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(size, arrived_ - position_);
+        if (n != 0)
+            std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+    unsigned long long skip(unsigned long long size) override
+    {
+        unsigned long long const n = std::min<unsigned long long>(size, arrived_ - position_);
+        position_ += n;
+        return n;
+    }
+    bool keepWaiting(unsigned long long idle) override
+    {
+        ++asked;
+        longestIdle = std::max(longestIdle, idle);
+        if (every_ != 0 && asked % every_ == 0 && arrived_ < bytes_.size())
+            ++arrived_;
+        return StreamingDataSource::keepWaiting(idle);
+    }
+    unsigned int asked = 0;
+    unsigned long long longestIdle = 0;
+
+private:
+    Bytes bytes_;
+    std::size_t arrived_;
+    unsigned int every_;
+    std::size_t position_ = 0;
+};
+
+} // namespace
+
+TEST(StreamingWait, TheDefaultWaitEndsWithAnErrorOnceTheSourceHasNotGrownForItsIdleLimit)
+{
+    EXPECT_EQ(60000u, Trickle(Bytes(), 0, 0).idleLimit());
+    std::string const message = "idleMilliseconds < idleLimit (): No byte has arrived for 100 ms; the writer of the "
+                                "growing source may have stopped. Give the source a longer idleLimit to wait longer.";
+    // A key cut by a writer that died: the wait ends after the limit.
+    {
+        Trickle source(essence(100), 10, 0);
+        source.idleLimit(100);
+        KLV::Reader reader(source);
+        unsigned long long skipped = 0;
+        READING_EXPECT_THROW_MESSAGE(reader.nextKLV(skipped, 0), Exceptions::IOError, message);
+        EXPECT_EQ(11u, source.asked); // at 0, 10, ... 100 ms
+    }
+    // A value cut the same way: the read ends with the error, and dropping
+    // the packet does not wait the limit out a second time.
+    {
+        Trickle source(essence(100), 60, 0);
+        source.idleLimit(100);
+        KLV::Reader reader(source);
+        unsigned long long skipped = 0;
+        std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
+        unsigned char value[80];
+        READING_EXPECT_THROW_MESSAGE(packet->value().readValue(value, sizeof value), Exceptions::IOError, message);
+        packet.reset();
+        EXPECT_EQ(11u, source.asked);
+    }
+}
+
+TEST(StreamingWait, TheIdleTimeStartsAgainWheneverBytesArrive)
+{
+    // 12 value bytes, one every 5 waits (50 ms): 600 ms in all, far longer
+    // than the idle limit of 100 ms, but never that long without growth.
+    Trickle source(essence(32), 20, 5);
+    source.idleLimit(100);
+    KLV::Reader reader(source);
+    unsigned long long skipped = 0;
+    std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
+    unsigned char value[12];
+    EXPECT_NO_THROW(packet->value().readValue(value, sizeof value));
+    EXPECT_EQ(60u, source.asked);
+    EXPECT_EQ(40u, source.longestIdle);
+
+    // NO_IDLE_LIMIT waits as long as it takes.
+    Trickle patient(essence(21), 20, 20);
+    patient.idleLimit(DataIO::StreamingDataSource::NO_IDLE_LIMIT);
+    KLV::Reader patientReader(patient);
+    packet = patientReader.nextKLV(skipped, 0);
+    EXPECT_NO_THROW(packet->value().readValue(value, 1));
+    EXPECT_EQ(190u, patient.longestIdle);
+}

@@ -332,6 +332,51 @@ TEST(S302MSource, OffsetAndSkipCountInputBytes)
     EXPECT_EQ(source.absoluteOffset(), p1.size() + p2.size());
 }
 
+TEST(S302MSource, SkipsStayInStepWithFrameGroupsAndPackets)
+{
+    // 16-bit stereo, frame groups of 5 bytes: three packets of 4 groups, each
+    // 4 + 20 = 24 bytes. A skip passes whole headers and whole groups only.
+    std::vector<std::uint32_t> const a = noise(8, 16, 1);
+    std::vector<std::uint32_t> const b = noise(8, 16, 2);
+    std::vector<std::uint32_t> const c = noise(8, 16, 3);
+    Bytes const stream = packet(16, framesOf(2, a)) + packet(16, framesOf(2, b)) + packet(16, framesOf(2, c));
+    auto frames = [](std::vector<std::uint32_t> const& samples, std::size_t from) {
+        return pcmOf(16, std::vector<std::uint32_t>(samples.begin() + static_cast<long>(2 * from), samples.end()));
+    };
+    struct Case
+    {
+        char const* what;
+        bool readFirst; ///< the first packet is read before the skip
+        unsigned long long asked;
+        unsigned long long passed;
+        Bytes rest;
+    };
+    Case const cases[] = {
+        {"less than a header", false, 3, 0, frames(a, 0) + frames(b, 0) + frames(c, 0)},
+        {"into a frame group of the first packet", false, 4 + 7, 4 + 5, frames(a, 1) + frames(b, 0) + frames(c, 0)},
+        {"a packet and part of the next header", false, 24 + 3, 24, frames(b, 0) + frames(c, 0)},
+        {"a packet, a header and part of a group", false, 24 + 4 + 2, 28, frames(b, 0) + frames(c, 0)},
+        {"two packets and three groups and a bit", false, 48 + 4 + 17, 48 + 4 + 15, frames(c, 3)},
+        {"after the first packet was read", true, 4 + 12, 4 + 10, frames(b, 2) + frames(c, 0)},
+        {"past the end", false, 1000, 72, Bytes()},
+    };
+    for (Case const& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Source source(sourceOf(stream, {7}));
+        if (k.readFirst)
+        {
+            Kavrel::DataIO::Chain first;
+            ASSERT_EQ(4u, source.readSamples(4, first));
+            ASSERT_EQ(frames(a, 0), S302MFixtures::bytesOf(first));
+        }
+        unsigned long long const before = source.absoluteOffset();
+        EXPECT_EQ(k.passed, source.skip(k.asked));
+        EXPECT_EQ(before + k.passed, source.absoluteOffset());
+        EXPECT_EQ(k.rest, S302MFixtures::drain(source));
+    }
+}
+
 namespace
 {
 
@@ -463,4 +508,23 @@ TEST(S302MSource, BurstsNeedFourZeroWordsAndAWholePreamble)
     // Only the first packet is searched.
     Bytes const stream = packet(16, framesOf(2, noise(20, 16))) + packet(16, framesOf(2, burst(16, 28)));
     EXPECT_EQ(Source(sourceOf(stream)).info().dataType, 0xFF);
+}
+
+TEST(S302MSource, FramesSkippedInsideAChannelStatusBlockKeepItWhole)
+{
+    // Blocks of 192 frames in both channels over two packets; the skip passes
+    // over 50 frames of the second packet in the middle of the first block.
+    Bytes left(24, 0);
+    Bytes right(24, 0);
+    left[0] = 0x40; // 44100 Hz
+    std::vector<std::vector<SubFrame>> const frames = withStatus(400, left, right);
+    std::vector<std::vector<SubFrame>> const first(frames.begin(), frames.begin() + 100);
+    std::vector<std::vector<SubFrame>> const second(frames.begin() + 100, frames.end());
+    Source source(sourceOf(packet(24, first) + packet(24, second)));
+    ASSERT_TRUE(source.preload());
+    EXPECT_EQ(100u * 6, source.read(0)->size());
+    EXPECT_EQ(4u + 50 * 7, source.skip(4 + 50 * 7));
+    Bytes rest;
+    EXPECT_NO_THROW(rest = S302MFixtures::drain(source));
+    EXPECT_EQ(250u * 6, rest.size());
 }

@@ -14,6 +14,7 @@
 #include <Kavrel/MXFIO/Seeker.h>
 #include <Kavrel/MXFIO/StreamingPartitionProvider.h>
 #include <Kavrel/Packs/PartitionPack.h>
+#include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/Position.h>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,60 @@ TEST(StreamingPartitionProvider, TheNewestBodyRunsToTheCurrentEndOfTheFile)
     EXPECT_EQ(second, provider.partition(8000, 0));
     EXPECT_EQ(second, provider.partition(8999, 0));
     EXPECT_EQ(nullptr, provider.partition(9000, 0));
+}
+
+TEST(StreamingPartitionProvider, AFileRewrittenShorterIsAnsweredFromWhatItHoldsNow)
+{
+    // Written first: header, three bodies of 1000 bytes at BodyOffsets 0,
+    // 1000, 2000 and a RIP. Rewritten from the second body on: one body of
+    // 2500 bytes at BodyOffset 1000, and nothing after it yet.
+    std::vector<PartitionShape> parts(4);
+    parts[0].kind = HEADER;
+    for (int i = 1; i < 4; ++i)
+    {
+        parts[i].bodySID = 1;
+        parts[i].bodyOffset = 1000 * static_cast<unsigned long long>(i - 1);
+        parts[i].body = essence(1000);
+    }
+    Layout const first = build(parts, true, Bytes(), false);
+    parts.resize(3);
+    parts[2].body = essence(2500);
+    Layout const rewritten = build(parts, false, Bytes(), false);
+    ASSERT_EQ(first.offsets[2], rewritten.offsets[2]);
+
+    Grown g(first.bytes, first.bytes.size());
+    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Partition* p1 = reader.nextPartition(reader.headerPartition());
+    MXFIO::Partition* p2 = reader.nextPartition(p1);
+    MXFIO::Partition* p3 = reader.nextPartition(p2);
+    ASSERT_NE(nullptr, p3);
+    ASSERT_TRUE(reader.loadRIP());
+    MXFIO::StreamingPartitionProvider provider(reader, 1);
+    EXPECT_EQ(p3, provider.partition(2500, 0));
+
+    // The writer starts again at the second body: its pack and the third
+    // are gone, and so is the RIP.
+    g.file.truncate(first.offsets[2]);
+    EXPECT_EQ(p1, provider.partition(500, 0));
+    EXPECT_EQ(nullptr, provider.partition(1500, 0));
+    EXPECT_EQ(nullptr, provider.partition(2500, 0));
+    EXPECT_EQ(1u, provider.partitions().size());
+    EXPECT_EQ(p1, reader.lastLoadedPartition());
+    EXPECT_EQ(nullptr, reader.rip().get());
+
+    // What it writes now is read afresh.
+    g.file.append(Bytes(rewritten.bytes.begin() + static_cast<long>(first.offsets[2]), rewritten.bytes.end()));
+    MXFIO::Partition* again = reader.nextPartition(p1);
+    ASSERT_NE(nullptr, again);
+    EXPECT_NE(p2, again);
+    EXPECT_EQ(first.offsets[2], again->partitionAbsoluteOffset());
+    EXPECT_EQ(again, provider.partition(1500, 0));
+    EXPECT_EQ(again, provider.partition(3000, 0));
+    EXPECT_EQ(nullptr, provider.partition(3500, 0));
+    EXPECT_EQ(2u, provider.partitions().size());
+    EXPECT_EQ(again, reader.find(first.offsets[3]));
+    // The partitions dropped are still there for who holds them.
+    EXPECT_EQ(2000u, p3->partitionPack().bodyOffset());
 }
 
 TEST(StreamingPartitionProvider, APartitionCachedBetweenTwoLookupsIsTakenInByTheSecond)

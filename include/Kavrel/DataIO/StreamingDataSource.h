@@ -14,9 +14,22 @@ namespace DataIO
 /// ends, the final size (when known) is reached, or keepWaiting declines.
 /// A wait that ends short leaves the read short, which the reader reports
 /// as it reports the end of any other source.
+///
+/// By default a read waits at most idleLimit() milliseconds (a minute)
+/// without the source growing: a writer that has died must not leave its
+/// reader waiting for ever. Then the read ends with Exceptions::IOError
+/// (see keepWaiting). The limit is set per source with idleLimit(ms);
+/// NO_IDLE_LIMIT waits as long as it takes. A source that overrides
+/// keepWaiting decides itself and is not bound by the limit.
 class KAVREL_API StreamingDataSource
 {
 public:
+    /// A minute without growth.
+    static constexpr unsigned long long DEFAULT_IDLE_LIMIT = 60000;
+    /// Waits for ever.
+    static constexpr unsigned long long NO_IDLE_LIMIT = ~0ULL;
+
+    StreamingDataSource() : idleLimit_(DEFAULT_IDLE_LIMIT) {}
     virtual ~StreamingDataSource() {}
 
     /// True, with size written, when the source knows how long its stream
@@ -29,13 +42,21 @@ public:
     }
 
     /// Asked before every 10 ms wait of one read, with the milliseconds that
-    /// read has already waited: false gives up the wait (a time-out, or a
-    /// client cancelling). True by default: wait as long as it takes.
-    virtual bool keepWaiting(unsigned long long waitedMilliseconds)
-    {
-        (void)waitedMilliseconds;
-        return true;
-    }
+    /// read has waited since the source last delivered bytes to it (0 again
+    /// whenever some arrive): false gives up the wait (a time-out, or a
+    /// client cancelling). By default true while idleMilliseconds is below
+    /// idleLimit(); then Exceptions::IOError "idleMilliseconds <
+    /// idleLimit (): No byte has arrived for <n> ms; the writer of the
+    /// growing source may have stopped. Give the source a longer idleLimit
+    /// to wait longer.".
+    virtual bool keepWaiting(unsigned long long idleMilliseconds);
+
+    /// The longest a read waits, by default, without the source growing.
+    unsigned long long idleLimit() const { return idleLimit_; }
+    void idleLimit(unsigned long long milliseconds) { idleLimit_ = milliseconds; }
+
+private:
+    unsigned long long idleLimit_;
 };
 
 } // namespace DataIO

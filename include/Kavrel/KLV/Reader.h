@@ -22,7 +22,14 @@ namespace KLV
 /// (or read its value to the end) before asking for the next one. A source
 /// that also derives from DataIO::StreamingDataSource is waited on, in 10 ms
 /// steps, until the bytes or the end of the stream arrive, its final size is
-/// reached or its keepWaiting hook gives up; nothing else is waited on.
+/// reached or its keepWaiting hook gives up (by default, with
+/// Exceptions::IOError, after a minute without growth); nothing else is
+/// waited on.
+///
+/// Stray bytes before a key are read a block at a time where the source can
+/// seek back to the key found (and the key test is this class's own); else
+/// as many at once as cannot hold the start of a key. The results, the
+/// source position and the errors are those of a search one byte at a time.
 ///
 /// One thread at a time: all callers share one peeked key and one source
 /// position.

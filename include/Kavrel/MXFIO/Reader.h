@@ -40,7 +40,8 @@ class Partition;
 /// Borrows the client's source (which must outlive it) and shares the
 /// meta-dictionary. Owns one Partition per file offset of a pack it has read,
 /// for its whole life: partition pointers compare for identity and stay valid
-/// until the reader dies. Owns the copy of the run-in and shares the RIP.
+/// until the reader dies, also those forgetRewritten() drops from the
+/// cache. Owns the copy of the run-in and shares the RIP.
 ///
 /// Two offsets: a file offset is a position in the source, run-in included;
 /// a pack offset is what packs and the RIP store, counted from the header
@@ -140,6 +141,15 @@ public:
     bool loadRIP();
     /// Installs rip unless one is loaded (then false, and rip is destroyed).
     bool loadRIP(std::unique_ptr<Packs::RandomIndexPack> rip);
+
+    /// For a file still being written, which its writer may rewrite shorter:
+    /// drops from the cache every partition whose pack the source no longer
+    /// holds, and a RIP loaded when it was longer, so that they are read
+    /// afresh from what the file holds now. A dropped partition's pointer
+    /// stays valid until the reader dies, but the reader no longer hands it
+    /// out. True when anything was dropped. The streaming providers ask it
+    /// on every look at the file.
+    bool forgetRewritten();
 
     class Impl;
 

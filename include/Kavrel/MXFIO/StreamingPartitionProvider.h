@@ -18,7 +18,9 @@ namespace MXFIO
 /// the reader's furthest partition to the last one stored, never over older
 /// ones). The body of the reader's furthest partition runs to the current
 /// end of the source, so an offset beyond it is found once the file has
-/// grown past it.
+/// grown past it. A file rewritten shorter is noticed at every question
+/// (Reader::forgetRewritten): entries whose partition it no longer holds are
+/// dropped, and what is written in their place is taken in afresh.
 ///
 /// Borrows the reader and its partitions; must not outlive the reader. It
 /// reads no pack itself beyond the reader's partition walks, and moves the

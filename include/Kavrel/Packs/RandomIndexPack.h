@@ -29,11 +29,15 @@ namespace Packs
 /// by SID (offsets of one SID in the order they were added) and ordered by
 /// offset, which is also the order in which it is written.
 ///
-/// The pairs lie in two sorted vectors, not a node each: a pack read from a
-/// damaged file can announce millions of them. Pairs added are sorted in
-/// when the pack is next looked at, so that adding many costs one sort;
-/// like add() itself, that first look after adding is not to be shared
-/// between threads.
+/// The pairs lie in one vector in offset order, 16 bytes a pair, not a node
+/// each: a pack of a long recording, or one read from a damaged file, holds
+/// millions of them. Pairs added out of offset order are sorted in when the
+/// pack is next looked at (adding many costs one sort, and 4 bytes a pair
+/// more while their order of adding differs from offset order). The SID
+/// order is made only when sidIndexedMap() or its iterators are first asked
+/// for after a change, and then costs as much again; find() does not need
+/// it. Like add() itself, the first look after adding and the first ask
+/// for the SID order are not to be shared between threads.
 class KAVREL_API RandomIndexPack
 {
     KAVREL_ALLOCATION_OPERATORS

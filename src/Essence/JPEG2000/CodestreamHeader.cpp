@@ -126,7 +126,13 @@ void passSegment(DataIO::SliceReader& reader, DataIO::Chain& output)
     segment.load(reader, false);
 }
 
-void readStartOfTilePart(DataIO::SliceReader& reader, StartOfTilePart& sot, DataIO::Chain& output)
+/// Reads an SOT and, when its Psot gives the tile-part's length, the whole
+/// tile-part into output. A tile-part is handed on only whole: when its
+/// bytes have not all arrived yet it is left in the reader, from its SOT,
+/// and the result is false (the walk stops and takes it up at the next
+/// call); a stream that ends inside it is Exceptions::NotEnoughData, again
+/// with the tile-part left in the reader.
+bool readStartOfTilePart(DataIO::SliceReader& reader, StartOfTilePart& sot, DataIO::Chain& output)
 {
     std::unique_ptr<DataIO::Slice> slice = reader.readAligned(SOT_BYTES);
     unsigned char const* const p = slice->begin();
@@ -136,14 +142,25 @@ void readStartOfTilePart(DataIO::SliceReader& reader, StartOfTilePart& sot, Data
     sot.Psot = Detail::bigEndian32(p + 6);
     sot.TPsot = p[10];
     sot.TNsot = p[11];
-    output.push_back(std::move(slice));
     Platform::UInt32 const psot = sot.Psot;
     if (psot < SMALLEST_KNOWN_TILE_PART)
-        return;
-    // The whole tile-part passes: the marker after the SOT segment, then the
-    // rest as far as the stream goes.
-    output.push_back(reader.readAligned(MARKER_BYTES));
-    reader.read(psot - SOT_BYTES - MARKER_BYTES, output);
+    {
+        output.push_back(std::move(slice));
+        return true;
+    }
+    DataIO::Chain tilePart;
+    tilePart.push_back(std::move(slice));
+    reader.read(psot - SOT_BYTES, tilePart);
+    if (tilePart.data_size() < psot)
+    {
+        bool const ended = reader.endOfStream();
+        reader.unget(tilePart);
+        KAVREL_ENFORCE(!ended, Exceptions::NotEnoughData, "tilePartBytes == Psot",
+                       "The codestream ends inside a tile-part.");
+        return false;
+    }
+    Detail::moveAll(tilePart, output);
+    return true;
 }
 
 } // namespace
@@ -170,6 +187,7 @@ std::unique_ptr<DataIO::Slice> readHeader(StartOfTilePart& startOfTilePart, Imag
         Detail::moveAll(found.previousData, output);
         if (!foundMarker || invalidMarker)
             break;
+        JPEG2k_STATE const before = state;
         // Outside the main header a marker that may not stand there ends
         // the walk; in the main header it is read like any other.
         if (!checkMarker(state, code) && state != STATE_MAIN_HEADER)
@@ -231,7 +249,12 @@ std::unique_ptr<DataIO::Slice> readHeader(StartOfTilePart& startOfTilePart, Imag
             passSegment<Comment>(in, output);
             break;
         case MARKER_SOT:
-            readStartOfTilePart(in, startOfTilePart, output);
+            if (!readStartOfTilePart(in, startOfTilePart, output))
+            {
+                // Taken up again from its SOT once the rest has come.
+                state = before;
+                return std::unique_ptr<DataIO::Slice>(new DataIO::Slice());
+            }
             break;
         case MARKER_EOC:
             // The EOC stays for the caller, who learns of it from the state;

@@ -39,7 +39,9 @@ private:
 /// source is waited on, in 10 ms steps, and only while its stream has not
 /// ended, its final size (when it knows one) lies ahead and its keepWaiting
 /// hook agrees (and no NoWaitScope is open); any other source has had its
-/// one transfer. Returns the bytes that came in all.
+/// one transfer. The hook is told how long the wait has gone on since bytes
+/// last came, so that a slow writer is not taken for a dead one. Returns the
+/// bytes that came in all; what the hook throws passes.
 template <class Transfer>
 unsigned long long waitForRest(DataSource& source, unsigned long long got, unsigned long long count,
                                Transfer transfer)
@@ -49,17 +51,18 @@ unsigned long long waitForRest(DataSource& source, unsigned long long got, unsig
     StreamingDataSource* streaming = dynamic_cast<StreamingDataSource*>(&source);
     if (streaming == nullptr)
         return got;
-    unsigned long long waited = 0;
+    unsigned long long idle = 0;
     while (got < count && !source.endOfStream())
     {
         unsigned long long size = 0;
         if (streaming->finalSize(size) && source.absoluteOffset() >= size)
             break;
-        if (!streaming->keepWaiting(waited))
+        if (!streaming->keepWaiting(idle))
             break;
         Platform::sleep(10);
-        waited += 10;
-        got += transfer(count - got);
+        unsigned long long const came = transfer(count - got);
+        got += came;
+        idle = came != 0 ? 0 : idle + 10;
     }
     return got;
 }

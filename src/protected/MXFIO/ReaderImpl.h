@@ -15,6 +15,7 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 
 #include <climits>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     Impl(DataIO::RandomAccessDataSource& source, Templates::SharedPtr<MetaMetadata::Dictionary> dictionary,
          unsigned long long maximumRunIn)
         : source_(source), klvReader_(new KLV::Reader(source)), dictionary_(dictionary), maximumRunIn_(maximumRunIn),
-          runInLength_(0), footer_(nullptr)
+          runInLength_(0), ripFileSize_(0), footer_(nullptr)
     {
     }
 
@@ -54,6 +55,38 @@ public:
         return true;
     }
 
+    /// Drops what a growing file rewritten shorter no longer holds: every
+    /// cached partition whose pack (and the fill read after it) runs past
+    /// the current size, and a RIP read when the file was longer. The
+    /// partitions dropped are kept alive, for the pointers handed out, but
+    /// no longer found. True when anything was dropped.
+    bool forgetRewritten()
+    {
+        // A source left beyond an end that has moved back holds nothing
+        // after its position; seeking to the end tells where that is now.
+        unsigned long long const size = source_.remaining() != 0 ? fileSize() : source_.seek(ULLONG_MAX);
+        bool dropped = false;
+        if (rip_.get() != nullptr && size < ripFileSize_)
+        {
+            rip_.reset();
+            dropped = true;
+        }
+        // The packs lie in offset order, each before the next one's: only
+        // the last ones can run past the end.
+        while (!partitions_.empty())
+        {
+            PartitionMap::iterator const last = std::prev(partitions_.end());
+            if (last->second->metadataAbsoluteOffset() <= size)
+                break;
+            if (footer_ == last->second.get())
+                footer_ = nullptr;
+            retired_.push_back(std::move(last->second));
+            partitions_.erase(last);
+            dropped = true;
+        }
+        return dropped;
+    }
+
     /// The partition cached at exactly fileOffset, or null.
     Partition* cachedAt(unsigned long long fileOffset) const
     {
@@ -70,7 +103,11 @@ public:
     std::unique_ptr<DataIO::Memory::MemoryDataSource> runInSource_;
     std::unique_ptr<KLV::Value> runInValue_;
     PartitionMap partitions_;
+    /// Partitions a rewrite has dropped from partitions_.
+    std::vector<std::unique_ptr<Partition>> retired_;
     Templates::SharedPtr<Packs::RandomIndexPack> rip_;
+    /// The size of the file when rip_ was loaded.
+    unsigned long long ripFileSize_;
     /// Reader2's footer once found: a partition of kind 4, never cleared.
     Partition* footer_;
 };

@@ -42,7 +42,10 @@ namespace JPEG2000
 /// - An SOT is read into startOfTilePart. When its Psot gives the length of
 ///   the tile-part, the whole tile-part passes into output and the walk goes
 ///   on with the next SOT or EOC; with Psot 0 (up to EOC) the walk goes on
-///   through the tile-part header.
+///   through the tile-part header. A tile-part is handed on only whole: one
+///   whose bytes have not all arrived (a source still being filled) stays in
+///   the reader from its SOT and the walk stops with the state unchanged,
+///   to take it up at the next call.
 /// - The walk stops with state STATE_FIRST_TILE_DATA after the SOD of the
 ///   first tile-part, the reader at the first byte of tile data; with state
 ///   STATE_FIRST_TILE_DATA at EOC, which stays unread; with the state
@@ -58,7 +61,9 @@ namespace JPEG2000
 /// Exceptions::InvalidFormat from the loads of COD, QCD, COM and the other
 /// marker segments for lengths below their fixed parts (MarkerSegments.h);
 /// Exceptions::NotEnoughData where the stream ends inside a fixed-size
-/// field; Exceptions::InvalidValue "reader != 0: No codestream to read." for
+/// field, and "tilePartBytes == Psot: The codestream ends inside a
+/// tile-part." where it ends inside a tile-part of known length (which
+/// stays in the reader from its SOT); Exceptions::InvalidValue "reader != 0: No codestream to read." for
 /// a null reader.
 KAVREL_API std::unique_ptr<DataIO::Slice>
 readHeader(StartOfTilePart& startOfTilePart, ImageTileSize& imageTileSize, CodingStyleDefault& codingStyleDefault,

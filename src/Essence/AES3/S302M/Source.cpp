@@ -56,6 +56,14 @@ public:
 
     unsigned frameGroupSize() const { return frameGroupSize_; }
 
+    /// Frame groups passed over still carry the channel status of blocks
+    /// not yet complete: those are fed, the PCM is dropped.
+    void passOver(DataIO::Slice const& slice)
+    {
+        if (!statusesComplete())
+            convertSlice(slice);
+    }
+
     std::unique_ptr<DataIO::Slice> convertSlice(DataIO::Slice const& slice)
     {
         KAVREL_ASSERT(slice.size() % frameGroupSize_ == 0, "slice -> size () % frameGroupSize_ == 0");
@@ -296,8 +304,8 @@ public:
             return state_ == STATE_LOADED;
         try
         {
-            KAVREL_ASSERT(sampleReader_.get() == nullptr || packetRemaining_ != 0,
-                          "sampleReader_.get () == 0 || packetRemaining_ != 0");
+            // The format may be set up already: by a load that found the
+            // input without more now, or by a skip before the first load.
             waiting_ = false;
             bool const loaded = loadPacket();
             // An input that has nothing more now may still complete the
@@ -367,60 +375,68 @@ public:
         return bytes[2] == firstHeader_[2] && (bytes[3] & 0xF0) == (firstHeader_[3] & 0xF0);
     }
 
+    // Reads the header of the next packet. False when the input holds no
+    // whole header now (nothing is consumed) or is at its end, or when the
+    // packet is empty (its header is consumed); true when its audio is under
+    // way (packetRemaining_).
+    bool beginPacket()
+    {
+        // The header is taken from a piece as large as a whole packet, so
+        // that a source which makes its slices to the size asked for (a
+        // converter) hands out whole packets rather than single frames.
+        DataIO::Chain head;
+        head.push_back(reader_.nextSlice(Header::size() + S302MFrame::MAXIMUM_AUDIO_PACKET_SIZE));
+        if (head.data_size() < Header::size())
+            reader_.read(Header::size() - head.data_size(), head);
+        if (head.data_size() > Header::size())
+        {
+            DataIO::Chain rest;
+            head.chopEnd(head.data_size() - Header::size(), rest);
+            reader_.unget(rest);
+        }
+        if (head.data_size() < Header::size())
+        {
+            if (!reader_.endOfStream())
+            {
+                reader_.unget(head);
+                waiting_ = true;
+                return false;
+            }
+            // An input that turns out to be at its end holds no packet
+            // more; only a header cut short is an error. Its bytes are
+            // dropped, so that the error is told once and the stream
+            // then reports its end instead of failing at every read.
+            if (head.empty())
+                return false;
+            KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data to read from the source");
+        }
+        std::unique_ptr<DataIO::Slice> bytes = head.makeSlice(0, Header::size());
+        Header const header(bytes->begin());
+        if (header.audioPacketSize() == 0)
+            return false;
+        packetRemaining_ = header.audioPacketSize();
+        discarding_ = false;
+        if (sampleReader_.get() == nullptr)
+            setUp(header);
+        else if (!sameFormat(header))
+        {
+            // The packet is passed over, so that a reader that goes on
+            // after the error finds the next header where it stands.
+            discarding_ = true;
+            KAVREL_THROW(Exceptions::InvalidFormat, "sameFormat (header, firstHeader_): AES3 S302M stream "
+                                                    "changes its format between packets");
+        }
+        return true;
+    }
+
     // Decodes the rest of the current packet, beginning with its header when
     // none is under way. False when the packet is empty or the input ends
     // (or has nothing now) before the packet does; what was decoded stays
     // pending, and a packet cut by "nothing now" goes on at the next call.
     bool loadPacket()
     {
-        if (packetRemaining_ == 0)
-        {
-            // The header is taken from a piece as large as a whole packet, so
-            // that a source which makes its slices to the size asked for (a
-            // converter) hands out whole packets rather than single frames.
-            DataIO::Chain head;
-            head.push_back(reader_.nextSlice(Header::size() + S302MFrame::MAXIMUM_AUDIO_PACKET_SIZE));
-            if (head.data_size() < Header::size())
-                reader_.read(Header::size() - head.data_size(), head);
-            if (head.data_size() > Header::size())
-            {
-                DataIO::Chain rest;
-                head.chopEnd(head.data_size() - Header::size(), rest);
-                reader_.unget(rest);
-            }
-            if (head.data_size() < Header::size())
-            {
-                if (!reader_.endOfStream())
-                {
-                    reader_.unget(head);
-                    waiting_ = true;
-                    return false;
-                }
-                // An input that turns out to be at its end holds no packet
-                // more; only a header cut short is an error. Its bytes are
-                // dropped, so that the error is told once and the stream
-                // then reports its end instead of failing at every read.
-                if (head.empty())
-                    return false;
-                KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data to read from the source");
-            }
-            std::unique_ptr<DataIO::Slice> bytes = head.makeSlice(0, Header::size());
-            Header const header(bytes->begin());
-            if (header.audioPacketSize() == 0)
-                return false;
-            packetRemaining_ = header.audioPacketSize();
-            discarding_ = false;
-            if (sampleReader_.get() == nullptr)
-                setUp(header);
-            else if (!sameFormat(header))
-            {
-                // The packet is passed over, so that a reader that goes on
-                // after the error finds the next header where it stands.
-                discarding_ = true;
-                KAVREL_THROW(Exceptions::InvalidFormat, "sameFormat (header, firstHeader_): AES3 S302M stream "
-                                                        "changes its format between packets");
-            }
-        }
+        if (packetRemaining_ == 0 && !beginPacket())
+            return false;
         unsigned long long const group = sampleReader_->frameGroupSize();
         while (packetRemaining_ != 0)
         {
@@ -480,6 +496,68 @@ public:
     }
 
     bool exhausted() const { return aes3Data_.empty() && reader_.endOfStream(); }
+
+    // Passes over up to size input bytes in step with the packets: a header
+    // only whole (it tells where the next one stands), audio only in whole
+    // frame groups, so that decoding goes on at a frame group and the
+    // channel-status blocks stay whole.
+    unsigned long long skip(unsigned long long size)
+    {
+        if (state_ == STATE_FAILED)
+            return 0;
+        unsigned long long skipped = 0;
+        while (skipped < size)
+        {
+            unsigned long long const left = size - skipped;
+            if (packetRemaining_ == 0)
+            {
+                if (left < Header::size())
+                    break;
+                unsigned long long const before = reader_.absoluteOffset();
+                bool const started = beginPacket();
+                unsigned long long const passed = reader_.absoluteOffset() - before;
+                skipped += passed;
+                if (!started && passed == 0)
+                    break; // the end, or no whole header now
+                continue;
+            }
+            unsigned long long const group = sampleReader_->frameGroupSize();
+            unsigned long long const audio = discarding_ ? 0 : packetRemaining_ - packetRemaining_ % group;
+            if (audio == 0)
+            {
+                // What is left of the packet is no audio: any part of it may go.
+                unsigned long long const n = reader_.skip(std::min(left, packetRemaining_));
+                packetRemaining_ -= n;
+                skipped += n;
+                if (n == 0)
+                    break;
+                continue;
+            }
+            unsigned long long const wanted = std::min(left, audio) / group * group;
+            if (wanted == 0)
+                break; // less than a frame group asked for
+            std::unique_ptr<DataIO::Slice> slice = reader_.nextSliceAligned(wanted, group);
+            if (slice->size() % group != 0)
+            {
+                if (!reader_.endOfStream())
+                {
+                    reader_.unget(std::move(slice));
+                    break;
+                }
+                // The input ends inside a frame group: those bytes are no audio.
+                unsigned long long const n = std::min<unsigned long long>(slice->size(), packetRemaining_);
+                packetRemaining_ -= n;
+                skipped += n;
+                break;
+            }
+            if (slice->size() == 0)
+                break;
+            packetRemaining_ -= slice->size();
+            skipped += slice->size();
+            sampleReader_->passOver(*slice);
+        }
+        return skipped;
+    }
 
     std::unique_ptr<DataIO::Slice> read()
     {
@@ -565,10 +643,7 @@ unsigned long long Source::absoluteOffset() const
 
 unsigned long long Source::skip(unsigned long long size)
 {
-    Impl& d = *impl_;
-    unsigned long long const skipped = d.reader_.skip(size);
-    d.packetRemaining_ -= std::min(skipped, d.packetRemaining_);
-    return skipped;
+    return impl_->skip(size);
 }
 
 } // namespace S302M

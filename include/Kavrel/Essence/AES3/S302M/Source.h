@@ -73,8 +73,14 @@ public:
     /// Offset in the 302M input of the next byte to be decoded.
     unsigned long long absoluteOffset() const override;
     /// Passes over up to size bytes of the 302M input (not of the decoded
-    /// PCM); returns the number passed over. A skip that ends inside a frame
-    /// group puts the rest of that packet out of step.
+    /// PCM) in step with its packets, and returns the number passed over:
+    /// headers are read whole (each tells where the next one stands) and
+    /// audio goes in whole frame groups, so that fewer bytes than asked may
+    /// be passed over and decoding goes on at the start of a frame group.
+    /// Frames passed over still give their channel status while a block is
+    /// incomplete. A skip before the first read passes over input from its
+    /// start (the first packet's header still fixes the format); nothing is
+    /// passed over once the stream is found unusable. Throws as read() does.
     unsigned long long skip(unsigned long long size) override;
 
     class Impl;
