@@ -15,9 +15,9 @@
 //    delivers the one element, whose value is read 11,520 bytes at a time.
 // The counter "ratio" is the read(2) time (2 MiB blocks into a page-aligned
 // buffer) over the reader's time (aim: at least 0.9, 0.8 interleaved);
-// "allocs per unit" counts the allocations of a whole reading, opening
-// included, through the library's memory manager and operator new, per
-// delivered unit (aim: none on the steady path, so well below 1).
+// "steady allocs per unit" counts the allocations through the library's
+// memory manager and operator new per delivered unit after the first 16
+// (aim: 0); "allocs" those of a whole reading, opening included.
 //
 // PeakMemory reads a file of 512 MiB and one of 2 GiB of essence of the
 // same kind and reports the peak resident set of each reading (VmHWM, reset
@@ -613,10 +613,34 @@ unsigned long long readValue(K::KLV::Packet& packet, Bytes& buffer)
     }
 }
 
+// Units delivered before the steady path: the caches of the first packages
+// are set up while these are read.
+unsigned long long const WARM_UNITS = 16;
+
+/// What a reading delivered, and the allocations from the unit after the
+/// first WARM_UNITS on.
 struct Reading
 {
+    Reading() : bytes(0), units(0), steadyFrom(0), steadyAllocations(0) {}
+
+    void delivered(unsigned long long valueBytes)
+    {
+        bytes += valueBytes;
+        if (++units == WARM_UNITS)
+            steadyFrom = g_allocations.load();
+    }
+
+    Reading& ended()
+    {
+        if (units > WARM_UNITS)
+            steadyAllocations = g_allocations.load() - steadyFrom;
+        return *this;
+    }
+
     unsigned long long bytes;
     unsigned long long units;
+    unsigned long long steadyFrom;
+    unsigned long long steadyAllocations;
 };
 
 /// Every element of every track through the essence reader of the file's
@@ -629,14 +653,13 @@ Reading readEssence(FileKind const& kind, Bytes& buffer)
     if (kind.clip)
         essence.changeMasterEditRate(K::Templates::Rational<int>(25, 1));
     K::MXFIO::EssenceReader::ElementEditUnit unit;
-    Reading r = {0, 0};
+    Reading r;
     for (;;)
     {
         essence.nextElementEditUnit(0, unit);
         if (!unit.editUnit.packet)
-            return r;
-        r.bytes += readValue(*unit.editUnit.packet, buffer);
-        r.units += 1;
+            return r.ended();
+        r.delivered(readValue(*unit.editUnit.packet, buffer));
     }
 }
 
@@ -650,22 +673,20 @@ Reading readClipElement(FileKind const& kind, Bytes& buffer)
     std::unique_ptr<K::MXFIO::ElementReader> reader =
         csr.elementReader(1, 0, static_cast<long long>(kind.trackEditUnits()), K::Templates::Rational<int>(48000, 1));
     K::MXFIO::ElementReader::EditUnit record;
-    Reading r = {0, 0};
+    Reading r;
     for (;;)
     {
         reader->nextEditUnit(0, record);
         if (!record.packet)
-            break;
+            return r.ended();
         for (;;)
         {
             unsigned long long const got = record.packet->value().read(buffer.data(), buffer.size());
             if (got == 0)
                 break;
-            r.bytes += got;
-            r.units += 1;
+            r.delivered(got);
         }
     }
-    return r;
 }
 
 typedef Reading (*ReadFunction)(FileKind const&, Bytes&);
@@ -690,7 +711,8 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     Clock::duration readerTime{};
     Clock::duration rawTime{};
     unsigned long long allocations = 0;
-    unsigned long long units = 0;
+    unsigned long long steadyAllocations = 0;
+    unsigned long long steadyUnits = 0;
     for (auto _ : state)
     {
         unsigned long long const before = g_allocations.load();
@@ -698,7 +720,8 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
         Reading const read = readEssence(kind, essenceBuffer);
         Clock::time_point const t1 = Clock::now();
         allocations += g_allocations.load() - before;
-        units += read.units;
+        steadyAllocations += read.steadyAllocations;
+        steadyUnits += read.units - std::min(read.units, WARM_UNITS);
         unsigned long long const raw = readSyscall(path, buffer);
         Clock::time_point const t2 = Clock::now();
         readerTime += t1 - t0;
@@ -717,7 +740,8 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
                                     std::chrono::duration<double>(readerTime).count();
     state.counters["read(2) GB/s"] =
         iterations * static_cast<double>(fileSize(path)) / 1e9 / std::chrono::duration<double>(rawTime).count();
-    state.counters["allocs per unit"] = static_cast<double>(allocations) / static_cast<double>(units);
+    state.counters["steady allocs per unit"] =
+        static_cast<double>(steadyAllocations) / static_cast<double>(std::max(steadyUnits, 1ULL));
     state.counters["allocs"] = static_cast<double>(allocations) / iterations;
 }
 

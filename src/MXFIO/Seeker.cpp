@@ -775,13 +775,18 @@ Templates::Rational<long long> Seeker::posTableValue(long long editUnit, unsigne
     Impl::ElementMap::const_iterator const element = d.elements_.find(trackNumber & TRACK_MASK);
     if (element == d.elements_.end())
         return Templates::Rational<long long>(0, 1);
+    // An element without a pos-table index (every sound and picture of a
+    // constant byte count) needs no look at the index: asked at every edit
+    // unit, the lookup would cost more than the element's delivery.
+    int const k = element->second.deltaEntry.posTableIndex();
+    if (k <= 0)
+        return Templates::Rational<long long>(0, 1);
     SharedIndexSegment segment;
     unsigned int r = 0;
     if (!d.indexEntryOf(editUnit, segment, r))
         return Templates::Rational<long long>(0, 1);
     IndexTables::IndexEntry const& entry = segment->indexEntry(r);
-    int const k = element->second.deltaEntry.posTableIndex();
-    if (k > 0 && k <= entry.posTableCount())
+    if (k <= entry.posTableCount())
     {
         Templates::Rational<int> const value = entry.posTable(static_cast<unsigned char>(k - 1));
         return Templates::Rational<long long>(value.num, value.den);
