@@ -22,8 +22,11 @@ namespace File
 namespace
 {
 
-// The buffer of a reading file when no size is asked for.
-unsigned long const DEFAULT_BUFFER_SIZE = 65536;
+// The buffer of a reading file when no size is asked for. Sound read a
+// picture period at a time (some 10 KB) passes through it: a quarter of a
+// megabyte makes the system calls rare enough that the copy out of the
+// buffer, which stays in the core's second-level cache, is all they cost.
+unsigned long const DEFAULT_BUFFER_SIZE = 256 * 1024;
 // What a fill asks for after a jump (when the buffer is larger).
 unsigned long const MINIMUM_FILL_SIZE = 4096;
 // Fills start on a multiple of this in the file, into a buffer that starts
