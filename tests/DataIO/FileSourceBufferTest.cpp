@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -117,6 +118,82 @@ TEST_F(FileSourceBuffer, EveryMoveDeliversTheBytesOfTheFile)
             ASSERT_EQ(size - position, source.remaining());
             ASSERT_EQ(position == size, source.endOfStream());
         }
+    }
+}
+
+namespace
+{
+
+// What this process has read through system calls so far: bytes and calls.
+struct SystemReads
+{
+    unsigned long long bytes = 0;
+    unsigned long long calls = 0;
+};
+
+SystemReads systemReads()
+{
+    SystemReads r;
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    unsigned long long value = 0;
+    while (io >> name >> value)
+    {
+        if (name == "rchar:")
+            r.bytes = value;
+        else if (name == "syscr:")
+            r.calls = value;
+    }
+    return r;
+}
+
+} // namespace
+
+// Reading a file front to back in small pieces fills the whole buffer at a
+// time, while a walk that reads each element's key and length and skips its
+// value reads little more than the keys, although every key lies just behind
+// what the buffer held: the skipped bytes are no sign of reading on.
+TEST_F(FileSourceBuffer, FillsGrowOnlyWhileTheBytesAreRead)
+{
+    if (!std::ifstream("/proc/self/io"))
+        GTEST_SKIP() << "no /proc/self/io here";
+    std::size_t const element = 65536;
+    std::size_t const count = 128;
+    std::wstring const path = makeFile("walk.bin", element * count);
+    struct Case
+    {
+        char const* what;
+        std::size_t piece; // read, then skip the rest of the element
+        bool skipRest;
+        unsigned long long mostBytes; // read through the system
+        unsigned long long mostCalls;
+    };
+    Case const cases[] = {
+        {"read through", 1000, false, element * count + 2 * element, count + 16},
+        {"keys only", 20, true, count * 2 * 4096 + element, count + 16},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FileDataSource source(path.c_str(), static_cast<int>(element));
+        std::vector<unsigned char> piece(c.piece);
+        SystemReads const before = systemReads();
+        std::size_t at = 0;
+        while (at < element * count)
+        {
+            std::size_t const n = std::min(c.piece, element * count - at);
+            ASSERT_EQ(n, source.read(piece.data(), n));
+            ASSERT_EQ(0, std::memcmp(piece.data(), bytes_.data() + at, n)) << at;
+            at += n;
+            if (c.skipRest)
+            {
+                ASSERT_EQ(element - n, source.skip(element - n));
+                at += element - n;
+            }
+        }
+        SystemReads const after = systemReads();
+        EXPECT_LE(after.bytes - before.bytes, c.mostBytes);
+        EXPECT_LE(after.calls - before.calls, c.mostCalls);
     }
 }
 

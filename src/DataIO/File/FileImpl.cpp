@@ -64,7 +64,7 @@ unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
 
 FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
     : currentPosition_(0), file_(nullptr), length_(0), descriptor_(-1), buffer_(nullptr), bufferMemory_(nullptr),
-      bufferSize_(0), bufferStart_(0), bufferFill_(0), fillSize_(0)
+      bufferSize_(0), bufferStart_(0), bufferFill_(0), fillSize_(0), bufferTaken_(0)
 {
     if (path == nullptr)
         path = L"";
@@ -175,10 +175,11 @@ void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
     }
     if (bufferFill_ != 0)
     {
-        // Reading on from (about) where the buffer ended asks for more next
-        // time; a jump for less.
+        // Reading on from (about) where the buffer ended, having read most
+        // of it, asks for more next time; a jump or a buffer passed over for
+        // less.
         unsigned long long const end = bufferStart_ + bufferFill_;
-        if (offset >= end && offset - end < bufferFill_)
+        if (offset >= end && offset - end < bufferFill_ && bufferTaken_ >= bufferFill_ / 2)
             fillSize_ = fillSize_ > bufferSize_ / 2 ? bufferSize_ : fillSize_ * 2;
         else
             fillSize_ = std::min(bufferSize_, MINIMUM_FILL_SIZE);
@@ -196,6 +197,7 @@ void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
     ask = std::min(ask, length_ - start);
     // Nothing stale survives a failed read.
     bufferFill_ = 0;
+    bufferTaken_ = 0;
     bufferStart_ = start;
     bufferFill_ = readAt(buffer_, ask, start);
 }
@@ -227,6 +229,7 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
     {
         done = std::min(wanted, bufferFill_ - offset);
         std::memcpy(buffer, buffer_ + offset, static_cast<std::size_t>(done));
+        bufferTaken_ += done;
     }
     while (done < wanted)
     {
@@ -246,6 +249,7 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
             break;
         unsigned long long const part = std::min(rest, bufferFill_ - lead);
         std::memcpy(buffer + done, buffer_ + lead, static_cast<std::size_t>(part));
+        bufferTaken_ += part;
         done += part;
     }
     currentPosition_ += done;

@@ -87,6 +87,7 @@ public:
         {
             copySmall(buffer, buffer_ + offset, static_cast<std::size_t>(howMuch));
             currentPosition_ += howMuch;
+            bufferTaken_ += howMuch;
             return howMuch;
         }
         return FileImpl::read(buffer, howMuch);
@@ -160,6 +161,10 @@ private:
     // read front to back, less after a jump, so that a walk that skips large
     // values does not read most of each buffer for nothing.
     unsigned long fillSize_;
+    // The bytes handed out of the buffer since its last fill. A buffer whose
+    // bytes were mostly passed over (a walk that skips each value, landing
+    // just behind the buffer) is no sign of reading front to back.
+    unsigned long long bufferTaken_;
 };
 
 } // namespace File
