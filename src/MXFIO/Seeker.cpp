@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <unordered_map>
 #include <memory>
 
 namespace Kavrel
@@ -126,7 +127,9 @@ public:
     SharedIndexSegment firstSegment_;
     // Stream offsets of constant-byte-count segments already worked out,
     // so that a chain of them is summed once and not on every lookup.
-    mutable std::map<Segment const*, unsigned long long> segmentStarts_;
+    // Hashed: a lookup among thousands of chained segments costs one probe,
+    // not a walk down a tree that no longer fits the caches.
+    mutable std::unordered_map<Segment const*, unsigned long long> segmentStarts_;
 
     DataIO::RandomAccessDataSource& source() const { return reader_.source(); }
 
@@ -374,6 +377,13 @@ bool Seeker::Impl::segmentStartByteOffset(Segment const& segment, unsigned long 
 {
     KAVREL_ASSERT(isConstantByteCount(segment), "segment.indexEntryCount () == 0 && segment.editUnitByteCount () != "
                                                 "0 && segment.editUnitByteCount () -> value () != 0");
+    std::unordered_map<Segment const*, unsigned long long>::const_iterator const known =
+        segmentStarts_.find(&segment);
+    if (known != segmentStarts_.end())
+    {
+        offset = known->second;
+        return true;
+    }
     // Walk back to a segment whose start is known (one starting at 0, or
     // one worked out before), then sum forward, remembering every start on
     // the way: a chain of segments is summed once, not on every lookup.
