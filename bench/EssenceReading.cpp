@@ -598,15 +598,22 @@ struct Opened
     S::Preface* preface;
 };
 
+/// The caller's memory that values are read into.
+struct Window
+{
+    unsigned char* data;
+    std::size_t size;
+};
+
 /// Reads the packet's value into buffer with KLV::Value::read, in pieces of
 /// at most the buffer's size: the bytes read.
-unsigned long long readValue(K::KLV::Packet& packet, Bytes& buffer)
+unsigned long long readValue(K::KLV::Packet& packet, Window const& buffer)
 {
     K::KLV::Value& value = packet.value();
     unsigned long long total = 0;
     for (;;)
     {
-        unsigned long long const got = value.read(buffer.data(), buffer.size());
+        unsigned long long const got = value.read(buffer.data, buffer.size);
         if (got == 0)
             return total;
         total += got;
@@ -645,7 +652,7 @@ struct Reading
 
 /// Every element of every track through the essence reader of the file's
 /// source package, sound a picture period at a time.
-Reading readEssence(FileKind const& kind, Bytes& buffer)
+Reading readEssence(FileKind const& kind, Window const& buffer)
 {
     Opened f(kind);
     K::MXFIO::EssenceReader essence(f.reader, *f.preface, *f.preface->contentStorage()->package(0u), false, true,
@@ -665,7 +672,7 @@ Reading readEssence(FileKind const& kind, Bytes& buffer)
 
 /// The one clip element through the element reader of a content-storage
 /// reader, its value read a picture period at a time.
-Reading readClipElement(FileKind const& kind, Bytes& buffer)
+Reading readClipElement(FileKind const& kind, Window const& buffer)
 {
     Opened f(kind);
     K::MXFIO::ContentStorageReader csr(f.reader, *f.preface->contentStorage()->essenceContainerData(0u), false,
@@ -681,7 +688,7 @@ Reading readClipElement(FileKind const& kind, Bytes& buffer)
             return r.ended();
         for (;;)
         {
-            unsigned long long const got = record.packet->value().read(buffer.data(), buffer.size());
+            unsigned long long const got = record.packet->value().read(buffer.data, buffer.size);
             if (got == 0)
                 break;
             r.delivered(got);
@@ -689,15 +696,49 @@ Reading readClipElement(FileKind const& kind, Bytes& buffer)
     }
 }
 
-typedef Reading (*ReadFunction)(FileKind const&, Bytes&);
+typedef Reading (*ReadFunction)(FileKind const&, Window const&);
+
+/// Where the caller's buffer lies against the values it receives.
+enum Placement
+{
+    /// Where a std::vector of its size puts it.
+    AS_ALLOCATED,
+    /// 16 bytes past the first value's offset modulo the page size, where
+    /// the kernel's copy is slowest (every picture of a frame file has that
+    /// offset modulo the page size).
+    SLOW_DISTANCE
+};
 
 /// The caller's buffer: a picture, or a picture period of sound.
-Bytes callerBuffer(FileKind const& kind)
+class CallerBuffer
 {
-    return Bytes(kind.clip ? SOUND_VALUE : PICTURE_KLV - 20);
-}
+public:
+    CallerBuffer(FileKind const& kind, Placement placement)
+        : bytes_((kind.clip ? SOUND_VALUE : PICTURE_KLV - 20) + (placement == AS_ALLOCATED ? 0 : 8192))
+    {
+        std::size_t const size = static_cast<std::size_t>(kind.clip ? SOUND_VALUE : PICTURE_KLV - 20);
+        unsigned char* data = bytes_.data();
+        if (placement == SLOW_DISTANCE)
+        {
+            std::unique_ptr<K::Metadata::PartitionMetadata> metadata = describe(kind);
+            Layout const l = layoutOf(kind, *metadata);
+            unsigned long long const value =
+                l.headerSize + SeekingFiles::pack(3, 0, 0, 0, 0, 0, 0, 1).size() + l.fillSize + (kind.clip ? 25 : 20);
+            std::uintptr_t const address = reinterpret_cast<std::uintptr_t>(data);
+            std::uintptr_t const want = (value + 16) % 4096;
+            data += (want + 4096 - address % 4096) % 4096;
+        }
+        window_.data = data;
+        window_.size = size;
+    }
+    Window const& window() const { return window_; }
 
-void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction readEssence)
+private:
+    Bytes bytes_;
+    Window window_;
+};
+
+void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction readEssence, Placement placement)
 {
     typedef std::chrono::steady_clock Clock;
     if (!prepare(kind))
@@ -707,7 +748,7 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     }
     std::string const path = pathOf(kind);
     AlignedBuffer buffer(READ_SIZE);
-    Bytes essenceBuffer = callerBuffer(kind);
+    CallerBuffer const essenceBuffer(kind, placement);
     Clock::duration readerTime{};
     Clock::duration rawTime{};
     unsigned long long allocations = 0;
@@ -717,7 +758,7 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     {
         unsigned long long const before = g_allocations.load();
         Clock::time_point const t0 = Clock::now();
-        Reading const read = readEssence(kind, essenceBuffer);
+        Reading const read = readEssence(kind, essenceBuffer.window());
         Clock::time_point const t1 = Clock::now();
         allocations += g_allocations.load() - before;
         steadyAllocations += read.steadyAllocations;
@@ -726,7 +767,7 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
         Clock::time_point const t2 = Clock::now();
         readerTime += t1 - t0;
         rawTime += t2 - t1;
-        benchmark::DoNotOptimize(essenceBuffer.data());
+        benchmark::DoNotOptimize(essenceBuffer.window().data);
         benchmark::DoNotOptimize(buffer.data);
         if (read.bytes != kind.essenceBytes() || raw != fileSize(path))
         {
@@ -745,14 +786,14 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     state.counters["allocs"] = static_cast<double>(allocations) / iterations;
 }
 
-void BM_EssenceReader(benchmark::State& state, FileKind const& kind)
+void BM_EssenceReader(benchmark::State& state, FileKind const& kind, Placement placement)
 {
-    besideRead(state, kind, &readEssence);
+    besideRead(state, kind, &readEssence, placement);
 }
 
 void BM_ElementReader(benchmark::State& state, FileKind const& kind)
 {
-    besideRead(state, kind, &readClipElement);
+    besideRead(state, kind, &readClipElement, AS_ALLOCATED);
 }
 
 /// The peak resident set, in bytes, since it was last reset.
@@ -782,7 +823,7 @@ void BM_PeakMemory(benchmark::State& state, FileKind const& small, FileKind cons
         state.SkipWithError("cannot create the files");
         return;
     }
-    Bytes buffer = callerBuffer(small);
+    CallerBuffer const buffer(small, AS_ALLOCATED);
     double peaks[2] = {0, 0};
     for (auto _ : state)
     {
@@ -794,7 +835,7 @@ void BM_PeakMemory(benchmark::State& state, FileKind const& small, FileKind cons
                 state.SkipWithError("cannot reset the peak resident set");
                 return;
             }
-            Reading const read = readEssence(*kinds[i], buffer);
+            Reading const read = readEssence(*kinds[i], buffer.window());
             peaks[i] = std::max(peaks[i], peakResident());
             if (read.bytes != kinds[i]->essenceBytes())
             {
@@ -808,9 +849,16 @@ void BM_PeakMemory(benchmark::State& state, FileKind const& small, FileKind cons
     state.counters["ratio"] = peaks[1] / peaks[0];
 }
 
-BENCHMARK_CAPTURE(BM_EssenceReader, Frame, FRAME)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_EssenceReader, Interleaved, INTERLEAVED)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_EssenceReader, ClipEmulated, CLIP_INDEXED)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EssenceReader, Frame, FRAME, AS_ALLOCATED)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EssenceReader, FrameAtSlowDistance, FRAME, SLOW_DISTANCE)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_EssenceReader, Interleaved, INTERLEAVED, AS_ALLOCATED)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_EssenceReader, ClipEmulated, CLIP_INDEXED, AS_ALLOCATED)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ElementReader, ClipWrapped, CLIP_BARE)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PeakMemory, Frame, FRAME, FRAME_2G)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PeakMemory, ClipEmulated, CLIP_INDEXED, CLIP_INDEXED_2G)

@@ -197,6 +197,64 @@ TEST_F(FileSourceBuffer, FillsGrowOnlyWhileTheBytesAreRead)
     }
 }
 
+// A large read lands whole and in place whatever the distance of the
+// caller's memory to the file position modulo the page size (a few bytes
+// past it is read shifted and moved back), touches no byte around the
+// destination, and ends early where a file cut behind the source ends.
+TEST_F(FileSourceBuffer, LargeReadsLandInPlaceAtEveryDistance)
+{
+    std::size_t const size = 300000;
+    struct Case
+    {
+        std::size_t position;
+        std::size_t distance; // destination minus position, modulo 4096
+        std::size_t length;
+        std::size_t cutTo; // the file's size once opened (0: not cut)
+    };
+    // The cuts end in the shifted part, in the last 64 bytes read on their
+    // own, and just before them.
+    Case const cases[] = {
+        {0, 0, 200000, 0},
+        {0, 1, 200000, 0},
+        {5, 16, 200000, 0},
+        {4096, 63, 65536, 0},
+        {100, 64, 200000, 0},
+        {7, 4095, 200000, 0},
+        {10, 20, 65536, 0},
+        {1000, 16, 200000, 150000},
+        {1000, 16, 200000, 201000 - 10},
+        {1000, 16, 200000, 201000 - 64},
+        {1000, 16, 200000, 201000 - 65},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.position << " " << c.distance << " " << c.length << " " << c.cutTo);
+        // A file of its own: a cut one is not made whole again.
+        std::wstring const path = makeFile("straight.bin", size);
+        FileDataSource source(path.c_str(), 4096);
+        if (c.cutTo != 0)
+        {
+            ASSERT_EQ(0, ::truncate(files_.back().c_str(), static_cast<off_t>(c.cutTo)));
+        }
+        ASSERT_EQ(c.position, source.seek(c.position));
+        std::vector<unsigned char> memory(c.length + 3 * 4096, 0xa5);
+        std::uintptr_t const base = reinterpret_cast<std::uintptr_t>(memory.data()) + 4096;
+        std::size_t const lead =
+            static_cast<std::size_t>((c.position + c.distance + 4096 * 2 - base % 4096) % 4096) + 4096;
+        unsigned char* const destination = memory.data() + lead;
+        ASSERT_EQ(c.distance, (reinterpret_cast<std::uintptr_t>(destination) - c.position) % 4096);
+        std::size_t const expected =
+            c.cutTo == 0 ? c.length : std::min(c.length, c.cutTo > c.position ? c.cutTo - c.position : 0);
+        EXPECT_EQ(expected, source.read(destination, c.length));
+        EXPECT_EQ(c.position + expected, source.absoluteOffset());
+        EXPECT_EQ(0, std::memcmp(destination, bytes_.data() + c.position, expected));
+        for (std::size_t i = 0; i < lead; ++i)
+            ASSERT_EQ(0xa5, memory[i]) << "before, at " << i;
+        for (std::size_t i = lead + c.length; i < memory.size(); ++i)
+            ASSERT_EQ(0xa5, memory[i]) << "after, at " << i;
+    }
+}
+
 // A skip or a seek that lands inside the buffered bytes takes them from the
 // buffer: a byte changed on disk meanwhile is not seen there, while a seek
 // far away reads the file again.

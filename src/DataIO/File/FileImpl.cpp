@@ -36,6 +36,12 @@ unsigned long const MINIMUM_FILL_SIZE = 4096;
 // (loads that seem to depend on the stores just made), and an essence
 // element's value rarely starts on a page.
 unsigned long const FILL_ALIGNMENT = 4096;
+// Distances (destination minus source, modulo FILL_ALIGNMENT) below this
+// make the kernel's copy slow; SHIFT moves a read out of them.
+std::uintptr_t const SLOW_DISTANCE = 64;
+unsigned long long const SHIFT = 64;
+// Below this a read is not worth the second system call.
+unsigned long long const STRAIGHT_SHIFT_MINIMUM = 65536;
 // The most that one system read is asked for (Linux moves at most about
 // 2 GiB at once).
 unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
@@ -164,6 +170,26 @@ unsigned long long FileImpl::readAt(unsigned char* buffer, unsigned long long ho
     return done;
 }
 
+unsigned long long FileImpl::readStraight(unsigned char* buffer, unsigned long long howMuch,
+                                         unsigned long long offset)
+{
+    // The kernel copies a page-cache page to memory that lies a few bytes
+    // past it modulo the page size several times slower than to any other
+    // place (each load waits for the stores just made). Such a read lands
+    // SHIFT bytes further on and is moved back in place, the last SHIFT
+    // bytes read on their own: the move costs far less than the slow copy.
+    std::uintptr_t const distance =
+        (reinterpret_cast<std::uintptr_t>(buffer) - static_cast<std::uintptr_t>(offset)) % FILL_ALIGNMENT;
+    if (distance == 0 || distance >= SLOW_DISTANCE || howMuch < STRAIGHT_SHIFT_MINIMUM)
+        return readAt(buffer, howMuch, offset);
+    unsigned long long const head = howMuch - SHIFT;
+    unsigned long long const got = readAt(buffer + SHIFT, head, offset);
+    std::memmove(buffer, buffer + SHIFT, static_cast<std::size_t>(got));
+    if (got < head)
+        return got; // the file ended early
+    return got + readAt(buffer + head, SHIFT, offset + head);
+}
+
 void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
 {
     if (buffer_ == nullptr)
@@ -238,7 +264,7 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
         if (rest >= bufferSize_)
         {
             // Large reads go to the caller's memory without a detour.
-            done += readAt(buffer + done, rest, position);
+            done += readStraight(buffer + done, rest, position);
             break;
         }
         fill(position, rest);

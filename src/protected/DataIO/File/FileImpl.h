@@ -140,6 +140,9 @@ private:
     // Up to howMuch bytes of the file from offset on, straight from the
     // descriptor; fewer only at the end of the file.
     unsigned long long readAt(unsigned char* buffer, unsigned long long howMuch, unsigned long long offset);
+    // readAt for a large read into the caller's memory, out of the way of
+    // the distances to the page cache at which the kernel copies slowly.
+    unsigned long long readStraight(unsigned char* buffer, unsigned long long howMuch, unsigned long long offset);
     // Refills the buffer with the bytes from offset on, at least atLeast of
     // them unless the file ends first.
     void fill(unsigned long long offset, unsigned long long atLeast);
