@@ -197,15 +197,17 @@ TEST_F(FileSourceBuffer, FillsGrowOnlyWhileTheBytesAreRead)
     }
 }
 
-// A large read lands whole and in place whatever the distance of the
-// caller's memory to the file position modulo the page size (a few bytes
-// past it is read shifted and moved back), touches no byte around the
-// destination, and ends early where a file cut behind the source ends.
-TEST_F(FileSourceBuffer, LargeReadsLandInPlaceAtEveryDistance)
+// A read lands whole and in place whatever the distance of the caller's
+// memory to the file position modulo the page size (a few bytes past it, a
+// large read is read shifted and moved back, and a copy out of the buffer
+// runs back to front), touches no byte around the destination, and ends
+// early where a file cut behind the source ends.
+TEST_F(FileSourceBuffer, ReadsLandInPlaceAtEveryDistance)
 {
     std::size_t const size = 300000;
     struct Case
     {
+        int buffer; // of the source: 4096 reads straight, 262144 through it
         std::size_t position;
         std::size_t distance; // destination minus position, modulo 4096
         std::size_t length;
@@ -214,24 +216,32 @@ TEST_F(FileSourceBuffer, LargeReadsLandInPlaceAtEveryDistance)
     // The cuts end in the shifted part, in the last 64 bytes read on their
     // own, and just before them.
     Case const cases[] = {
-        {0, 0, 200000, 0},
-        {0, 1, 200000, 0},
-        {5, 16, 200000, 0},
-        {4096, 63, 65536, 0},
-        {100, 64, 200000, 0},
-        {7, 4095, 200000, 0},
-        {10, 20, 65536, 0},
-        {1000, 16, 200000, 150000},
-        {1000, 16, 200000, 201000 - 10},
-        {1000, 16, 200000, 201000 - 64},
-        {1000, 16, 200000, 201000 - 65},
+        {4096, 0, 0, 200000, 0},
+        {4096, 0, 1, 200000, 0},
+        {4096, 5, 16, 200000, 0},
+        {4096, 4096, 63, 65536, 0},
+        {4096, 100, 64, 200000, 0},
+        {4096, 7, 4095, 200000, 0},
+        {4096, 10, 20, 65536, 0},
+        {4096, 1000, 16, 200000, 150000},
+        {4096, 1000, 16, 200000, 201000 - 10},
+        {4096, 1000, 16, 200000, 201000 - 64},
+        {4096, 1000, 16, 200000, 201000 - 65},
+        {262144, 0, 1, 11520, 0},
+        {262144, 25, 16, 11520, 0},
+        {262144, 4000, 63, 11520, 0},
+        {262144, 4000, 64, 11520, 0},
+        {262144, 77, 16, 1000, 0},
+        {262144, 3, 31, 200000, 0},
+        {262144, 250000, 16, 20000, 0}, // across the end of the first fill
     };
     for (Case const& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.position << " " << c.distance << " " << c.length << " " << c.cutTo);
+        SCOPED_TRACE(testing::Message() << c.buffer << " " << c.position << " " << c.distance << " " << c.length
+                                        << " " << c.cutTo);
         // A file of its own: a cut one is not made whole again.
         std::wstring const path = makeFile("straight.bin", size);
-        FileDataSource source(path.c_str(), 4096);
+        FileDataSource source(path.c_str(), c.buffer);
         if (c.cutTo != 0)
         {
             ASSERT_EQ(0, ::truncate(files_.back().c_str(), static_cast<off_t>(c.cutTo)));

@@ -190,6 +190,19 @@ unsigned long long FileImpl::readStraight(unsigned char* buffer, unsigned long l
     return got + readAt(buffer + head, SHIFT, offset + head);
 }
 
+void FileImpl::copyBackward(unsigned char* to, unsigned char const* from, std::size_t size)
+{
+    std::size_t left = size;
+    while (left >= 64)
+    {
+        left -= 64;
+        unsigned char block[64];
+        std::memcpy(block, from + left, 64);
+        std::memcpy(to + left, block, 64);
+    }
+    std::memcpy(to, from, left);
+}
+
 void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
 {
     if (buffer_ == nullptr)
@@ -254,7 +267,7 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
     if (currentPosition_ >= bufferStart_ && offset < bufferFill_)
     {
         done = std::min(wanted, bufferFill_ - offset);
-        std::memcpy(buffer, buffer_ + offset, static_cast<std::size_t>(done));
+        copyOut(buffer, buffer_ + offset, static_cast<std::size_t>(done));
         bufferTaken_ += done;
     }
     while (done < wanted)
@@ -274,7 +287,7 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
         if (bufferFill_ <= lead)
             break;
         unsigned long long const part = std::min(rest, bufferFill_ - lead);
-        std::memcpy(buffer + done, buffer_ + lead, static_cast<std::size_t>(part));
+        copyOut(buffer + done, buffer_ + lead, static_cast<std::size_t>(part));
         bufferTaken_ += part;
         done += part;
     }

@@ -106,7 +106,7 @@ private:
     {
         if (size > 16)
         {
-            std::memcpy(to, from, size);
+            copyOut(to, from, size);
             return;
         }
         std::size_t done = 0;
@@ -134,6 +134,21 @@ private:
         if (size & 1)
             to[done] = from[done];
     }
+
+    // memcpy out of the buffer, except to memory that lies a few bytes past
+    // the source modulo the page size: copied front to back there, each load
+    // waits for the stores just made and the copy runs several times slower,
+    // so such a copy runs back to front.
+    static void copyOut(unsigned char* to, unsigned char const* from, std::size_t size)
+    {
+        std::uintptr_t const distance =
+            (reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from)) % 4096;
+        if (size < 1024 || distance == 0 || distance >= 64)
+            std::memcpy(to, from, size);
+        else
+            copyBackward(to, from, size);
+    }
+    static void copyBackward(unsigned char* to, unsigned char const* from, std::size_t size);
 
     unsigned long long seekStream(unsigned long long position);
 
