@@ -3,7 +3,9 @@
 // buffer, beside read(2) of the same file into one reused buffer in the same
 // run:
 //  - Frame: 512 frame-wrapped pictures of 1 MiB (512 MiB) with a constant
-//    edit-unit byte count, through the essence reader;
+//    edit-unit byte count, through the essence reader; FrameAtSlowDistance
+//    the same into a buffer 16 bytes past the pictures' file offset modulo
+//    the page size, where the kernel's copy is slowest;
 //  - Interleaved: the same pictures, each followed by two frame-wrapped
 //    sound elements of 11,520 bytes (1,920 samples of 48 kHz 24-bit stereo),
 //    with a constant byte count and delta entries, all three tracks through
@@ -14,7 +16,9 @@
 //  - ClipWrapped: the same clip without an index: the element reader
 //    delivers the one element, whose value is read 11,520 bytes at a time.
 // The counter "ratio" is the read(2) time (2 MiB blocks into a page-aligned
-// buffer) over the reader's time (aim: at least 0.9, 0.8 interleaved);
+// buffer) over the reader's time (aim: at least 0.9, 0.8 interleaved),
+// "ratio same block" the same with read(2) in blocks of the client's read
+// size (at least 64 KiB);
 // "steady allocs per unit" counts the allocations through the library's
 // memory manager and operator new per delivered unit after the first 16
 // (aim: 0); "allocs" those of a whole reading, opening included.
@@ -749,8 +753,12 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     std::string const path = pathOf(kind);
     AlignedBuffer buffer(READ_SIZE);
     CallerBuffer const essenceBuffer(kind, placement);
+    // read(2) in blocks of the client's read size (at least 64 KiB, below
+    // which system calls would dominate).
+    AlignedBuffer sameBlock(std::max<std::size_t>(essenceBuffer.window().size, 65536));
     Clock::duration readerTime{};
     Clock::duration rawTime{};
+    Clock::duration sameBlockTime{};
     unsigned long long allocations = 0;
     unsigned long long steadyAllocations = 0;
     unsigned long long steadyUnits = 0;
@@ -765,11 +773,15 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
         steadyUnits += read.units - std::min(read.units, WARM_UNITS);
         unsigned long long const raw = readSyscall(path, buffer);
         Clock::time_point const t2 = Clock::now();
+        unsigned long long const rawSameBlock = readSyscall(path, sameBlock);
+        Clock::time_point const t3 = Clock::now();
         readerTime += t1 - t0;
         rawTime += t2 - t1;
+        sameBlockTime += t3 - t2;
         benchmark::DoNotOptimize(essenceBuffer.window().data);
         benchmark::DoNotOptimize(buffer.data);
-        if (read.bytes != kind.essenceBytes() || raw != fileSize(path))
+        benchmark::DoNotOptimize(sameBlock.data);
+        if (read.bytes != kind.essenceBytes() || raw != fileSize(path) || rawSameBlock != raw)
         {
             state.SkipWithError("short read");
             return;
@@ -777,6 +789,8 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     }
     double const iterations = static_cast<double>(state.iterations());
     state.counters["ratio"] = static_cast<double>(rawTime.count()) / static_cast<double>(readerTime.count());
+    state.counters["ratio same block"] =
+        static_cast<double>(sameBlockTime.count()) / static_cast<double>(readerTime.count());
     state.counters["reader GB/s"] = iterations * static_cast<double>(kind.essenceBytes()) / 1e9 /
                                     std::chrono::duration<double>(readerTime).count();
     state.counters["read(2) GB/s"] =
