@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,34 @@ TEST_F(FileSourceBuffer, FillsGrowOnlyWhileTheBytesAreRead)
         EXPECT_LE(after.bytes - before.bytes, c.mostBytes);
         EXPECT_LE(after.calls - before.calls, c.mostCalls);
     }
+}
+
+// Every read of a slice source is one system read straight into the block
+// it hands over, whatever the buffer a file source has by default: the
+// bytes are copied once.
+TEST_F(FileSourceBuffer, SliceSourceReadsStraightIntoItsBlocks)
+{
+    if (!std::ifstream("/proc/self/io"))
+        GTEST_SKIP() << "no /proc/self/io here";
+    std::size_t const size = 64 * 65536 + 100;
+    std::wstring const path = makeFile("slices.bin", size);
+    FileSliceSource source(path.c_str(), 0, 0);
+    SystemReads const before = systemReads();
+    std::size_t at = 0;
+    unsigned long long slices = 0;
+    while (at < size)
+    {
+        std::unique_ptr<DataIO::Slice> slice = source.read(1);
+        ASSERT_EQ(std::min<std::size_t>(65536, size - at), slice->size());
+        ASSERT_EQ(0, std::memcmp(slice->begin(), bytes_.data() + at, slice->size())) << at;
+        at += slice->size();
+        ++slices;
+    }
+    SystemReads const after = systemReads();
+    // Reading the counters costs two calls and a few hundred bytes of its own.
+    EXPECT_LE(after.bytes - before.bytes, size + 4096);
+    EXPECT_GE(after.calls - before.calls, slices);
+    EXPECT_LE(after.calls - before.calls, slices + 4);
 }
 
 // A read lands whole and in place whatever the distance of the caller's
