@@ -349,8 +349,8 @@ std::unique_ptr<K::Metadata::PartitionMetadata> describe(FileKind const& kind)
             multiple->addSubDescriptor(0, picture);
             for (unsigned int n = 1; n <= kind.sounds; ++n)
             {
-                S::TimelineTrack* sound =
-                    addTrack(m, file, 1 + n, soundTrackNumber(false, n), rate, editUnits, S::DataDefinitionULs::audio());
+                S::TimelineTrack* sound = addTrack(m, file, 1 + n, soundTrackNumber(false, n), rate, editUnits,
+                                                   S::DataDefinitionULs::audio());
                 multiple->addSubDescriptor(n, soundDescriptor(m, sound, rate, editUnits, false));
             }
             file->descriptor(multiple);
