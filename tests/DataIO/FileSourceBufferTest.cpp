@@ -198,9 +198,10 @@ TEST_F(FileSourceBuffer, FillsGrowOnlyWhileTheBytesAreRead)
     }
 }
 
-// Every read of a slice source is one system read straight into the block
-// it hands over, whatever the buffer a file source has by default: the
-// bytes are copied once.
+// Every read of a slice source goes straight into the block it hands over,
+// whatever the buffer a file source has by default: one system read per
+// block, two where the block lies a few bytes past the file position modulo
+// the page size (read shifted), and no byte read twice.
 TEST_F(FileSourceBuffer, SliceSourceReadsStraightIntoItsBlocks)
 {
     if (!std::ifstream("/proc/self/io"))
@@ -223,7 +224,7 @@ TEST_F(FileSourceBuffer, SliceSourceReadsStraightIntoItsBlocks)
     // Reading the counters costs two calls and a few hundred bytes of its own.
     EXPECT_LE(after.bytes - before.bytes, size + 4096);
     EXPECT_GE(after.calls - before.calls, slices);
-    EXPECT_LE(after.calls - before.calls, slices + 4);
+    EXPECT_LE(after.calls - before.calls, 2 * slices + 4);
 }
 
 // A read lands whole and in place whatever the distance of the caller's
