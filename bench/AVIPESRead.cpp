@@ -4,6 +4,9 @@
 //   stream (the fixture ps_mpeg2_mp2.vob repeated), payload handed out;
 // - the AVI reader walking a ~100 MB AVI file (the fixture avi_mjpeg_pcm.avi
 //   with its 'movi' chunks repeated), every chunk handed out.
+// The counter "ratio" of a parse is the read(2) time over the parser's time,
+// both measured in each iteration (aim for the PES parser with default
+// blocks: at least 0.5).
 //
 // Both files are made in /tmp when the benchmarks start and removed at exit.
 // The fixtures are found in $KAVREL_ESSENCE_DIR, else in ../shared/essence
@@ -18,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -175,6 +179,20 @@ void report(benchmark::State& state, BenchFile const& file)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
 }
 
+/// read(2) of the whole file into buffer: the bytes read.
+unsigned long long readAll(BenchFile const& file, std::vector<unsigned char>& buffer)
+{
+    int fd = ::open(file.path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    unsigned long long total = 0;
+    ssize_t got;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+        total += static_cast<unsigned long long>(got);
+    ::close(fd);
+    return total;
+}
+
 void readSyscall(benchmark::State& state, BenchFile const& file)
 {
     if (!warm(file, state))
@@ -182,12 +200,7 @@ void readSyscall(benchmark::State& state, BenchFile const& file)
     std::vector<unsigned char> buffer(READ_SIZE);
     for (auto _ : state)
     {
-        int fd = ::open(file.path.c_str(), O_RDONLY);
-        unsigned long long total = 0;
-        ssize_t got;
-        while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
-            total += static_cast<unsigned long long>(got);
-        ::close(fd);
+        unsigned long long const total = readAll(file, buffer);
         benchmark::DoNotOptimize(total);
         if (total != file.size)
             state.SkipWithError("short read");
@@ -202,14 +215,27 @@ void parseFile(benchmark::State& state, BenchFile const& file, char const* count
 {
     if (!warm(file, state))
         return;
+    typedef std::chrono::steady_clock Clock;
     double count = 0;
+    std::vector<unsigned char> buffer(READ_SIZE);
+    Clock::duration parseTime{};
+    Clock::duration readTime{};
     for (auto _ : state)
     {
-        Templates::SharedPtr<DataIO::SliceSource> source(
-            new DataIO::File::FileSliceSource(file.widePath.c_str(), static_cast<unsigned long long>(state.range(0)), 0));
-        count = parse(source);
+        Clock::time_point const t0 = Clock::now();
+        {
+            Templates::SharedPtr<DataIO::SliceSource> source(new DataIO::File::FileSliceSource(
+                file.widePath.c_str(), static_cast<unsigned long long>(state.range(0)), 0));
+            count = parse(source);
+        }
+        Clock::time_point const t1 = Clock::now();
+        benchmark::DoNotOptimize(readAll(file, buffer));
+        readTime += Clock::now() - t1;
+        parseTime += t1 - t0;
     }
     state.counters[counter] = count;
+    // read(2) of the same file in the same run over the parser's time.
+    state.counters["ratio"] = static_cast<double>(readTime.count()) / static_cast<double>(parseTime.count());
     report(state, file);
 }
 

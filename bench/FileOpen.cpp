@@ -9,7 +9,9 @@
 // Beside it, the push parser over a 256 MiB file of 64 KiB essence elements
 // in the page cache, against read(2) of the same bytes: the parser skips
 // every value, so it should cover the file at least as fast (ratio >= 1),
-// given a source whose buffer is smaller than the elements.
+// whatever the buffer of its source: a buffer whose bytes were passed over
+// is not taken for reading on. The counter "ratio" is the read(2) time over
+// the parser's time in the same run.
 //
 // The files are made under /tmp once per run and removed at the end unless
 // KAVREL_BENCH_KEEP_FILE is set. The packs are written with the library's own
@@ -273,6 +275,20 @@ void BM_WalkAllPartitions(benchmark::State& state)
 }
 BENCHMARK(BM_WalkAllPartitions)->Arg(HEADER_NAMES_FOOTER)->Arg(RIP_NAMES_FOOTER)->Unit(benchmark::kMillisecond);
 
+/// read(2) of the stream file into buffer: the bytes read.
+unsigned long long readSyscall(std::vector<unsigned char>& buffer)
+{
+    int fd = ::open(STREAM_PATH.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    unsigned long long total = 0;
+    ssize_t n;
+    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
+        total += static_cast<unsigned long long>(n);
+    ::close(fd);
+    return total;
+}
+
 void BM_PushParser(benchmark::State& state)
 {
     unsigned long long const size = makeStream();
@@ -281,22 +297,36 @@ void BM_PushParser(benchmark::State& state)
         state.SkipWithError("cannot make the stream file");
         return;
     }
+    typedef std::chrono::steady_clock Clock;
     std::wstring const path = wide(STREAM_PATH);
     int const buffer = static_cast<int>(state.range(0));
     unsigned long long items = 0;
+    std::vector<unsigned char> readBuffer(1 << 20);
+    Clock::duration parserTime{};
+    Clock::duration readTime{};
     for (auto _ : state)
     {
-        DataIO::File::FileDataSource source(path.c_str(), buffer);
-        MXFIO::SequentialReader parser(source, StructuralDictionary::shared());
-        items = 0;
-        while (parser.next(0))
-            ++items;
+        Clock::time_point const t0 = Clock::now();
+        {
+            DataIO::File::FileDataSource source(path.c_str(), buffer);
+            MXFIO::SequentialReader parser(source, StructuralDictionary::shared());
+            items = 0;
+            while (parser.next(0))
+                ++items;
+        }
+        Clock::time_point const t1 = Clock::now();
+        benchmark::DoNotOptimize(readSyscall(readBuffer));
+        readTime += Clock::now() - t1;
+        parserTime += t1 - t0;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * items));
+    // read(2) of the same file in 1 MiB blocks in the same run, over the
+    // parser's time (aim: at least 1).
+    state.counters["ratio"] = static_cast<double>(readTime.count()) / static_cast<double>(parserTime.count());
 }
-// The source's buffer: every skip over a value lands in a new buffer load, so
-// a buffer as large as the elements reads every byte after all.
+// The source's buffer: every skip over a value lands just behind a buffer
+// load, which must not make the next load as large as the elements.
 BENCHMARK(BM_PushParser)->Arg(0)->Arg(4096)->Arg(64 * 1024)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSameBytes(benchmark::State& state)
@@ -304,15 +334,7 @@ void BM_ReadSameBytes(benchmark::State& state)
     unsigned long long const size = makeStream();
     std::vector<unsigned char> buffer(1 << 20);
     for (auto _ : state)
-    {
-        int fd = ::open(STREAM_PATH.c_str(), O_RDONLY);
-        unsigned long long total = 0;
-        ssize_t n;
-        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
-            total += static_cast<unsigned long long>(n);
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+        benchmark::DoNotOptimize(readSyscall(buffer));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);

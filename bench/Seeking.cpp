@@ -4,7 +4,9 @@
 // shows in one run), and a variable index of one hour at 25 fps (90,000
 // entries in segments of 1,500). Lookups are warm (the index read and, for
 // the chain, the segment starts worked out once) and reported as time per
-// byteOffsetForEditUnit.
+// byteOffsetForEditUnit; the two chains are also timed in turn in one
+// benchmark, whose counter "growth" is the cost at 10,000 segments over that
+// at 1,000.
 //
 // Beside them, a cold partition lookup on files of 1,000 and 10,000 body
 // partitions with a RIP: a new reader and seeker each time, then the
@@ -24,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -116,6 +119,62 @@ void BM_ChainedConstantSegments(benchmark::State& state)
     state.counters["segments"] = segments;
 }
 BENCHMARK(BM_ChainedConstantSegments)->Arg(1000)->Arg(10000);
+
+/// A chain of constant-byte-count segments of 90 edit units each.
+File chain(unsigned int segments)
+{
+    Bytes index;
+    for (unsigned int i = 0; i < segments; ++i)
+        append(index, segment(90LL * i, 90, 1000 + i % 7, {}, i + 1));
+    return build(1, index);
+}
+
+/// Both chains looked up in turn in one run, 4096 random lookups at a time:
+/// "growth" is the time per lookup among 10,000 segments over that among
+/// 1,000 (aim: at most 1.3).
+void BM_ChainedConstantSegmentsGrowth(benchmark::State& state)
+{
+    typedef std::chrono::steady_clock Clock;
+    File const files[2] = {chain(1000), chain(10000)};
+    std::unique_ptr<Source> sources[2];
+    std::unique_ptr<MXFIO::Reader2> readers[2];
+    std::unique_ptr<MXFIO::Seeker> seekers[2];
+    std::vector<long long> wanted[2];
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 2; ++k)
+    {
+        sources[k].reset(new Source(files[k]));
+        readers[k].reset(new MXFIO::Reader2(*sources[k], StructuralDictionary::shared(), 65536));
+        seekers[k].reset(new MXFIO::Seeker(*readers[k], true, 1, 2, false, ProfilePtr()));
+        unsigned long long const editUnits = 90ULL * (k == 0 ? 1000 : 10000);
+        wanted[k].resize(4096);
+        unsigned long long offset = 0;
+        for (long long& e : wanted[k])
+        {
+            e = static_cast<long long>(random() % editUnits);
+            if (!seekers[k]->byteOffsetForEditUnit(e, offset))
+                state.SkipWithError("edit unit not found");
+        }
+    }
+    Clock::duration times[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k)
+        {
+            Clock::time_point const t0 = Clock::now();
+            unsigned long long offset = 0;
+            for (long long e : wanted[k])
+            {
+                seekers[k]->byteOffsetForEditUnit(e, offset);
+                benchmark::DoNotOptimize(offset);
+            }
+            times[k] += Clock::now() - t0;
+        }
+    double const lookups = static_cast<double>(state.iterations()) * 4096;
+    state.counters["ns 1000"] = std::chrono::duration<double, std::nano>(times[0]).count() / lookups;
+    state.counters["ns 10000"] = std::chrono::duration<double, std::nano>(times[1]).count() / lookups;
+    state.counters["growth"] = static_cast<double>(times[1].count()) / static_cast<double>(times[0].count());
+}
+BENCHMARK(BM_ChainedConstantSegmentsGrowth);
 
 void BM_VariableOneHourAt25(benchmark::State& state)
 {

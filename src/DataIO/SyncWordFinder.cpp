@@ -20,7 +20,10 @@ namespace
 {
 
 unsigned long long const NOT_FOUND = ~0ULL;
-unsigned long long const READ_SIZE = 65536;
+// What a search asks its source for at a time: a file source makes a block
+// of this size per system call, which is then shared by the slices handed
+// out, so it must be large enough that the calls cost little beside the copy.
+unsigned long long const READ_SIZE = 256 * 1024;
 
 // The word and mask split into their stream bytes (little-endian coding).
 struct Pattern

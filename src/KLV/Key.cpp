@@ -5,6 +5,7 @@
 #include <Kavrel/KLV/Value.h>
 
 #include "Exceptions/Raise.h"
+#include "KLV/SpareObject.h"
 
 #include <cstring>
 #include <cwchar>
@@ -113,7 +114,26 @@ private:
     }
 };
 
-Key::Key(unsigned char const* bytes) : impl_(new Impl(bytes))
+namespace
+{
+
+// A reader copies the key of every packet it hands out (a peek, the packet's
+// own); the copy takes the Impl that the last key destroyed on this thread
+// left, instead of a fresh allocation.
+typedef SpareObject<Key::Impl, true> SpareImpl;
+
+Key::Impl* implOf(unsigned char const* bytes)
+{
+    Key::Impl* impl = SpareImpl::take();
+    if (impl == nullptr)
+        return new Key::Impl(bytes);
+    std::memcpy(impl->bytes(), bytes, 16);
+    return impl;
+}
+
+} // namespace
+
+Key::Key(unsigned char const* bytes) : impl_(implOf(bytes))
 {
 }
 
@@ -130,7 +150,9 @@ Key::Key(Value& value) : impl_(new Impl)
     value.readValue(impl_->bytes(), 16);
 }
 
-Key::Key(Key const& other) = default;
+Key::Key(Key const& other) : impl_(implOf(other.impl_->bytes()))
+{
+}
 
 Key& Key::operator=(Key const& other)
 {
@@ -139,7 +161,10 @@ Key& Key::operator=(Key const& other)
     return *this;
 }
 
-Key::~Key() = default;
+Key::~Key()
+{
+    SpareImpl::give(impl_.release());
+}
 
 unsigned char const* Key::rawBuffer() const
 {

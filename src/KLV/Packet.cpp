@@ -74,7 +74,37 @@ Packet::Impl* makeImpl(Key const& key, unsigned char berLength, unsigned long lo
     return impl;
 }
 
+// The memory of a packet, kept on its own once the packet is destroyed.
+struct PacketStorage
+{
+    KAVREL_ALLOCATION_OPERATORS
+    alignas(Packet) unsigned char bytes[sizeof(Packet)];
+};
+
+typedef SpareObject<PacketStorage, true> SpareStorage;
+
 } // namespace
+
+void* Packet::operator new(std::size_t size)
+{
+    if (size != sizeof(PacketStorage))
+        return Platform::malloc_alloc::allocate(size);
+    if (PacketStorage* spare = SpareStorage::take())
+        return spare;
+    return new PacketStorage;
+}
+
+void Packet::operator delete(void* p, std::size_t size)
+{
+    if (p == nullptr)
+        return;
+    if (size != sizeof(PacketStorage))
+    {
+        Platform::malloc_alloc::deallocate(p, size);
+        return;
+    }
+    SpareStorage::give(static_cast<PacketStorage*>(p));
+}
 
 Packet::Packet(Key const& key, unsigned char berLength, unsigned long long length, DataIO::DataSource& source,
                unsigned long long keyAbsoluteOffset)

@@ -107,7 +107,12 @@ SharedIndexSegment IndexTableCompleteCache::indexSegment(long long editUnit)
         static_cast<std::size_t>(std::upper_bound(d.starts_.begin(), d.starts_.end(), editUnit) - d.starts_.begin());
     if (count == 0)
         return SharedIndexSegment();
-    long long const found = d.lastCovering(1, 0, d.leafBase_ - 1, count - 1, editUnit);
+    // In a chain of segments that follow one another, the last one starting
+    // at or before editUnit holds it: no descent of the tree is needed.
+    std::size_t const last = count - 1;
+    long long const found = d.tree_[d.leafBase_ + last] >= editUnit
+                                ? static_cast<long long>(last)
+                                : d.lastCovering(1, 0, d.leafBase_ - 1, last, editUnit);
     if (found < 0)
         return SharedIndexSegment();
     return *d.ordered_[static_cast<std::size_t>(found)];

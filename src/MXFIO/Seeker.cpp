@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <unordered_map>
 #include <memory>
 
 namespace Kavrel
@@ -129,7 +130,9 @@ public:
     SharedIndexSegment firstSegment_;
     // Stream offsets of constant-byte-count segments already worked out,
     // so that a chain of them is summed once and not on every lookup.
-    mutable std::map<Segment const*, unsigned long long> segmentStarts_;
+    // Hashed: a lookup among thousands of chained segments costs one probe,
+    // not a walk down a tree that no longer fits the caches.
+    mutable std::unordered_map<Segment const*, unsigned long long> segmentStarts_;
 
     DataIO::RandomAccessDataSource& source() const { return reader_.source(); }
 
@@ -377,6 +380,13 @@ bool Seeker::Impl::segmentStartByteOffset(Segment const& segment, unsigned long 
 {
     KAVREL_ASSERT(isConstantByteCount(segment), "segment.indexEntryCount () == 0 && segment.editUnitByteCount () != "
                                                 "0 && segment.editUnitByteCount () -> value () != 0");
+    std::unordered_map<Segment const*, unsigned long long>::const_iterator const known =
+        segmentStarts_.find(&segment);
+    if (known != segmentStarts_.end())
+    {
+        offset = known->second;
+        return true;
+    }
     // Walk back to a segment whose start is known (one starting at 0, or
     // one worked out before), then sum forward, remembering every start on
     // the way: a chain of segments is summed once, not on every lookup.
@@ -779,13 +789,18 @@ Templates::Rational<long long> Seeker::posTableValue(long long editUnit, unsigne
     Impl::ElementMap::const_iterator const element = d.elements_.find(trackNumber & TRACK_MASK);
     if (element == d.elements_.end())
         return Templates::Rational<long long>(0, 1);
+    // An element without a pos-table index (every sound and picture of a
+    // constant byte count) needs no look at the index: asked at every edit
+    // unit, the lookup would cost more than the element's delivery.
+    int const k = element->second.deltaEntry.posTableIndex();
+    if (k <= 0)
+        return Templates::Rational<long long>(0, 1);
     SharedIndexSegment segment;
     unsigned int r = 0;
     if (!d.indexEntryOf(editUnit, segment, r))
         return Templates::Rational<long long>(0, 1);
     IndexTables::IndexEntry const& entry = segment->indexEntry(r);
-    int const k = element->second.deltaEntry.posTableIndex();
-    if (k > 0 && k <= entry.posTableCount())
+    if (k <= entry.posTableCount())
     {
         Templates::Rational<int> const value = entry.posTable(static_cast<unsigned char>(k - 1));
         return Templates::Rational<long long>(value.num, value.den);

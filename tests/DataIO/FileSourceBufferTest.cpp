@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,179 @@ TEST_F(FileSourceBuffer, EveryMoveDeliversTheBytesOfTheFile)
             ASSERT_EQ(size - position, source.remaining());
             ASSERT_EQ(position == size, source.endOfStream());
         }
+    }
+}
+
+namespace
+{
+
+// What this process has read through system calls so far: bytes and calls.
+struct SystemReads
+{
+    unsigned long long bytes = 0;
+    unsigned long long calls = 0;
+};
+
+SystemReads systemReads()
+{
+    SystemReads r;
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    unsigned long long value = 0;
+    while (io >> name >> value)
+    {
+        if (name == "rchar:")
+            r.bytes = value;
+        else if (name == "syscr:")
+            r.calls = value;
+    }
+    return r;
+}
+
+} // namespace
+
+// Reading a file front to back in small pieces fills the whole buffer at a
+// time, while a walk that reads each element's key and length and skips its
+// value reads little more than the keys, although every key lies just behind
+// what the buffer held: the skipped bytes are no sign of reading on.
+TEST_F(FileSourceBuffer, FillsGrowOnlyWhileTheBytesAreRead)
+{
+    if (!std::ifstream("/proc/self/io"))
+        GTEST_SKIP() << "no /proc/self/io here";
+    std::size_t const element = 65536;
+    std::size_t const count = 128;
+    std::wstring const path = makeFile("walk.bin", element * count);
+    struct Case
+    {
+        char const* what;
+        std::size_t piece; // read, then skip the rest of the element
+        bool skipRest;
+        unsigned long long mostBytes; // read through the system
+        unsigned long long mostCalls;
+    };
+    Case const cases[] = {
+        {"read through", 1000, false, element * count + 2 * element, count + 16},
+        {"keys only", 20, true, count * 2 * 4096 + element, count + 16},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FileDataSource source(path.c_str(), static_cast<int>(element));
+        std::vector<unsigned char> piece(c.piece);
+        SystemReads const before = systemReads();
+        std::size_t at = 0;
+        while (at < element * count)
+        {
+            std::size_t const n = std::min(c.piece, element * count - at);
+            ASSERT_EQ(n, source.read(piece.data(), n));
+            ASSERT_EQ(0, std::memcmp(piece.data(), bytes_.data() + at, n)) << at;
+            at += n;
+            if (c.skipRest)
+            {
+                ASSERT_EQ(element - n, source.skip(element - n));
+                at += element - n;
+            }
+        }
+        SystemReads const after = systemReads();
+        EXPECT_LE(after.bytes - before.bytes, c.mostBytes);
+        EXPECT_LE(after.calls - before.calls, c.mostCalls);
+    }
+}
+
+// Every read of a slice source goes straight into the block it hands over,
+// whatever the buffer a file source has by default: one system read per
+// block, two where the block lies a few bytes past the file position modulo
+// the page size (read shifted), and no byte read twice.
+TEST_F(FileSourceBuffer, SliceSourceReadsStraightIntoItsBlocks)
+{
+    if (!std::ifstream("/proc/self/io"))
+        GTEST_SKIP() << "no /proc/self/io here";
+    std::size_t const size = 64 * 65536 + 100;
+    std::wstring const path = makeFile("slices.bin", size);
+    FileSliceSource source(path.c_str(), 0, 0);
+    SystemReads const before = systemReads();
+    std::size_t at = 0;
+    unsigned long long slices = 0;
+    while (at < size)
+    {
+        std::unique_ptr<DataIO::Slice> slice = source.read(1);
+        ASSERT_EQ(std::min<std::size_t>(65536, size - at), slice->size());
+        ASSERT_EQ(0, std::memcmp(slice->begin(), bytes_.data() + at, slice->size())) << at;
+        at += slice->size();
+        ++slices;
+    }
+    SystemReads const after = systemReads();
+    // Reading the counters costs two calls and a few hundred bytes of its own.
+    EXPECT_LE(after.bytes - before.bytes, size + 4096);
+    EXPECT_GE(after.calls - before.calls, slices);
+    EXPECT_LE(after.calls - before.calls, 2 * slices + 4);
+}
+
+// A read lands whole and in place whatever the distance of the caller's
+// memory to the file position modulo the page size (a few bytes past it, a
+// large read is read shifted and moved back, and a copy out of the buffer
+// runs back to front), touches no byte around the destination, and ends
+// early where a file cut behind the source ends.
+TEST_F(FileSourceBuffer, ReadsLandInPlaceAtEveryDistance)
+{
+    std::size_t const size = 300000;
+    struct Case
+    {
+        int buffer; // of the source: 4096 reads straight, 262144 through it
+        std::size_t position;
+        std::size_t distance; // destination minus position, modulo 4096
+        std::size_t length;
+        std::size_t cutTo; // the file's size once opened (0: not cut)
+    };
+    // The cuts end in the shifted part, in the last 64 bytes read on their
+    // own, and just before them.
+    Case const cases[] = {
+        {4096, 0, 0, 200000, 0},
+        {4096, 0, 1, 200000, 0},
+        {4096, 5, 16, 200000, 0},
+        {4096, 4096, 63, 65536, 0},
+        {4096, 100, 64, 200000, 0},
+        {4096, 7, 4095, 200000, 0},
+        {4096, 10, 20, 65536, 0},
+        {4096, 1000, 16, 200000, 150000},
+        {4096, 1000, 16, 200000, 201000 - 10},
+        {4096, 1000, 16, 200000, 201000 - 64},
+        {4096, 1000, 16, 200000, 201000 - 65},
+        {262144, 0, 1, 11520, 0},
+        {262144, 25, 16, 11520, 0},
+        {262144, 4000, 63, 11520, 0},
+        {262144, 4000, 64, 11520, 0},
+        {262144, 77, 16, 1000, 0},
+        {262144, 3, 31, 200000, 0},
+        {262144, 250000, 16, 20000, 0}, // across the end of the first fill
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.buffer << " " << c.position << " " << c.distance << " " << c.length
+                                        << " " << c.cutTo);
+        // A file of its own: a cut one is not made whole again.
+        std::wstring const path = makeFile("straight.bin", size);
+        FileDataSource source(path.c_str(), c.buffer);
+        if (c.cutTo != 0)
+        {
+            ASSERT_EQ(0, ::truncate(files_.back().c_str(), static_cast<off_t>(c.cutTo)));
+        }
+        ASSERT_EQ(c.position, source.seek(c.position));
+        std::vector<unsigned char> memory(c.length + 3 * 4096, 0xa5);
+        std::uintptr_t const base = reinterpret_cast<std::uintptr_t>(memory.data()) + 4096;
+        std::size_t const lead =
+            static_cast<std::size_t>((c.position + c.distance + 4096 * 2 - base % 4096) % 4096) + 4096;
+        unsigned char* const destination = memory.data() + lead;
+        ASSERT_EQ(c.distance, (reinterpret_cast<std::uintptr_t>(destination) - c.position) % 4096);
+        std::size_t const expected =
+            c.cutTo == 0 ? c.length : std::min(c.length, c.cutTo > c.position ? c.cutTo - c.position : 0);
+        EXPECT_EQ(expected, source.read(destination, c.length));
+        EXPECT_EQ(c.position + expected, source.absoluteOffset());
+        EXPECT_EQ(0, std::memcmp(destination, bytes_.data() + c.position, expected));
+        for (std::size_t i = 0; i < lead; ++i)
+            ASSERT_EQ(0xa5, memory[i]) << "before, at " << i;
+        for (std::size_t i = lead + c.length; i < memory.size(); ++i)
+            ASSERT_EQ(0xa5, memory[i]) << "after, at " << i;
     }
 }
 

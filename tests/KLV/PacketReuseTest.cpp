@@ -51,7 +51,18 @@ public:
     bool broken = false;
 };
 
+unsigned long long g_allocations = 0;
+
 } // namespace
+
+// The memory manager behind the library's objects, wrapped with the linker's
+// --wrap (see tests/CMakeLists.txt) to count its allocations.
+extern "C" void* __real__ZN6Tovrin9Framework10Management13MemoryManager8allocateEm(unsigned long size);
+extern "C" void* __wrap__ZN6Tovrin9Framework10Management13MemoryManager8allocateEm(unsigned long size)
+{
+    ++g_allocations;
+    return __real__ZN6Tovrin9Framework10Management13MemoryManager8allocateEm(size);
+}
 
 // Packets made one after the other (the common case, where the parts of the
 // last packet serve the next) and packets alive at the same time each keep
@@ -154,6 +165,36 @@ TEST(PacketReuse, AFailedValueLeavesTheNextOneSound)
     KLV::Packet packet(KLV::Key(packets(1, 0).data()), 1, 4, source, 3);
     EXPECT_EQ(4u, packet.length());
     EXPECT_EQ(3u, packet.keyAbsoluteOffset());
+}
+
+// A walk that peeks at each key and then takes the packet, each destroyed
+// before the next, as a partition's body is walked, allocates nothing once
+// the first packet has been made: the key copies and the packet itself reuse
+// the memory of the last ones.
+TEST(PacketReuse, AWalkAllocatesNothingPerPacket)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer a packet's parts are not kept";
+#endif
+    std::vector<unsigned char> const bytes = packets(40, 5);
+    DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
+    KLV::Reader reader(source);
+    unsigned long long skipped = 0;
+    unsigned long long before = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        if (i == 2)
+            before = g_allocations;
+        KLV::Key const peeked = reader.peekNextKey(skipped, 0);
+        std::unique_ptr<KLV::Packet> packet = reader.nextKLV(skipped, 0);
+        ASSERT_TRUE(packet);
+        EXPECT_EQ(peeked, packet->key());
+        EXPECT_EQ(i, packet->key()[15]);
+        unsigned char value[5] = {};
+        packet->value().readValue(value, 5);
+        EXPECT_EQ(i, value[4]);
+    }
+    EXPECT_EQ(0u, g_allocations - before);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

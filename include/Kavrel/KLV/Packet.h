@@ -18,8 +18,16 @@ namespace KLV
 /// of the value, so destroy it before reading on.
 class KAVREL_API Packet
 {
-    KAVREL_ALLOCATION_OPERATORS
 public:
+    // A reader hands out one packet after the other, each destroyed before
+    // the next is made: the memory of the last one destroyed on a thread is
+    // kept for the next instead of going back to the allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
+
     /// source must stand at the first value byte.
     Packet(Key const& key, unsigned char berLength, unsigned long long length, DataIO::DataSource& source,
            unsigned long long keyAbsoluteOffset);

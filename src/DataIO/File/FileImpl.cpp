@@ -22,8 +22,11 @@ namespace File
 namespace
 {
 
-// The buffer of a reading file when no size is asked for.
-unsigned long const DEFAULT_BUFFER_SIZE = 65536;
+// The buffer of a reading file when no size is asked for. Sound read a
+// picture period at a time (some 10 KB) passes through it: a quarter of a
+// megabyte makes the system calls rare enough that the copy out of the
+// buffer, which stays in the core's second-level cache, is all they cost.
+unsigned long const DEFAULT_BUFFER_SIZE = 256 * 1024;
 // What a fill asks for after a jump (when the buffer is larger).
 unsigned long const MINIMUM_FILL_SIZE = 4096;
 // Fills start on a multiple of this in the file, into a buffer that starts
@@ -33,6 +36,12 @@ unsigned long const MINIMUM_FILL_SIZE = 4096;
 // (loads that seem to depend on the stores just made), and an essence
 // element's value rarely starts on a page.
 unsigned long const FILL_ALIGNMENT = 4096;
+// Distances (destination minus source, modulo FILL_ALIGNMENT) below this
+// make the kernel's copy slow; SHIFT moves a read out of them.
+std::uintptr_t const SLOW_DISTANCE = 64;
+unsigned long long const SHIFT = 64;
+// Below this a read is not worth the second system call.
+unsigned long long const STRAIGHT_SHIFT_MINIMUM = 65536;
 // The most that one system read is asked for (Linux moves at most about
 // 2 GiB at once).
 unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
@@ -61,7 +70,7 @@ unsigned long long const MAXIMUM_SYSTEM_READ = 1ULL << 30;
 
 FileImpl::FileImpl(wchar_t const* path, wchar_t const* mode, int bufferSize)
     : currentPosition_(0), file_(nullptr), length_(0), descriptor_(-1), buffer_(nullptr), bufferMemory_(nullptr),
-      bufferSize_(0), bufferStart_(0), bufferFill_(0), fillSize_(0)
+      bufferSize_(0), bufferStart_(0), bufferFill_(0), fillSize_(0), bufferTaken_(0)
 {
     if (path == nullptr)
         path = L"";
@@ -161,6 +170,39 @@ unsigned long long FileImpl::readAt(unsigned char* buffer, unsigned long long ho
     return done;
 }
 
+unsigned long long FileImpl::readStraight(unsigned char* buffer, unsigned long long howMuch,
+                                         unsigned long long offset)
+{
+    // The kernel copies a page-cache page to memory that lies a few bytes
+    // past it modulo the page size several times slower than to any other
+    // place (each load waits for the stores just made). Such a read lands
+    // SHIFT bytes further on and is moved back in place, the last SHIFT
+    // bytes read on their own: the move costs far less than the slow copy.
+    std::uintptr_t const distance =
+        (reinterpret_cast<std::uintptr_t>(buffer) - static_cast<std::uintptr_t>(offset)) % FILL_ALIGNMENT;
+    if (distance == 0 || distance >= SLOW_DISTANCE || howMuch < STRAIGHT_SHIFT_MINIMUM)
+        return readAt(buffer, howMuch, offset);
+    unsigned long long const head = howMuch - SHIFT;
+    unsigned long long const got = readAt(buffer + SHIFT, head, offset);
+    std::memmove(buffer, buffer + SHIFT, static_cast<std::size_t>(got));
+    if (got < head)
+        return got; // the file ended early
+    return got + readAt(buffer + head, SHIFT, offset + head);
+}
+
+void FileImpl::copyBackward(unsigned char* to, unsigned char const* from, std::size_t size)
+{
+    std::size_t left = size;
+    while (left >= 64)
+    {
+        left -= 64;
+        unsigned char block[64];
+        std::memcpy(block, from + left, 64);
+        std::memcpy(to + left, block, 64);
+    }
+    std::memcpy(to, from, left);
+}
+
 void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
 {
     if (buffer_ == nullptr)
@@ -172,10 +214,11 @@ void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
     }
     if (bufferFill_ != 0)
     {
-        // Reading on from (about) where the buffer ended asks for more next
-        // time; a jump for less.
+        // Reading on from (about) where the buffer ended, having read most
+        // of it, asks for more next time; a jump or a buffer passed over for
+        // less.
         unsigned long long const end = bufferStart_ + bufferFill_;
-        if (offset >= end && offset - end < bufferFill_)
+        if (offset >= end && offset - end < bufferFill_ && bufferTaken_ >= bufferFill_ / 2)
             fillSize_ = fillSize_ > bufferSize_ / 2 ? bufferSize_ : fillSize_ * 2;
         else
             fillSize_ = std::min(bufferSize_, MINIMUM_FILL_SIZE);
@@ -193,6 +236,7 @@ void FileImpl::fill(unsigned long long offset, unsigned long long atLeast)
     ask = std::min(ask, length_ - start);
     // Nothing stale survives a failed read.
     bufferFill_ = 0;
+    bufferTaken_ = 0;
     bufferStart_ = start;
     bufferFill_ = readAt(buffer_, ask, start);
 }
@@ -223,7 +267,8 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
     if (currentPosition_ >= bufferStart_ && offset < bufferFill_)
     {
         done = std::min(wanted, bufferFill_ - offset);
-        std::memcpy(buffer, buffer_ + offset, static_cast<std::size_t>(done));
+        copyOut(buffer, buffer_ + offset, static_cast<std::size_t>(done));
+        bufferTaken_ += done;
     }
     while (done < wanted)
     {
@@ -232,7 +277,7 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
         if (rest >= bufferSize_)
         {
             // Large reads go to the caller's memory without a detour.
-            done += readAt(buffer + done, rest, position);
+            done += readStraight(buffer + done, rest, position);
             break;
         }
         fill(position, rest);
@@ -242,7 +287,8 @@ unsigned long long FileImpl::read(unsigned char* buffer, unsigned long long howM
         if (bufferFill_ <= lead)
             break;
         unsigned long long const part = std::min(rest, bufferFill_ - lead);
-        std::memcpy(buffer + done, buffer_ + lead, static_cast<std::size_t>(part));
+        copyOut(buffer + done, buffer_ + lead, static_cast<std::size_t>(part));
+        bufferTaken_ += part;
         done += part;
     }
     currentPosition_ += done;

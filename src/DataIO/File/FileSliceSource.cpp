@@ -27,7 +27,9 @@ class FileSliceSource::Impl final : public FileImpl
 public:
     Impl(wchar_t const* path, Templates::SharedPtr<BlockFactory> const& factory, unsigned long long minimumBlockSize,
          unsigned long long maximumBlockSize)
-        : FileImpl(path, L"rb", -1), factory_(factory),
+        // No buffer of its own: every read goes straight into the block that
+        // is handed over, whatever its size.
+        : FileImpl(path, L"rb", 0), factory_(factory),
           minimumBlockSize_(minimumBlockSize == 0 ? DEFAULT_MINIMUM_BLOCK_SIZE : minimumBlockSize),
           maximumBlockSize_(maximumBlockSize == 0 ? DEFAULT_MAXIMUM_BLOCK_SIZE : maximumBlockSize)
     {

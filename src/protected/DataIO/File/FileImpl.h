@@ -87,6 +87,7 @@ public:
         {
             copySmall(buffer, buffer_ + offset, static_cast<std::size_t>(howMuch));
             currentPosition_ += howMuch;
+            bufferTaken_ += howMuch;
             return howMuch;
         }
         return FileImpl::read(buffer, howMuch);
@@ -105,7 +106,7 @@ private:
     {
         if (size > 16)
         {
-            std::memcpy(to, from, size);
+            copyOut(to, from, size);
             return;
         }
         std::size_t done = 0;
@@ -134,11 +135,29 @@ private:
             to[done] = from[done];
     }
 
+    // memcpy out of the buffer, except to memory that lies a few bytes past
+    // the source modulo the page size: copied front to back there, each load
+    // waits for the stores just made and the copy runs several times slower,
+    // so such a copy runs back to front.
+    static void copyOut(unsigned char* to, unsigned char const* from, std::size_t size)
+    {
+        std::uintptr_t const distance =
+            (reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from)) % 4096;
+        if (size < 1024 || distance == 0 || distance >= 64)
+            std::memcpy(to, from, size);
+        else
+            copyBackward(to, from, size);
+    }
+    static void copyBackward(unsigned char* to, unsigned char const* from, std::size_t size);
+
     unsigned long long seekStream(unsigned long long position);
 
     // Up to howMuch bytes of the file from offset on, straight from the
     // descriptor; fewer only at the end of the file.
     unsigned long long readAt(unsigned char* buffer, unsigned long long howMuch, unsigned long long offset);
+    // readAt for a large read into the caller's memory, out of the way of
+    // the distances to the page cache at which the kernel copies slowly.
+    unsigned long long readStraight(unsigned char* buffer, unsigned long long howMuch, unsigned long long offset);
     // Refills the buffer with the bytes from offset on, at least atLeast of
     // them unless the file ends first.
     void fill(unsigned long long offset, unsigned long long atLeast);
@@ -160,6 +179,10 @@ private:
     // read front to back, less after a jump, so that a walk that skips large
     // values does not read most of each buffer for nothing.
     unsigned long fillSize_;
+    // The bytes handed out of the buffer since its last fill. A buffer whose
+    // bytes were mostly passed over (a walk that skips each value, landing
+    // just behind the buffer) is no sign of reading front to back.
+    unsigned long long bufferTaken_;
 };
 
 } // namespace File
