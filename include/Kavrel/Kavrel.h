@@ -215,6 +215,7 @@
 #include <Kavrel/MetaMetadata/MetaValueHolder.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/PropertyMap.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/MetaMetadata/UniversalLabelMap.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/MetaMetadata/Visitors/GetMetaElementVisitor.h>
