@@ -26,7 +26,9 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -220,7 +222,7 @@ void BM_OpenToFooter(benchmark::State& state)
     {
         DataIO::File::FileDataSource file(path.c_str(), 64 * 1024);
         CountingSource source(file);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         if (variant == RIP_NAMES_FOOTER)
             reader.loadRIP();
         reader.headerPartition();
@@ -256,7 +258,7 @@ void BM_WalkAllPartitions(benchmark::State& state)
     {
         DataIO::File::FileDataSource file(path.c_str(), 64 * 1024);
         CountingSource source(file);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         if (variant == RIP_NAMES_FOOTER)
             reader.loadRIP();
         count = 0;
@@ -287,7 +289,7 @@ void BM_PushParser(benchmark::State& state)
     for (auto _ : state)
     {
         DataIO::File::FileDataSource source(path.c_str(), buffer);
-        MXFIO::SequentialReader parser(source, StructuralDictionary::shared());
+        MXFIO::SequentialReader parser(source, Kavrel::MetaMetadata::standardDictionary());
         items = 0;
         while (parser.next(0))
             ++items;

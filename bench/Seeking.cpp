@@ -19,7 +19,9 @@
 #include <Kavrel/MXFIO/Seeker.h>
 
 #include "SeekingFiles.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +82,7 @@ typedef Templates::SharedPtr<MXFIO::ContentStorageProfile> ProfilePtr;
 void lookups(benchmark::State& state, File const& file, long long editUnits)
 {
     Source source(file);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Seeker seeker(reader, true, 1, 2, false, ProfilePtr());
     std::mt19937_64 random(7);
     std::vector<long long> wanted(4096);
@@ -150,7 +152,7 @@ void coldLookups(benchmark::State& state, bool throughSeeker)
         state.PauseTiming();
         // Made and destroyed outside the timing: only the lookup counts.
         std::unique_ptr<Source> source(new Source(file));
-        std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(*source, StructuralDictionary::shared(), 65536));
+        std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(*source, Kavrel::MetaMetadata::standardDictionary(), 65536));
         std::unique_ptr<MXFIO::Seeker> seeker(new MXFIO::Seeker(*reader, true, 1, 2, false, ProfilePtr()));
         long long const editUnit = static_cast<long long>(random() % partitions);
         unsigned long long offset = 0;

@@ -27,7 +27,9 @@
 #include "CorpusWalk.h"
 #include "DescriptorClasses.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ using DescriptorClasses::ConcreteClass;
 namespace Md = Kavrel::Metadata;
 namespace St = Kavrel::Metadata::Structural;
 namespace SV = Kavrel::Metadata::Structural::Visitors;
-typedef StructuralDictionary::Property P;
+typedef Kavrel::Types::UniversalLabel P;
 typedef std::vector<unsigned char> Bytes;
 
 namespace
@@ -129,7 +131,7 @@ struct ValueRow
 #define VALUE(Class, name, label)                                                                                    \
     ValueRow                                                                                                         \
     {                                                                                                                \
-        #name, P::label, is<St::Class>, [](Md::MetadataSet const& s) -> Types::SimpleDataType const* {               \
+        #name, Kavrel::Metadata::Structural::StructuralMetadataULs::label(), is<St::Class>, [](Md::MetadataSet const& s) -> Types::SimpleDataType const* {               \
             return dynamic_cast<St::Class const&>(s).name();                                                         \
         }                                                                                                            \
     }
@@ -186,7 +188,7 @@ struct ItemsRow
 #define ITEMS(Class, count, name, label)                                                                             \
     ItemsRow                                                                                                         \
     {                                                                                                                \
-        #name, P::label, is<St::Class>,                                                                              \
+        #name, Kavrel::Metadata::Structural::StructuralMetadataULs::label(), is<St::Class>,                                                                              \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const&>(s).count(); },                      \
             [](Md::MetadataSet const& s, unsigned int i) -> Types::SimpleDataType const* {                           \
                 return dynamic_cast<St::Class const&>(s).name(i);                                                    \
@@ -214,7 +216,7 @@ struct ReferencesRow
 #define REFERENCES(Class, count, name, label)                                                                        \
     ReferencesRow                                                                                                    \
     {                                                                                                                \
-        #name, P::label, is<St::Class>,                                                                              \
+        #name, Kavrel::Metadata::Structural::StructuralMetadataULs::label(), is<St::Class>,                                                                              \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const&>(s).count(); },                      \
             [](Md::MetadataSet const& s, unsigned int i) -> Md::MetadataSet* {                                       \
                 return dynamic_cast<St::Class const&>(s).name(i);                                                    \
@@ -304,7 +306,7 @@ Bytes bytesOf(Types::SimpleDataType const& value)
 /// The bytes of the item of property in json; null when the set lacks it.
 Bytes const* itemOf(JsonSet const& json, P property)
 {
-    auto item = json.items.find(dotted(StructuralDictionary::label(property)));
+    auto item = json.items.find(dotted(property));
     return item == json.items.end() ? nullptr : &item->second;
 }
 
@@ -353,7 +355,7 @@ public:
         ASSERT_TRUE(found != json_.end()) << "the reading names no such set";
         if (set == nullptr)
         {
-            EXPECT_EQ(nullptr, StructuralDictionary::shared()->find(KLV::Key(hex(found->second.key).data())))
+            EXPECT_EQ(nullptr, Kavrel::MetaMetadata::standardDictionary()->find(KLV::Key(hex(found->second.key).data())))
                 << "a set of a known class " << found->second.key << " does not resolve";
             ++walk_.foreign;
             return;
@@ -473,7 +475,7 @@ TEST(DescriptorCorpus, EveryDescriptorOfTheFilePackagesReadsTheBytesOfItsItems)
                 continue;
             ++packages;
             JsonSet const& package = json.at(hexOf(narrow.get()->instanceUID()->rawBuffer(), 16));
-            Bytes const* descriptor = itemOf(package, P::descriptor);
+            Bytes const* descriptor = itemOf(package, Kavrel::Metadata::Structural::StructuralMetadataULs::descriptor());
             ASSERT_NE(nullptr, descriptor) << "a source package without descriptor";
             walker.reference(narrow.get()->descriptor(), hexOf(descriptor->data(), descriptor->size()));
         }

@@ -30,7 +30,9 @@
 #include "CorpusWalk.h"
 #include "EssenceManifest.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +112,7 @@ struct KeyTotals
 struct Opened
 {
     explicit Opened(std::string const& path)
-        : source(CorpusWalk::fileBytes(path)), reader(source, StructuralDictionary::shared(), 65536),
+        : source(CorpusWalk::fileBytes(path)), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536),
           metadata(reader.headerPartition()->metadata()), preface(S::findPreface(*metadata))
     {
     }

@@ -16,7 +16,9 @@
 
 #include "../Reading/ReadingFixtures.h"
 #include "CorpusWalk.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ unsigned long long const editUnitBytes = 212992;
 
 struct Opened
 {
-    explicit Opened(CorpusWalk::Bytes b) : source(std::move(b)), reader(source, StructuralDictionary::shared(), 65536)
+    explicit Opened(CorpusWalk::Bytes b) : source(std::move(b)), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         if (metadata.get() == nullptr)

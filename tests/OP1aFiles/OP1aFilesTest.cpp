@@ -21,7 +21,9 @@
 
 #include <ClientAnalyzers.h>
 #include <EssenceManifest.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <WrittenFiles.h>
 
 #include <gtest/gtest.h>
@@ -83,7 +85,7 @@ Written writeFile(OP1aCase const& c, std::string const& path)
 {
     Kavrel::Utils::Test::DeterministicScope const deterministic;
     Kavrel::Types::ProductVersion const version(1, 0, 0, 0, Kavrel::Types::ProductVersion::RELEASED_VERSION);
-    OPB::GenericOPBuilder builder(StructuralDictionary::shared(), L"Kavrel", L"OP1a files test", L"1.0",
+    OPB::GenericOPBuilder builder(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel", L"OP1a files test", L"1.0",
                                   productUID(), &version, nullptr, false, false, OPB::WrappingContext());
 
     Kavrel::Templates::SharedPtr<WaveAnalyzer> sound(new WaveAnalyzer(essencePath(WAVE), c.frames, c.rate));

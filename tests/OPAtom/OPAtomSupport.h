@@ -37,7 +37,9 @@
 #include <Kavrel/Utils/TimeCode.h>
 
 #include <ByteFixtures.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <StructuralFixtures.h>
 
 #include <memory>
@@ -92,7 +94,7 @@ inline K::Types::UUID productUID()
 inline std::unique_ptr<OPB::OPAtomBuilder> builder(K::Types::Timestamp const* timestamp = nullptr,
                                                    K::Types::ProductVersion const* version = nullptr)
 {
-    return std::unique_ptr<OPB::OPAtomBuilder>(new OPB::OPAtomBuilder(StructuralDictionary::shared(), L"Kavrel",
+    return std::unique_ptr<OPB::OPAtomBuilder>(new OPB::OPAtomBuilder(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel",
                                                                       L"Atom Test", L"1.0", productUID(), version,
                                                                       timestamp, OPB::WrappingContext()));
 }

@@ -20,7 +20,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 
 #include "CorpusWalk.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 #include <stdexcept>
@@ -68,7 +70,7 @@ inline Header read(std::string const& path)
 
     Header header;
     header.metadata.reset(new K::Metadata::PartitionMetadata(std::unique_ptr<K::Metadata::PartitionDictionary>(
-        new K::Metadata::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)))));
+        new K::Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
     while (next < end)
     {
         packet = reader.nextKLV(skipped, 0);
