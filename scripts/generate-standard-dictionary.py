@@ -7,7 +7,8 @@ REGISTERS_DIR holds Groups.xml, Elements.xml, Types.xml and Labels.xml
 (default: ../shared/registers beside the checkout). The script writes
 src/protected/MetaMetadata/StandardDictionaryTable.h and
 src/MetaMetadata/StandardDictionaryTable.cpp, and the label constants
-include/Kavrel/Metadata/StandardLabels.h with src/Metadata/StandardLabels.cpp.
+include/Kavrel/Metadata/Structural/StandardLabels.h with one source per
+catalogue in src/Metadata/Structural/.
 Run it by hand when the registers change and check its output in: a build
 needs nothing beyond CMake and a compiler.
 
@@ -475,11 +476,138 @@ def write_table(table):
     write_if_changed(os.path.join(ROOT, 'src/MetaMetadata/StandardDictionaryTable.cpp'), ''.join(c))
 
 
+# ------------------------------------------------------------------ label constants
+#
+# The labels writers name, by register symbol, in the order of the header.
+# The catalogue function is the symbol without its "MXFGC" or "MXF" prefix,
+# its leading capitals lower-cased.
+LABEL_CATALOGUES = [
+    ('EssenceContainerULs', 'essence-container labels of the common mappings', [
+        'MXFGCFrameWrappedBroadcastWaveAudioData', 'MXFGCClipWrappedBroadcastWaveAudioData',
+        'MXFGCFrameWrappedAES3AudioData', 'MXFGCClipWrappedAES3AudioData',
+        'MXFGCFrameWrappedALawAudio', 'MXFGCClipWrappedALawAudio',
+        'MXFGCFrameWrappedMPEGESVideoStream0SID', 'MXFGCClipWrappedMPEGESVideoStream0SID',
+        'MXFGCFrameWrappedSMPTED10625x50I50MbpsDefinedTemplate',
+        'MXFGCFrameWrappedSMPTED10525x5994I50MbpsDefinedTemplate',
+        'MXFGCFrameWrappedSMPTED10625x50I40MbpsDefinedTemplate',
+        'MXFGCFrameWrappedSMPTED10525x5994I40MbpsDefinedTemplate',
+        'MXFGCFrameWrappedSMPTED10625x50I30MbpsDefinedTemplate',
+        'MXFGCFrameWrappedSMPTED10525x5994I30MbpsDefinedTemplate',
+        'MXFGCFUFrameWrappedUndefinedInterlacePictureElement', 'MXFGCCnClipWrappedPictureElement',
+        'MXFGCP1FrameWrappedPictureElement', 'MXFGCF1FieldWrappedPictureElement',
+        'MXFGCAVCByteStreamWithVideoStream0SIDFrameWrapped', 'MXFGCAVCByteStreamWithVideoStream0SIDClipWrapped',
+        'MXFGCAVCNALUnitStreamWithVideoStream0SIDFrameWrapped',
+        'MXFGCAVCNALUnitStreamWithVideoStream0SIDClipWrapped',
+        'MXFGCFrameWrappedVC3Pictures', 'MXFGCClipWrappedVC3Pictures',
+        'MXFGCFrameWrappedUncompressedNonStandardVideoLineFormat',
+        'MXFGCClipWrappedUncompressedNonStandardVideoLineFormat',
+        'MXFGCFrameWrappedUncompressed625x50I720422', 'MXFGCFrameWrappedUncompressed525x5994I720422',
+        'MXFGCFrameWrappedUncompressed1080x50I1920422', 'MXFGCFrameWrappedUncompressed1080x5994I1920422',
+        'MXFGCFrameWrappedUncompressed1080x25P1920422', 'MXFGCFrameWrappedUncompressed720x50P1280422',
+        'MXFGCGenericEssenceMultipleMappings',
+    ]),
+    ('PictureCodingULs', 'picture coding labels of those mappings', [
+        'MPEG2MPMLIFrame', 'MPEG2MPMLLongGOP', 'MPEG2MPHLIFrame', 'MPEG2MPHLLongGOP',
+        'MPEG2422PMLIFrame', 'MPEG2422PMLLongGOP', 'MPEG2422PHLIFrame', 'MPEG2422PHLLongGOP',
+        'SMPTED1050Mbps625x50I', 'SMPTED1050Mbps525x5994I', 'SMPTED1040Mbps625x50I', 'SMPTED1040Mbps525x5994I',
+        'SMPTED1030Mbps625x50I', 'SMPTED1030Mbps525x5994I',
+        'JPEG2000DigitalCinemaProfile', 'JPEG2000Amd12KDigitalCinemaProfile', 'JPEG2000Amd14KDigitalCinemaProfile',
+        'JPEG2000BroadcastContributionSingleTileProfileLevel1',
+        'JPEG2000BroadcastContributionSingleTileProfileLevel2',
+        'JPEG2000BroadcastContributionSingleTileProfileLevel3',
+        'JPEG2000BroadcastContributionSingleTileProfileLevel4',
+        'JPEG2000BroadcastContributionSingleTileProfileLevel5',
+        'JPEG2000BroadcastContributionMultiTileReversibleProfileLevel6',
+        'JPEG2000BroadcastContributionMultiTileReversibleProfileLevel7',
+        'JPEG2000UndefinedDigitalCinemaProfile',
+        'H264MPEG4AVCBaselineProfileUnconstrainedCoding', 'H264MPEG4AVCMainProfileUnconstrainedCoding',
+        'H264MPEG4AVCHighProfileUnconstrainedCoding', 'H264MPEG4AVCHigh10ProfileUnconstrainedCoding',
+        'H264MPEG4AVCHigh422ProfileUnconstrainedCoding', 'H264MPEG4AVCHigh10IntraUnconstrainedCoding',
+        'H264MPEG4AVCHigh422IntraProfileUnconstrainedCoding',
+        'SMPTEVC3ID1235', 'SMPTEVC3ID1237', 'SMPTEVC3ID1238', 'SMPTEVC3ID1241', 'SMPTEVC3ID1242', 'SMPTEVC3ID1243',
+        'SMPTEVC3ID1244', 'SMPTEVC3ID1250', 'SMPTEVC3ID1251', 'SMPTEVC3ID1252', 'SMPTEVC3ID1253', 'SMPTEVC3ID1256',
+        'SMPTEVC3ID1258', 'SMPTEVC3ID1259', 'SMPTEVC3ID1260', 'SMPTEVC3ID1270', 'SMPTEVC3ID1271', 'SMPTEVC3ID1272',
+        'SMPTEVC3ID1273', 'SMPTEVC3ID1274',
+        'UncompressedPictureCodingInterleaved444CbYCr8Bit', 'UncompressedPictureCodingInterleaved422CbYCrY8Bit',
+        'UncompressedPictureCodingInterleaved422YCbYCr8Bit', 'UncompressedPictureCodingPlanar422YCbCr8Bit',
+        'UncompressedPictureCodingInterleaved422CbYCrY10Bit', 'UncompressedPictureCodingPlanar422CbYCrY10Bit',
+        'UncompressedPictureCodingInterleaved422CbYCrY12Bit', 'UncompressedPictureCodingInterleaved422CbYCrY16Bit',
+        'UncompressedPictureCodingPlanar420YCbCr8Bit', 'UndefinedUncompressedPictureCoding',
+    ]),
+    ('SoundCodingULs', 'sound coding labels of those mappings', [
+        'SMPTE382MDefaultUncompressedSoundCoding', 'UndefinedSoundCoding', 'AIFFUncompressedCoding',
+        'ALawCodedAudioDefault', 'MPEG2Layer1CompressedAudio', 'MPEG2AACCompressedAudio', 'DolbyECompressedAudio',
+    ]),
+    ('OperationalPatternULs', 'operational patterns', [
+        'MXFOP1aSingleItemSinglePackageUniTrackStreamInternal',
+        'MXFOP1aSingleItemSinglePackageUniTrackNonStreamInternal',
+        'MXFOP1aSingleItemSinglePackageMultiTrackStreamInternal',
+        'MXFOP1aSingleItemSinglePackageMultiTrackNonStreamInternal',
+        'MXFOP1bSingleItemGangedPackagesMultiTrackStreamInternal',
+        'MXFOP1cSingleItemAlternatePackagesMultiTrackStreamInternal',
+        'MXFOP2aPlaylistItemsSinglePackageMultiTrackStreamInternalNoProcessing',
+        'MXFOP2bPlaylistItemsGangedPackagesMultiTrackStreamInternalNoProcessing',
+        'MXFOP2cPlaylistItemsAlternatePackagesMultiTrackStreamInternalNoProcessing',
+        'MXFOP3aEditItemsSinglePackageMultiTrackStreamInternalNoProcessing',
+        'MXFOP3bEditItemsGangedPackagesMultiTrackStreamInternalNoProcessing',
+        'MXFOP3cEditItemsAlternatePackagesMultiTrackStreamInternalNoProcessing',
+        'MXFOPAtom1Track1SourceClip', 'MXFOPAtom1TrackNSourceClips', 'MXFOPAtomNTracks1SourceClip',
+        'MXFOPAtomNTracksNSourceClips',
+    ]),
+]
+
+
+def function_name(symbol):
+    for prefix in ('MXFGC', 'MXF'):
+        if symbol.startswith(prefix) and len(symbol) > len(prefix) and not symbol[len(prefix)].islower():
+            symbol = symbol[len(prefix):]
+            break
+    run = len(symbol) - len(symbol.lstrip('ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'))
+    if 0 < run < len(symbol) and symbol[run].islower() and run > 1:
+        run -= 1
+    return symbol[:max(run, 1)].lower() + symbol[max(run, 1):]
+
+
+def write_labels(registers):
+    by_symbol = {e['Symbol']: e for e in registers.labels if 'UL' in e}
+    header = [HEADER_NOTE.replace('//', '//', 1),
+              '#ifndef KAVREL_METADATA_STRUCTURAL_STANDARDLABELS_H\n',
+              '#define KAVREL_METADATA_STRUCTURAL_STANDARDLABELS_H\n\n',
+              '#include <Kavrel/Export.h>\n#include <Kavrel/Types/UniversalLabel.h>\n\n',
+              'namespace Kavrel\n{\nnamespace Metadata\n{\nnamespace Structural\n{\n\n']
+    for name, what, symbols in LABEL_CATALOGUES:
+        header.append('/// The %s, as the SMPTE label register gives them\n' % what)
+        header.append('/// (each function named after its register symbol). Every function returns\n'
+                      '/// the same constant object on every call; it never fails or allocates.\n')
+        header.append('class KAVREL_API %s\n{\npublic:\n    %s() = delete;\n\n' % (name, name))
+        rows = []
+        for symbol in symbols:
+            if symbol not in by_symbol:
+                raise ValueError('the label register has no ' + symbol)
+            function = function_name(symbol)
+            header.append('    static Types::UniversalLabel const& %s();\n' % function)
+            text = '.'.join(ul_hex(by_symbol[symbol]['UL'])[i:i + 2] for i in range(0, 32, 2))
+            rows.append('    X(%s, "%s") \\\n' % (function, text))
+        header.append('};\n\n')
+        macro = 'KAVREL_' + re.sub('([a-z])([A-Z])', r'\1_\2', name).upper()
+        source = [HEADER_NOTE, '#include <Kavrel/Metadata/Structural/StandardLabels.h>\n\n',
+                  '#include "Metadata/Structural/ConstantCatalogue.h"\n\n',
+                  '#define %s(X) \\\n' % macro] + rows
+        source[-1] = source[-1].rstrip(' \\\n') + '\n'
+        source.append('\nnamespace Kavrel\n{\nnamespace Metadata\n{\nnamespace Structural\n{\n\n')
+        source.append('KAVREL_CONSTANT_CATALOGUE(%s, Types::UniversalLabel, 16, %s)\n\n' % (name, macro))
+        source.append('} // namespace Structural\n} // namespace Metadata\n} // namespace Kavrel\n')
+        write_if_changed(os.path.join(ROOT, 'src/Metadata/Structural/%s.cpp' % name), ''.join(source))
+    header.append('} // namespace Structural\n} // namespace Metadata\n} // namespace Kavrel\n\n#endif\n')
+    write_if_changed(os.path.join(ROOT, 'include/Kavrel/Metadata/Structural/StandardLabels.h'), ''.join(header))
+
+
 def main():
     directory = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, '..', 'shared', 'registers')
     registers = Registers(directory)
     table = Table(registers)
     write_table(table)
+    write_labels(registers)
 
 
 if __name__ == '__main__':

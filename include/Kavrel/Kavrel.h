@@ -304,6 +304,7 @@
 #include <Kavrel/Metadata/Structural/Sequence.h>
 #include <Kavrel/Metadata/Structural/SourceClip.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StandardLabels.h>
 #include <Kavrel/Metadata/Structural/StaticTrack.h>
 #include <Kavrel/Metadata/Structural/StructuralComponent.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>

@@ -158,12 +158,12 @@ std::map<std::string, Refusal> const& refused()
           is<Exceptions::NotFound>, "BodySid not found: 2"}},
         {"asdcp_iab_clip_vbe_2eu.mxf",
          {"the file package's descriptor is an immersive-audio descriptor (key ...01.01.01.01.7b.00, with a "
-          "soundfield sub-descriptor), a class the dictionary does not hold: it stays a dark set, so the package "
-          "has no file descriptor to learn the container from",
+          "soundfield sub-descriptor), a class of the dictionary that no structural class stands for: a set of "
+          "its class but no file descriptor, so the package has none to learn the container from",
           is<Exceptions::BrokenLink>, "descriptor != 0: File Descriptor not found."}},
         {"asdcp_opatom_private_essence.mxf",
-         {"the descriptor is a set of a private registry (key 06.0e.2b.34.02.53.01.05.0e.09.06.03...) for private "
-          "essence outside the essence-container label table: a dark set, no file descriptor",
+         {"the descriptor is a set of a class-14 registered class (key 06.0e.2b.34.02.53.01.05.0e.09.06.03...) for "
+          "essence outside the essence-container label table: a set of its class, no file descriptor",
           is<Exceptions::BrokenLink>, "descriptor != 0: File Descriptor not found."}},
     };
     return files;
