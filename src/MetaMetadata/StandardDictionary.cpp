@@ -10,6 +10,7 @@
 #include <Kavrel/Types/LocalTag.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
+#include "MetaMetadata/StandardDictionaryBuild.h"
 #include "MetaMetadata/StandardDictionaryTable.h"
 
 #include <memory>
@@ -69,7 +70,9 @@ std::unique_ptr<MetaElement> makeElement(Table::PropertyEntry const& property)
     return std::unique_ptr<MetaElement>(new MetaSimpleElement(label, type));
 }
 
-Templates::SharedPtr<Dictionary> build()
+} // namespace
+
+Templates::SharedPtr<Dictionary> buildStandardDictionary()
 {
     Templates::SharedPtr<Dictionary> dictionary(new Dictionary());
     std::vector<MetaElement const*> elements(Table::propertyCount);
@@ -85,6 +88,26 @@ Templates::SharedPtr<Dictionary> build()
             dictionary->add(localTag(property.localTag), label);
     }
 
+    // One attribute per property a group lists, shared by the group and
+    // every class below it: an attribute holds nothing of the class it is
+    // in, and the dictionary is only read once built.
+    std::vector<Templates::SharedPtr<MetaAttribute> > attributes;
+    attributes.reserve(Table::memberCount);
+    for (std::size_t m = 0; m < Table::memberCount; ++m)
+    {
+        Table::MemberEntry const& member = Table::groupMembers[m];
+        Table::PropertyEntry const& property = Table::properties[member.property];
+        std::unique_ptr<Types::LocalTag> tag;
+        if (property.localTag != 0)
+            tag.reset(new Types::LocalTag(localTag(property.localTag)));
+        Templates::SharedPtr<MetaAttribute> attribute(new MetaAttribute(
+            *elements[member.property],
+            member.optional ? AttributeRequiredStatus::STATUS_OPTIONAL : AttributeRequiredStatus::STATUS_REQUIRED,
+            std::unique_ptr<Types::BaseType const>(), tag.get()));
+        attribute->addProperty(L"RequiresSemanticsValidation", L"");
+        attributes.push_back(attribute);
+    }
+
     // The dictionary has no inheritance: each class lists its own properties
     // and those of every parent, a class's own entry winning over a parent's.
     std::vector<bool> listed(Table::propertyCount);
@@ -98,22 +121,13 @@ Templates::SharedPtr<Dictionary> build()
         for (int ancestor = static_cast<int>(g); ancestor >= 0; ancestor = Table::groups[ancestor].parent)
         {
             Table::GroupEntry const& owner = Table::groups[ancestor];
-            for (unsigned int m = 0; m < owner.memberCount; ++m)
+            for (unsigned int m = owner.members; m < owner.members + owner.memberCount; ++m)
             {
-                Table::MemberEntry const& member = Table::groupMembers[owner.members + m];
-                if (listed[member.property])
+                unsigned short const property = Table::groupMembers[m].property;
+                if (listed[property])
                     continue;
-                listed[member.property] = true;
-                Table::PropertyEntry const& property = Table::properties[member.property];
-                std::unique_ptr<Types::LocalTag> tag;
-                if (property.localTag != 0)
-                    tag.reset(new Types::LocalTag(localTag(property.localTag)));
-                Templates::SharedPtr<MetaAttribute> attribute(new MetaAttribute(
-                    *elements[member.property],
-                    member.optional ? AttributeRequiredStatus::STATUS_OPTIONAL : AttributeRequiredStatus::STATUS_REQUIRED,
-                    std::unique_ptr<Types::BaseType const>(), tag.get()));
-                attribute->addProperty(L"RequiresSemanticsValidation", L"");
-                setClass.addMetaAttribute(attribute);
+                listed[property] = true;
+                setClass.addMetaAttribute(attributes[m]);
             }
         }
         dictionary->add(key, setClass);
@@ -121,11 +135,9 @@ Templates::SharedPtr<Dictionary> build()
     return dictionary;
 }
 
-} // namespace
-
 Templates::SharedPtr<Dictionary> standardDictionary()
 {
-    static Templates::SharedPtr<Dictionary> const dictionary = build();
+    static Templates::SharedPtr<Dictionary> const dictionary = buildStandardDictionary();
     return dictionary;
 }
 

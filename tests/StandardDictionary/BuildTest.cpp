@@ -60,8 +60,9 @@ TEST(StandardDictionaryBuild, InstanceUIDIsTag3c0aWrittenByHand)
 }
 
 // A class registered after SMPTE 377M, three generations below the file
-// descriptor: it has what each generation adds, with one meta-element per
-// property shared by every class that has it.
+// descriptor: it has what each generation adds, on the attribute of the
+// generation that lists the property (shared by every class below it) and
+// so on the one meta-element of the property.
 TEST(StandardDictionaryBuild, AClassHasEveryPropertyOfItsParentsOnTheSameElements)
 {
     K::Templates::SharedPtr<MM::Dictionary> const dictionary = MM::standardDictionary();
@@ -78,7 +79,7 @@ TEST(StandardDictionaryBuild, AClassHasEveryPropertyOfItsParentsOnTheSameElement
         K::Templates::SharedPtr<MM::MetaAttribute> const parents = sound->findMetaAttribute(label);
         ASSERT_NE(own.get(), nullptr);
         ASSERT_NE(parents.get(), nullptr);
-        EXPECT_NE(own.get(), parents.get());
+        EXPECT_EQ(own.get(), parents.get());
         EXPECT_EQ(&own->metaElement(), &parents->metaElement());
         EXPECT_EQ(&own->metaElement(), dictionary->findMetaElement(label));
         EXPECT_EQ(own->requiredStatus(), parents->requiredStatus());
