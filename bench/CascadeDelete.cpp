@@ -2,7 +2,7 @@
 // package owns t timeline tracks, each a sequence of c source clips, listed
 // by a content storage under a preface that also names the package as its
 // primary package (weakly). Built untimed with createMetadataSet over the
-// structural test dictionary; the cascade alone is timed, which removes
+// standard dictionary; the cascade alone is timed, which removes
 // 1 + 2t + t*c sets and cuts the content storage's item and the preface's
 // reference.
 //

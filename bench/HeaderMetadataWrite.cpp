@@ -1,6 +1,6 @@
 // Header metadata of about n sets (a Preface, a content storage and packages
 // of three tracks, each track with a sequence of one source clip, all of the
-// structural test dictionary, every item under its static tag) loaded and
+// standard dictionary, every item under its static tag) loaded and
 // written back, beside a KLV walk over the same bytes in the same run. Each
 // runs at 1,000 and 20,000 sets: the time per set at 20,000 over that at
 // 1,000 is how the cost grows (1 for linear growth).

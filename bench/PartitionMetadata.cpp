@@ -1,5 +1,5 @@
 // Header metadata of one partition in memory: n local sets (timeline tracks,
-// sequences and source clips of the structural test dictionary, each with a
+// sequences and source clips of the standard dictionary, each with a
 // distinct InstanceUID, about six items, 2-byte tags and lengths) walked
 // with the KLV reader and loaded into a partition metadata, then every set
 // resolved by its InstanceUID through the index; and 1,000 sets removed by

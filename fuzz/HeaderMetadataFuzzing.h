@@ -4,7 +4,7 @@
 // What the header-metadata fuzz targets share: a failed check aborts with
 // its text, internal checks are told from typed refusals, inputs read at
 // most so many packets, and an input without a primer pack is read with
-// every static tag of the structural test dictionary primed.
+// every static tag of the standard dictionary primed.
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Packs/PrimerPack.h>

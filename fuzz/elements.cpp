@@ -1,5 +1,5 @@
 // Loads arbitrary item bytes into an element of every property of the
-// structural test dictionary and writes it back as a local-set item: loading
+// standard dictionary and writes it back as a local-set item: loading
 // must never crash, leak or throw anything but the library's own exceptions,
 // a refused load leaves the element empty, and what loads is written back
 // byte for byte (items of a collection read with padding come back padded

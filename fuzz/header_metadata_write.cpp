@@ -1,5 +1,5 @@
 // Loads arbitrary header-metadata bytes into partition metadata with the
-// structural test dictionary, writes them back with the primer and dark sets
+// standard dictionary, writes them back with the primer and dark sets
 // and loads what was written: nothing may crash, leak, hang, allocate for
 // bytes that are not there or fail an internal check; a write that succeeds
 // writes exactly the bytes serializedSize told, and the second load holds

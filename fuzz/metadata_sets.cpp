@@ -1,5 +1,5 @@
-// Loads arbitrary KLV packets as header-metadata sets with the structural
-// test dictionary, the way a partition's header metadata is read: every
+// Loads arbitrary KLV packets as header-metadata sets with the standard
+// dictionary, the way a partition's header metadata is read: every
 // packet is first kept as a dark set; one whose key names a class loads into
 // a metadata set of that class, one whose key the dictionary lacks into a
 // dark parsed group, and whatever cannot be loaded stays the dark set. Each

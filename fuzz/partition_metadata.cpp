@@ -1,5 +1,5 @@
 // Loads arbitrary header-metadata bytes into partition metadata with the
-// structural test dictionary, the way a partition's header metadata is read:
+// standard dictionary, the way a partition's header metadata is read:
 // a primer pack, then sets up to the end of the input. Nothing may crash,
 // leak, allocate for bytes that are not there or fail an internal check; a
 // set whose loading fails leaves nothing behind; every filed set is found

@@ -54,7 +54,7 @@ namespace
 
 /// What each file's source packages lead to, found by hand in its sets: the
 /// descriptor classes reached (sorted), and the references among them that
-/// name sets of classes the test dictionary lacks (IAB and private
+/// name sets of classes no structural class stands for (IAB and private
 /// descriptors, audio channel and soundfield group label sub-descriptors).
 struct Expected
 {

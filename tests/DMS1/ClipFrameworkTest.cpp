@@ -62,7 +62,7 @@ using Kavrel::Templates::SharedPtr;
 namespace
 {
 
-/// How the test dictionary describes the clip framework.
+/// How the test's dictionary describes the clip framework, or lacks it.
 enum class Framework
 {
     complete,

@@ -43,7 +43,7 @@ using DarkSetFixtures::readDark;
 namespace Md = Kavrel::Metadata;
 namespace MM = Kavrel::MetaMetadata;
 
-// A private-range local-set key the test dictionary lacks.
+// A private-range local-set key the standard dictionary lacks.
 Bytes const DARK_KEY = hex("06 0e 2b 34 02 53 01 01 0e 7e 01 02 03 04 05 00");
 
 Bytes written(Md::DarkMetadataSet const& dark)

@@ -4,7 +4,7 @@
 // Listeners seen without a partition metadata: an owner that passes every
 // element event of its sets to a listener handler and answers find through an
 // index registered there, a listener that writes what it hears into a shared
-// log, and sets of the structural test dictionary with values given by hand.
+// log, and sets of the standard dictionary with values given by hand.
 
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/MetaMetadata/MetaElement.h>

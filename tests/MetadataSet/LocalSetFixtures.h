@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_METADATASET_LOCALSETFIXTURES_H
 
 // Local sets as bytes, loaded through a partition dictionary over the
-// structural test dictionary: a primer with every static tag (to which a test
+// standard dictionary: a primer with every static tag (to which a test
 // adds or changes entries), packets over hand-written bytes, and a look at
 // the invalid elements a load made.
 

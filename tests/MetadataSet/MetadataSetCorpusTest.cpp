@@ -1,6 +1,6 @@
 // The header-metadata sets of files from other writers (the corpus's
 // independent reading, sets/<file>.json), each loaded through a partition
-// dictionary over the file's own primer and the structural test dictionary,
+// dictionary over the file's own primer and the standard dictionary,
 // then written back: every item read comes back, with its tag and its bytes,
 // whether it loaded as a property of its class or was kept as an invalid
 // element.

@@ -1,4 +1,4 @@
-// OP-Atom builders over the structural test dictionary, file packages made
+// OP-Atom builders over the standard dictionary, file packages made
 // by hand in their metadata (one essence track with one source clip, a
 // file descriptor, optionally a timecode track), and the readings of labels,
 // track IDs and durations that the OP-Atom tests compare.
@@ -90,7 +90,7 @@ inline K::Types::UUID productUID()
     return K::Types::UUID(bytes.data());
 }
 
-/// A builder of product "Atom Test" over the structural test dictionary.
+/// A builder of product "Atom Test" over the standard dictionary.
 inline std::unique_ptr<OPB::OPAtomBuilder> builder(K::Types::Timestamp const* timestamp = nullptr,
                                                    K::Types::ProductVersion const* version = nullptr)
 {

@@ -1,7 +1,7 @@
 #ifndef KAVREL_TESTS_PARTITIONMETADATA_PARTITIONMETADATAFIXTURES_H
 #define KAVREL_TESTS_PARTITIONMETADATA_PARTITIONMETADATAFIXTURES_H
 
-// Header metadata of one partition over the structural test dictionary:
+// Header metadata of one partition over the standard dictionary:
 // local sets written by hand item by item, loaded packet by packet, and a
 // listener that writes down every event it hears.
 

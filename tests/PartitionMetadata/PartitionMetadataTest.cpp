@@ -32,7 +32,7 @@ using ByteFixtures::messageOf;
 KLV::Key const SEQUENCE = Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence();
 KLV::Key const SOURCE_CLIP = Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip();
 
-/// Private-range keys the test dictionary lacks: 2-byte tags with 2-byte
+/// Private-range keys the standard dictionary lacks: 2-byte tags with 2-byte
 /// lengths, 1-byte tags, and 2-byte tags with BER-coded lengths.
 KLV::Key const DARK_2 = KLV::Key(hex("06 0e 2b 34 02 53 01 01 0e 7e 01 02 03 04 05 00").data());
 KLV::Key const DARK_1 = KLV::Key(hex("06 0e 2b 34 02 43 01 01 0e 7e 01 02 03 04 05 00").data());

@@ -1,7 +1,7 @@
 // Every file of the interoperability corpus opened as a client opens it: the
 // header partition (also behind a run-in), the footer, the RIP, every
 // partition walked both ways with every pack field compared with the
-// manifest, the header metadata loaded with the structural test dictionary,
+// manifest, the header metadata loaded with the standard dictionary,
 // the index segments and the body KLVs of every partition, and the whole
 // file pushed through the sequential parser. Truncated copies of each file
 // read partly or fail with the library's own exceptions.

@@ -1,7 +1,7 @@
 #ifndef KAVREL_TESTS_RELATIONSHIPS_RELATIONSHIPFIXTURES_H
 #define KAVREL_TESTS_RELATIONSHIPS_RELATIONSHIPFIXTURES_H
 
-// Header metadata built set by set over the structural test dictionary, with
+// Header metadata built set by set over the standard dictionary, with
 // a relationship manager registered on it: a preface with its content
 // storage, a material package whose tracks own sequences of source clips, and
 // the source package those clips name by PackageUID.

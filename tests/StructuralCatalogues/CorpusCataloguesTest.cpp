@@ -240,7 +240,9 @@ TEST(StructuralCataloguesCorpus, StructuralSetKeysAreInTheCatalogueOrInNeither)
             auto const c = catalogue.find(key);
             bool const registered = dictionary.count(key) != 0;
             if (key.compare(0, 42, "06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.") == 0)
+            {
                 EXPECT_TRUE(registered) << key;
+            }
             if (c != catalogue.end())
             {
                 EXPECT_TRUE(registered) << key;

@@ -1,5 +1,5 @@
 // Every accessor of the descriptor classes, on every concrete class that has
-// it, through the structural test dictionary: one row per property, run on
+// it, through the standard dictionary: one row per property, run on
 // each class that inherits it. The typed view and the set's own element
 // always agree, because the view keeps nothing of its own.
 

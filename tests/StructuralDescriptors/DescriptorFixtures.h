@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_STRUCTURALDESCRIPTORS_DESCRIPTORFIXTURES_H
 
 // What the descriptor tests share: header metadata in memory over the
-// structural test dictionary, values of every property type made from wire
+// standard dictionary, values of every property type made from wire
 // bytes, and the exception messages of a call.
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
@@ -39,7 +39,7 @@ using StructuralFixtures::create;
 using StructuralFixtures::metadata;
 using StructuralFixtures::messageOf;
 
-/// The class of setClass in the shared test dictionary.
+/// The class of setClass in the standard dictionary.
 inline K::MetaMetadata::MetaMetadataSet const* classOf(Kavrel::KLV::Key setClass)
 {
     return Kavrel::MetaMetadata::standardDictionary()->find(setClass);

@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_STRUCTURALTIMELINE_TIMELINEFIXTURES_H
 
 // Packages, tracks, sequences and components built in memory over the
-// structural test dictionary, or loaded from hand-written local sets, and the
+// standard dictionary, or loaded from hand-written local sets, and the
 // few values the timeline tests keep using.
 
 #include <Kavrel/Exceptions/Exceptions.h>

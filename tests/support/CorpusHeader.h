@@ -4,7 +4,7 @@
 // The header metadata of a corpus file, read by hand with the KLV reader:
 // the header partition pack, the primer pack (after any fill) and every set
 // up to HeaderByteCount, counted from the primer's first byte, loaded into
-// partition metadata over the structural test dictionary; fill items are
+// partition metadata over the standard dictionary; fill items are
 // skipped.
 //
 //     CorpusHeader::Header header = CorpusHeader::read(corpus.path(entry));

@@ -3,7 +3,7 @@
 
 // The concrete descriptor and sub-descriptor classes as one table, for the
 // tests that go through all of them: each class's set class in the
-// structural test dictionary, its name, its public constructor and its type.
+// standard dictionary, its name, its public constructor and its type.
 
 #include <Kavrel/Metadata/Structural/AES3AudioEssenceDescriptor.h>
 #include <Kavrel/Metadata/Structural/ANCPacketsDescriptor.h>
@@ -33,7 +33,7 @@ namespace K = Kavrel;
 namespace St = Kavrel::Metadata::Structural;
 typedef Kavrel::KLV::Key C;
 
-/// One concrete descriptor class: its set class in the test dictionary, its
+/// One concrete descriptor class: its set class in the standard dictionary, its
 /// name, its public constructor and its type.
 struct ConcreteClass
 {

@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_SUPPORT_STRUCTURALFIXTURES_H
 
 // What the structural tests share: header metadata built in memory over the
-// structural test dictionary, a set of a structural class made through it,
+// standard dictionary, a set of a structural class made through it,
 // and the message of the exception a call throws. The areas' own fixture
 // headers take these names into their namespaces.
 
@@ -23,7 +23,7 @@
 namespace StructuralFixtures
 {
 
-/// An empty partition metadata over the structural test dictionary, with an
+/// An empty partition metadata over the standard dictionary, with an
 /// empty primer.
 inline std::unique_ptr<Kavrel::Metadata::PartitionMetadata> metadata()
 {
