@@ -2,7 +2,7 @@
 // package owns t timeline tracks, each a sequence of c source clips, listed
 // by a content storage under a preface that also names the package as its
 // primary package (weakly). Built untimed with createMetadataSet over the
-// structural test dictionary; the cascade alone is timed, which removes
+// standard dictionary; the cascade alone is timed, which removes
 // 1 + 2t + t*c sets and cuts the content storage's item and the preface's
 // reference.
 //
@@ -22,7 +22,9 @@
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Packs/PrimerPack.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -31,10 +33,9 @@
 #include <stdexcept>
 
 using namespace Kavrel;
-namespace SD = StructuralDictionary;
 namespace Md = Kavrel::Metadata;
-typedef SD::Property P;
-typedef SD::SetClass C;
+typedef Kavrel::Types::UniversalLabel P;
+typedef Kavrel::KLV::Key C;
 
 namespace
 {
@@ -43,17 +44,17 @@ typedef std::chrono::steady_clock Clock;
 
 Md::MetadataSet* create(Md::PartitionMetadata& metadata, C setClass)
 {
-    return metadata.createMetadataSet(SD::key(setClass));
+    return metadata.createMetadataSet(setClass);
 }
 
 Md::ReferenceElement& reference(Md::MetadataSet& set, P property)
 {
-    return dynamic_cast<Md::ReferenceElement&>(*set.find(SD::label(property)));
+    return dynamic_cast<Md::ReferenceElement&>(*set.find(property));
 }
 
 Md::CollectionReferenceElement& references(Md::MetadataSet& set, P property)
 {
-    return dynamic_cast<Md::CollectionReferenceElement&>(*set.find(SD::label(property)));
+    return dynamic_cast<Md::CollectionReferenceElement&>(*set.find(property));
 }
 
 struct Header
@@ -67,26 +68,26 @@ Header build(int tracks, int clips)
 {
     Header header;
     header.metadata.reset(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())))));
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())))));
     Md::PartitionMetadata& metadata = *header.metadata;
     header.manager = Templates::SharedPtr<Md::Listeners::MetadataSetRelationshipManager>(
         new Md::Listeners::MetadataSetRelationshipManager(&metadata));
     metadata.addMetadataListener(header.manager, false);
 
-    Md::MetadataSet* preface = create(metadata, C::preface);
-    Md::MetadataSet* storage = create(metadata, C::contentStorage);
-    reference(*preface, P::contentStorage).set(storage);
-    header.package = create(metadata, C::materialPackage);
-    references(*storage, P::packages).append(header.package);
-    reference(*preface, P::primaryPackage).set(header.package);
+    Md::MetadataSet* preface = create(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    Md::MetadataSet* storage = create(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+    reference(*preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage()).set(storage);
+    header.package = create(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
+    references(*storage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).append(header.package);
+    reference(*preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).set(header.package);
     for (int t = 0; t < tracks; ++t)
     {
-        Md::MetadataSet* track = create(metadata, C::timelineTrack);
-        references(*header.package, P::tracks).append(track);
-        Md::MetadataSet* sequence = create(metadata, C::sequence);
-        reference(*track, P::sequence).set(sequence);
+        Md::MetadataSet* track = create(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+        references(*header.package, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()).append(track);
+        Md::MetadataSet* sequence = create(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
+        reference(*track, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence()).set(sequence);
         for (int c = 0; c < clips; ++c)
-            references(*sequence, P::structuralComponents).append(create(metadata, C::sourceClip));
+            references(*sequence, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).append(create(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip()));
     }
     return header;
 }

@@ -39,7 +39,9 @@
 #include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UTF16String.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +74,7 @@ std::unique_ptr<Header> build(std::size_t n)
 {
     std::unique_ptr<Header> h(new Header());
     h->metadata.reset(new Metadata::PartitionMetadata(std::unique_ptr<Metadata::PartitionDictionary>(
-        new Metadata::PartitionDictionary(StructuralDictionary::shared(),
+        new Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(),
                                           std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())))));
     Metadata::PartitionMetadata& m = *h->metadata;
     St::Preface* preface = St::createMetadataSet<St::Preface>(m, St::StructuralMetadataKeys::preface());

@@ -74,7 +74,9 @@
 #include <Kavrel/Types/VersionType.h>
 
 #include <SeekingFiles.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -284,7 +286,7 @@ std::unique_ptr<K::Metadata::PartitionMetadata> describe(FileKind const& kind)
 {
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata(new K::Metadata::PartitionMetadata(
         std::unique_ptr<K::Metadata::PartitionDictionary>(new K::Metadata::PartitionDictionary(
-            StructuralDictionary::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
+            Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
     K::Metadata::PartitionMetadata& m = *metadata;
     K::Types::Timestamp const date(2026, 12, 29, 4, 0, 0, static_cast<unsigned short>(0));
     K::Types::VersionType const version(1, 2);
@@ -592,7 +594,7 @@ bool prepare(FileKind const& kind)
 struct Opened
 {
     explicit Opened(FileKind const& kind)
-        : source(widePathOf(kind).c_str(), -1), reader(source, StructuralDictionary::shared(), 65536),
+        : source(widePathOf(kind).c_str(), -1), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536),
           metadata(reader.headerPartition()->metadata()), preface(S::findPreface(*metadata))
     {
     }

@@ -28,7 +28,9 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -222,7 +224,7 @@ void BM_OpenToFooter(benchmark::State& state)
     {
         DataIO::File::FileDataSource file(path.c_str(), 64 * 1024);
         CountingSource source(file);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         if (variant == RIP_NAMES_FOOTER)
             reader.loadRIP();
         reader.headerPartition();
@@ -258,7 +260,7 @@ void BM_WalkAllPartitions(benchmark::State& state)
     {
         DataIO::File::FileDataSource file(path.c_str(), 64 * 1024);
         CountingSource source(file);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         if (variant == RIP_NAMES_FOOTER)
             reader.loadRIP();
         count = 0;
@@ -309,7 +311,7 @@ void BM_PushParser(benchmark::State& state)
         Clock::time_point const t0 = Clock::now();
         {
             DataIO::File::FileDataSource source(path.c_str(), buffer);
-            MXFIO::SequentialReader parser(source, StructuralDictionary::shared());
+            MXFIO::SequentialReader parser(source, Kavrel::MetaMetadata::standardDictionary());
             items = 0;
             while (parser.next(0))
                 ++items;

@@ -1,6 +1,6 @@
 // Header metadata of about n sets (a Preface, a content storage and packages
 // of three tracks, each track with a sequence of one source clip, all of the
-// structural test dictionary, every item under its static tag) loaded and
+// standard dictionary, every item under its static tag) loaded and
 // written back, beside a KLV walk over the same bytes in the same run. Each
 // runs at 1,000 and 20,000 sets: the time per set at 20,000 over that at
 // 1,000 is how the cost grows (1 for linear growth).
@@ -30,7 +30,10 @@
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Packs/PrimerPack.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <DictionaryFacts.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +45,8 @@
 #include <vector>
 
 using namespace Kavrel;
-namespace SD = StructuralDictionary;
-typedef SD::Property P;
-typedef SD::SetClass C;
+typedef Kavrel::Types::UniversalLabel P;
+typedef Kavrel::KLV::Key C;
 typedef Metadata::PartitionMetadata PM;
 
 namespace
@@ -104,16 +106,15 @@ class Writer
 public:
     void set(C setClass, std::size_t serial, std::vector<std::pair<P, Bytes>> items)
     {
-        items.insert(items.begin(), std::make_pair(P::instanceUID, uid(serial)));
+        items.insert(items.begin(), std::make_pair(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uid(serial)));
         Bytes value;
         for (std::pair<P, Bytes> const& item : items)
         {
-            put(value, SD::row(item.first).staticTag, 2);
+            put(value, DictionaryFacts::staticTagNumber(item.first), 2);
             put(value, item.second.size(), 2);
             value.insert(value.end(), item.second.begin(), item.second.end());
         }
-        SD::Bytes16 const& key = SD::row(setClass).key;
-        out.insert(out.end(), key.begin(), key.end());
+        out.insert(out.end(), setClass.rawBuffer(), setClass.rawBuffer() + 16);
         out.push_back(0x83);
         put(out, value.size(), 3);
         out.insert(out.end(), value.begin(), value.end());
@@ -127,11 +128,7 @@ public:
 std::unique_ptr<Packs::PrimerPack> staticPrimer()
 {
     std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
-    for (SD::PropertyRow const& row : SD::properties())
-    {
-        if (row.staticTag != 0)
-            primer->add(SD::staticTag(row.id), SD::label(row.id));
-    }
+    DictionaryFacts::addStaticTags(*primer);
     return primer;
 }
 
@@ -154,8 +151,8 @@ Header const& header(std::size_t n)
     std::vector<std::size_t> packageIds;
     for (std::size_t p = 0; p < packages; ++p)
         packageIds.push_back(2 + p * perPackage);
-    writer.set(C::preface, 0, {{P::contentStorage, uid(1)}});
-    writer.set(C::contentStorage, 1, {{P::packages, references(packageIds)}});
+    writer.set(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 0, {{Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(1)}});
+    writer.set(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 1, {{Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references(packageIds)}});
     for (std::size_t p = 0; p < packages; ++p)
     {
         std::size_t const id = packageIds[p];
@@ -165,29 +162,29 @@ Header const& header(std::size_t n)
         Bytes packageUID(16, 0x06);
         Bytes const tail = uid(id);
         packageUID.insert(packageUID.end(), tail.begin(), tail.end());
-        writer.set(p == 0 ? C::materialPackage : C::sourcePackage, id,
-                   {{P::packageUID, packageUID}, {P::tracks, references(tracks)}});
+        writer.set(p == 0 ? Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage() : Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage(), id,
+                   {{Kavrel::Metadata::Structural::StructuralMetadataULs::packageUID(), packageUID}, {Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), references(tracks)}});
         for (unsigned int t = 0; t < TRACKS; ++t)
         {
             std::size_t const track = tracks[t];
             Bytes const definition = label(t + 1 == TRACKS ? Metadata::Structural::DataDefinitionULs::timecode12MActive()
                                                            : Metadata::Structural::DataDefinitionULs::picture());
-            writer.set(C::timelineTrack, track,
-                       {{P::trackID, number(t + 1, 4)},
-                        {P::trackNumber, number(t, 4)},
-                        {P::editRate, number((25ull << 32) | 1, 8)},
-                        {P::origin, number(0, 8)},
-                        {P::sequence, uid(track + 1)}});
-            writer.set(C::sequence, track + 1,
-                       {{P::dataDefinition, definition},
-                        {P::duration, number(1000, 8)},
-                        {P::structuralComponents, references({track + 2})}});
-            writer.set(C::sourceClip, track + 2,
-                       {{P::dataDefinition, definition},
-                        {P::duration, number(1000, 8)},
-                        {P::startPosition, number(0, 8)},
-                        {P::sourcePackageID, packageUID},
-                        {P::sourceTrackID, number(t + 1, 4)}});
+            writer.set(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), track,
+                       {{Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), number(t + 1, 4)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), number(t, 4)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::editRate(), number((25ull << 32) | 1, 8)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::origin(), number(0, 8)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), uid(track + 1)}});
+            writer.set(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), track + 1,
+                       {{Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), definition},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), number(1000, 8)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents(), references({track + 2})}});
+            writer.set(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip(), track + 2,
+                       {{Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), definition},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), number(1000, 8)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::startPosition(), number(0, 8)},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::sourcePackageID(), packageUID},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::sourceTrackID(), number(t + 1, 4)}});
         }
     }
     DataIO::Memory::MemoryDataSink primer;
@@ -207,7 +204,7 @@ std::unique_ptr<PM> loaded(Header const& header)
     std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack(*packet));
     packet.reset();
     std::unique_ptr<PM> metadata(new PM(std::unique_ptr<Metadata::PartitionDictionary>(
-        new Metadata::PartitionDictionary(SD::shared(), std::move(primer)))));
+        new Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
     for (std::size_t i = 0; i < header.sets; ++i)
     {
         packet = reader.nextKLV(skipped, 0);

@@ -1,5 +1,5 @@
 // Header metadata in memory: 100,000 local sets of about ten items each
-// (sequences, source clips and timeline tracks of the structural test
+// (sequences, source clips and timeline tracks of the standard
 // dictionary, 2-byte tags and lengths, 4-byte BER lengths), walked with the
 // KLV reader, then loaded into metadata sets and written back, beside the
 // plain walk of the same bytes (the ceiling: it only reads keys and
@@ -15,11 +15,16 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
+#include <Kavrel/MetaMetadata/MetaCollection.h>
+#include <Kavrel/MetaMetadata/MetaReferenceCollection.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Packs/PrimerPack.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <DictionaryFacts.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +35,6 @@
 #include <vector>
 
 using namespace Kavrel;
-namespace SD = StructuralDictionary;
 namespace Id = Types::Identifiers;
 
 namespace
@@ -49,7 +53,7 @@ void put(Bytes& out, unsigned long long value, int width)
 
 /// The wire bytes of a property value of a type this benchmark fills, or
 /// none for a type it leaves out.
-Bytes valueFor(SD::PropertyRow const& row, std::size_t serial)
+Bytes valueFor(MetaMetadata::MetaElement const& element, unsigned short staticTag, std::size_t serial)
 {
     Bytes value;
     auto uid = [&](unsigned char tag) {
@@ -57,7 +61,7 @@ Bytes valueFor(SD::PropertyRow const& row, std::size_t serial)
             value.push_back(tag);
         put(value, serial, 8);
     };
-    if (row.kind == SD::ElementKind::ReferenceCollection)
+    if (dynamic_cast<MetaMetadata::MetaReferenceCollection const*>(&element) != nullptr)
     {
         put(value, 2, 4);
         put(value, 16, 4);
@@ -65,15 +69,15 @@ Bytes valueFor(SD::PropertyRow const& row, std::size_t serial)
         uid(0xa2);
         return value;
     }
-    if (row.kind == SD::ElementKind::Collection)
+    if (dynamic_cast<MetaMetadata::MetaCollection const*>(&element) != nullptr)
         return value;
-    switch (row.type)
+    switch (element.dataType())
     {
     case Id::UUID:
     case Id::UL:
     case Id::STRONG_REFERENCE:
     case Id::WEAK_REFERENCE:
-        uid(static_cast<unsigned char>(row.staticTag));
+        uid(static_cast<unsigned char>(staticTag));
         break;
     case Id::UMID32:
         uid(0x0c);
@@ -102,31 +106,47 @@ Bytes valueFor(SD::PropertyRow const& row, std::size_t serial)
     return value;
 }
 
-/// One local set of class setClass: every member with a static tag and a
-/// type valueFor fills, in label order, as the library writes them, so that
-/// a set written back equals the one read.
-void appendSet(Bytes& out, SD::SetClass setClass, std::size_t serial)
+/// The properties of each class this benchmark fills: those the structural
+/// classes name (the standard dictionary lists more).
+std::vector<Types::UniversalLabel> propertiesOf(Kavrel::KLV::Key const& setClass)
 {
-    SD::SetClassRow const& row = SD::row(setClass);
+    typedef Kavrel::Metadata::Structural::StructuralMetadataULs U;
+    std::vector<Types::UniversalLabel> labels = {U::instanceUID(), U::generationUID(), U::objectClass(),
+                                                 U::dataDefinition(), U::duration()};
+    if (setClass == Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence())
+        labels.push_back(U::structuralComponents());
+    else if (setClass == Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip())
+        labels.insert(labels.end(), {U::startPosition(), U::sourcePackageID(), U::sourceTrackID()});
+    else
+        labels = {U::instanceUID(), U::generationUID(), U::objectClass(), U::trackID(), U::trackName(),
+                  U::trackNumber(), U::editRate(), U::origin(), U::sequence()};
+    return labels;
+}
+
+/// One local set of class setClass: every filled member with a static tag
+/// and a type valueFor fills, in label order, as the library writes them, so
+/// that a set written back equals the one read.
+void appendSet(Bytes& out, Kavrel::KLV::Key setClass, std::size_t serial)
+{
     std::map<Types::UniversalLabel, Bytes> ordered;
-    for (SD::Member const& member : row.members)
+    for (Types::UniversalLabel const& label : propertiesOf(setClass))
     {
-        SD::PropertyRow const& property = SD::row(member.property);
-        if (property.staticTag == 0)
+        unsigned short const tag = DictionaryFacts::staticTagNumber(label);
+        if (tag == 0)
             continue;
-        Bytes const value = valueFor(property, serial);
+        Bytes const value = valueFor(DictionaryFacts::element(label), tag, serial);
         if (value.empty())
             continue;
         ++itemCount;
-        Bytes& item = ordered[SD::label(member.property)];
-        put(item, property.staticTag, 2);
+        Bytes& item = ordered[label];
+        put(item, tag, 2);
         put(item, value.size(), 2);
         item.insert(item.end(), value.begin(), value.end());
     }
     Bytes items;
     for (std::pair<Types::UniversalLabel const, Bytes> const& item : ordered)
         items.insert(items.end(), item.second.begin(), item.second.end());
-    out.insert(out.end(), row.key.begin(), row.key.end());
+    out.insert(out.end(), setClass.rawBuffer(), setClass.rawBuffer() + 16);
     out.push_back(0x83);
     put(out, items.size(), 3);
     out.insert(out.end(), items.begin(), items.end());
@@ -135,8 +155,8 @@ void appendSet(Bytes& out, SD::SetClass setClass, std::size_t serial)
 Bytes const& sets()
 {
     static Bytes const bytes = [] {
-        SD::SetClass const classes[] = {SD::SetClass::sequence, SD::SetClass::sourceClip,
-                                        SD::SetClass::timelineTrack};
+        Kavrel::KLV::Key const classes[] = {Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip(),
+                                        Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack()};
         Bytes out;
         for (std::size_t i = 0; i < SET_COUNT; ++i)
             appendSet(out, classes[i % 3], i);
@@ -148,13 +168,9 @@ Bytes const& sets()
 std::unique_ptr<Metadata::PartitionDictionary> makeDictionary()
 {
     std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
-    for (SD::PropertyRow const& row : SD::properties())
-    {
-        if (row.staticTag != 0)
-            primer->add(SD::staticTag(row.id), SD::label(row.id));
-    }
+    DictionaryFacts::addStaticTags(*primer);
     return std::unique_ptr<Metadata::PartitionDictionary>(
-        new Metadata::PartitionDictionary(SD::shared(), std::move(primer)));
+        new Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)));
 }
 
 /// Keeps the bytes of one set at a time.

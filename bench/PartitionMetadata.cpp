@@ -1,5 +1,5 @@
 // Header metadata of one partition in memory: n local sets (timeline tracks,
-// sequences and source clips of the structural test dictionary, each with a
+// sequences and source clips of the standard dictionary, each with a
 // distinct InstanceUID, about six items, 2-byte tags and lengths) walked
 // with the KLV reader and loaded into a partition metadata, then every set
 // resolved by its InstanceUID through the index; and 1,000 sets removed by
@@ -31,11 +31,15 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/UUID.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <DictionaryFacts.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <array>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -43,8 +47,7 @@
 #include <vector>
 
 using namespace Kavrel;
-namespace SD = StructuralDictionary;
-typedef SD::Property P;
+typedef Kavrel::Types::UniversalLabel P;
 
 namespace
 {
@@ -79,13 +82,13 @@ Bytes instanceBytes(std::size_t serial)
 
 Bytes dataDefinition()
 {
-    SD::Bytes16 const label = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
+    std::array<unsigned char, 16> const label = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
                                0x01, 0x03, 0x02, 0x02, 0x01, 0x00, 0x00, 0x00};
     return Bytes(label.begin(), label.end());
 }
 
 /// The items of set serial, by property.
-std::vector<std::pair<P, Bytes>> itemsOf(std::size_t serial, SD::SetClass& setClass)
+std::vector<std::pair<P, Bytes>> itemsOf(std::size_t serial, Kavrel::KLV::Key& setClass)
 {
     std::vector<std::pair<P, Bytes>> items;
     auto add = [&](P property, Bytes value) { items.emplace_back(property, std::move(value)); };
@@ -94,39 +97,39 @@ std::vector<std::pair<P, Bytes>> itemsOf(std::size_t serial, SD::SetClass& setCl
         put(bytes, value, width);
         return bytes;
     };
-    add(P::instanceUID, instanceBytes(serial));
+    add(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), instanceBytes(serial));
     switch (serial % 3)
     {
     case 0:
-        setClass = SD::SetClass::timelineTrack;
-        add(P::trackID, number(serial % 8 + 1, 4));
-        add(P::trackNumber, number(serial, 4));
-        add(P::sequence, instanceBytes(serial + 1));
-        add(P::editRate, number((25ull << 32) | 1, 8));
-        add(P::origin, number(0, 8));
+        setClass = Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack();
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), number(serial % 8 + 1, 4));
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), number(serial, 4));
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), instanceBytes(serial + 1));
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::editRate(), number((25ull << 32) | 1, 8));
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::origin(), number(0, 8));
         break;
     case 1:
     {
-        setClass = SD::SetClass::sequence;
-        add(P::dataDefinition, dataDefinition());
-        add(P::duration, number(1000, 8));
+        setClass = Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence();
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), dataDefinition());
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), number(1000, 8));
         Bytes components = number((1ull << 32) | 16, 8);
         Bytes const clip = instanceBytes(serial + 1);
         components.insert(components.end(), clip.begin(), clip.end());
-        add(P::structuralComponents, components);
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents(), components);
         break;
     }
     default:
     {
-        setClass = SD::SetClass::sourceClip;
-        add(P::dataDefinition, dataDefinition());
-        add(P::duration, number(1000, 8));
-        add(P::startPosition, number(0, 8));
+        setClass = Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip();
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), dataDefinition());
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), number(1000, 8));
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::startPosition(), number(0, 8));
         Bytes package(16, 0x06);
         Bytes const tail = instanceBytes(serial);
         package.insert(package.end(), tail.begin(), tail.end());
-        add(P::sourcePackageID, package);
-        add(P::sourceTrackID, number(1, 4));
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::sourcePackageID(), package);
+        add(Kavrel::Metadata::Structural::StructuralMetadataULs::sourceTrackID(), number(1, 4));
         break;
     }
     }
@@ -142,16 +145,15 @@ Bytes const& sets(std::size_t n)
         return out;
     for (std::size_t serial = 0; serial < n; ++serial)
     {
-        SD::SetClass setClass = SD::SetClass::timelineTrack;
+        Kavrel::KLV::Key setClass = Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack();
         Bytes items;
         for (std::pair<P, Bytes> const& item : itemsOf(serial, setClass))
         {
-            put(items, SD::row(item.first).staticTag, 2);
+            put(items, DictionaryFacts::staticTagNumber(item.first), 2);
             put(items, item.second.size(), 2);
             items.insert(items.end(), item.second.begin(), item.second.end());
         }
-        SD::Bytes16 const& key = SD::row(setClass).key;
-        out.insert(out.end(), key.begin(), key.end());
+        out.insert(out.end(), setClass.rawBuffer(), setClass.rawBuffer() + 16);
         out.push_back(0x83);
         put(out, items.size(), 3);
         out.insert(out.end(), items.begin(), items.end());
@@ -162,13 +164,9 @@ Bytes const& sets(std::size_t n)
 std::unique_ptr<Metadata::PartitionDictionary> makeDictionary()
 {
     std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
-    for (SD::PropertyRow const& row : SD::properties())
-    {
-        if (row.staticTag != 0)
-            primer->add(SD::staticTag(row.id), SD::label(row.id));
-    }
+    DictionaryFacts::addStaticTags(*primer);
     return std::unique_ptr<Metadata::PartitionDictionary>(
-        new Metadata::PartitionDictionary(SD::shared(), std::move(primer)));
+        new Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)));
 }
 
 std::unique_ptr<Metadata::PartitionMetadata> loaded(std::size_t n)

@@ -20,7 +20,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/UMID32.h>
 
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include "BlockUnitSource.h"
 
@@ -47,7 +49,7 @@ struct Writer
     Writer(unsigned long long packageSize, unsigned int editUnitsPerPartition)
     {
         std::unique_ptr<Metadata::PartitionDictionary> dictionary(new Metadata::PartitionDictionary(
-            StructuralDictionary::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
+            Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
         MXFIO::PullCreator::PartitionMetadataPtr metadata(new Metadata::PartitionMetadata(std::move(dictionary)));
         typedef Metadata::Structural::StructuralMetadataKeys Keys;
         Metadata::Structural::Preface* preface =

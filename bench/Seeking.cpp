@@ -21,7 +21,9 @@
 #include <Kavrel/MXFIO/Seeker.h>
 
 #include "SeekingFiles.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +85,7 @@ typedef Templates::SharedPtr<MXFIO::ContentStorageProfile> ProfilePtr;
 void lookups(benchmark::State& state, File const& file, long long editUnits)
 {
     Source source(file);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Seeker seeker(reader, true, 1, 2, false, ProfilePtr());
     std::mt19937_64 random(7);
     std::vector<long long> wanted(4096);
@@ -144,7 +146,7 @@ void BM_ChainedConstantSegmentsGrowth(benchmark::State& state)
     for (int k = 0; k < 2; ++k)
     {
         sources[k].reset(new Source(files[k]));
-        readers[k].reset(new MXFIO::Reader2(*sources[k], StructuralDictionary::shared(), 65536));
+        readers[k].reset(new MXFIO::Reader2(*sources[k], Kavrel::MetaMetadata::standardDictionary(), 65536));
         seekers[k].reset(new MXFIO::Seeker(*readers[k], true, 1, 2, false, ProfilePtr()));
         unsigned long long const editUnits = 90ULL * (k == 0 ? 1000 : 10000);
         wanted[k].resize(4096);
@@ -209,7 +211,7 @@ void coldLookups(benchmark::State& state, bool throughSeeker)
         state.PauseTiming();
         // Made and destroyed outside the timing: only the lookup counts.
         std::unique_ptr<Source> source(new Source(file));
-        std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(*source, StructuralDictionary::shared(), 65536));
+        std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(*source, Kavrel::MetaMetadata::standardDictionary(), 65536));
         std::unique_ptr<MXFIO::Seeker> seeker(new MXFIO::Seeker(*reader, true, 1, 2, false, ProfilePtr()));
         long long const editUnit = static_cast<long long>(random() % partitions);
         unsigned long long offset = 0;

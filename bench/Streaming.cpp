@@ -30,7 +30,9 @@
 
 #include "GrowingFile.h"
 #include "SeekingFiles.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +97,7 @@ void AppendToReadable(benchmark::State& state)
     for (auto _ : state)
     {
         GrowingFile file(Bytes(f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.bodyStart)));
-        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
         std::vector<Clock::time_point> appended(UNITS);
         std::thread writer([&] {
             for (std::size_t i = 0; i < UNITS; ++i)
@@ -133,7 +135,7 @@ void FinishedFile(benchmark::State& state)
     std::vector<unsigned char> value(ELEMENT);
     GrowingFile file(f.bytes);
     file.close();
-    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* body = reader.nextPartition(reader.headerPartition());
     for (auto _ : state)
     {
@@ -163,7 +165,7 @@ void StalledWriter(benchmark::State& state)
     {
         // The body pack and half an element: the writer died there.
         GrowingFile file(Bytes(f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.bodyStart + ELEMENT / 2)));
-        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
         MXFIO::Partition* body = reader.nextPartition(reader.headerPartition());
         body->rewind();
         file.waitLimit(500);
@@ -231,7 +233,7 @@ void Rescan(benchmark::State& state)
     static IndexedFile const f(3000);
     std::size_t next = 1000;
     GrowingFile file(Bytes(f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.offsets[next])));
-    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     EveryCall const profile;
     Templates::SharedPtr<MXFIO::IndexTableCache> cache(new MXFIO::IndexTableCompleteCache(2, 1));
     MXFIO::IndexTableStreamingProvider provider(cache, reader, 2, &profile);
@@ -259,7 +261,7 @@ void PackRead(benchmark::State& state)
     GrowingFile file(f.bytes);
     file.close();
     std::size_t next = 1000;
-    std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(file, StructuralDictionary::shared(), 65536));
+    std::unique_ptr<MXFIO::Reader2> reader(new MXFIO::Reader2(file, Kavrel::MetaMetadata::standardDictionary(), 65536));
     reader->headerPartition();
     for (auto _ : state)
     {

@@ -38,7 +38,9 @@
 #include <Kavrel/Types/UMID32.h>
 #include <Kavrel/Types/UUID.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <benchmark/benchmark.h>
 
@@ -94,7 +96,7 @@ Header& header(std::size_t n)
     if (h.metadata)
         return h;
     h.metadata.reset(new Metadata::PartitionMetadata(std::unique_ptr<Metadata::PartitionDictionary>(
-        new Metadata::PartitionDictionary(StructuralDictionary::shared(),
+        new Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(),
                                           std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())))));
     h.storage = make<St::ContentStorage>(h, St::StructuralMetadataKeys::contentStorage());
     std::size_t const packages = n / SETS_PER_PACKAGE;

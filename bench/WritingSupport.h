@@ -16,7 +16,9 @@
 #include <Kavrel/Platform/Environment.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 #include <string>
@@ -50,7 +52,7 @@ inline Kavrel::MXFIO::PullCreator::PartitionMetadataPtr minimalHeader(
     namespace S = K::Metadata::Structural;
     typedef S::StructuralMetadataKeys Keys;
     std::unique_ptr<K::Metadata::PartitionDictionary> dictionary(new K::Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())));
+        Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())));
     K::MXFIO::PullCreator::PartitionMetadataPtr metadata(new K::Metadata::PartitionMetadata(std::move(dictionary)));
     S::Preface* preface = S::createMetadataSet<S::Preface>(*metadata, Keys::preface());
     S::ContentStorage* content = S::createMetadataSet<S::ContentStorage>(*metadata, Keys::contentStorage());

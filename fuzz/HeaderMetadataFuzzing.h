@@ -4,12 +4,14 @@
 // What the header-metadata fuzz targets share: a failed check aborts with
 // its text, internal checks are told from typed refusals, inputs read at
 // most so many packets, and an input without a primer pack is read with
-// every static tag of the structural test dictionary primed.
+// every static tag of the standard dictionary primed.
 
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Packs/PrimerPack.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +39,10 @@ unsigned int const MAXIMUM_PACKETS = 256;
 inline std::unique_ptr<Kavrel::Packs::PrimerPack> staticPrimer()
 {
     std::unique_ptr<Kavrel::Packs::PrimerPack> primer(new Kavrel::Packs::PrimerPack());
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
-        if (row.staticTag != 0)
-            primer->add(StructuralDictionary::staticTag(row.id), StructuralDictionary::label(row.id));
+    Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> const dictionary =
+        Kavrel::MetaMetadata::standardDictionary();
+    for (auto it = dictionary->localTag2ULBegin(); it != dictionary->localTag2ULEnd(); ++it)
+        primer->add(it->first, it->second);
     return primer;
 }
 

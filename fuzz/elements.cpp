@@ -1,5 +1,5 @@
 // Loads arbitrary item bytes into an element of every property of the
-// structural test dictionary and writes it back as a local-set item: loading
+// standard dictionary and writes it back as a local-set item: loading
 // must never crash, leak or throw anything but the library's own exceptions,
 // a refused load leaves the element empty, and what loads is written back
 // byte for byte (items of a collection read with padding come back padded
@@ -33,7 +33,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/Collection.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -125,18 +127,18 @@ struct Context
     {
         std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
         unsigned int index = 0;
-        for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
+        Templates::SharedPtr<MM::Dictionary> const standard = Kavrel::MetaMetadata::standardDictionary();
+        for (auto it = standard->metaElementBegin(); it != standard->metaElementEnd(); ++it)
         {
-            MM::MetaElement const* element =
-                StructuralDictionary::shared()->findMetaElement(StructuralDictionary::label(row.id));
+            MM::MetaElement const* element = it->second;
             attributes.push_back(Templates::SharedPtr<MM::MetaAttribute>(
                 new MM::MetaAttribute(*element, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr)));
             unsigned char const tag[2] = {static_cast<unsigned char>(0x80 | (index >> 8)),
                                           static_cast<unsigned char>(index)};
-            primer->add(Types::LocalTag(tag), StructuralDictionary::label(row.id));
+            primer->add(Types::LocalTag(tag), it->first);
             ++index;
         }
-        dictionary.reset(new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)));
+        dictionary.reset(new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)));
     }
 
     std::vector<Templates::SharedPtr<MM::MetaAttribute>> attributes;
@@ -274,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
 
     Owner owner(*ctx.dictionary);
     owner.refuse = (control & 12) == 12;
-    Md::MetadataSet set(StructuralDictionary::key(StructuralDictionary::SetClass::preface), nullptr,
+    Md::MetadataSet set(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), nullptr,
                         (control & 4) ? &owner : nullptr);
     std::unique_ptr<Md::Element> element(Md::ElementFactory::create(ctx.attributes[index], set));
 
@@ -323,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
         }
     }
 
-    Md::MetadataSet other(StructuralDictionary::key(StructuralDictionary::SetClass::preface), nullptr, &owner);
+    Md::MetadataSet other(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), nullptr, &owner);
     std::unique_ptr<Md::Element> clone = element->clone(other);
     check(clone->totalLength() == element->totalLength(), "a clone has another length");
     if (control & 16)

@@ -22,7 +22,9 @@
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -103,7 +105,7 @@ void readPackage(MXFIO::Reader2& reader, S::Preface& preface, S::GenericPackage&
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
 {
     DataIO::Memory::MemoryDataSource source(data, size);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     Templates::SharedPtr<Metadata::PartitionMetadata> metadata;
     S::Preface* preface = nullptr;
     try

@@ -16,7 +16,9 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
     unsigned long long const cap = size / 17 + 2;
 
     DataIO::Memory::MemoryDataSource source(data, size);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     std::set<Partition*> seen;
     auto walkWith = [&](Partition* start, std::function<Partition*(Partition*)> const& step) {
         unsigned long long steps = 0;
@@ -112,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
     }
 
     DataIO::Memory::MemoryDataSource stream(data, size);
-    MXFIO::SequentialReader parser(stream, StructuralDictionary::shared());
+    MXFIO::SequentialReader parser(stream, Kavrel::MetaMetadata::standardDictionary());
     typed([&] {
         for (unsigned long long n = 0; parser.next(n == 0 ? 65536 : 16); ++n)
             check(n <= cap, "the push parser does not end");

@@ -1,5 +1,5 @@
 // Loads arbitrary header-metadata bytes into partition metadata with the
-// structural test dictionary, writes them back with the primer and dark sets
+// standard dictionary, writes them back with the primer and dark sets
 // and loads what was written: nothing may crash, leak, hang, allocate for
 // bytes that are not there or fail an internal check; a write that succeeds
 // writes exactly the bytes serializedSize told, and the second load holds
@@ -25,7 +25,9 @@
 
 #include "HeaderMetadataContents.h"
 #include "HeaderMetadataFuzzing.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +50,7 @@ using HeaderMetadataFuzzing::staticPrimer;
 std::unique_ptr<PM> newMetadata(std::unique_ptr<Packs::PrimerPack> primer)
 {
     return std::unique_ptr<PM>(new PM(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)))));
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
 }
 
 /// The sets of the input; null when there is no packet or no primer.

@@ -1,5 +1,5 @@
-// Loads arbitrary KLV packets as header-metadata sets with the structural
-// test dictionary, the way a partition's header metadata is read: every
+// Loads arbitrary KLV packets as header-metadata sets with the standard
+// dictionary, the way a partition's header metadata is read: every
 // packet is first kept as a dark set; one whose key names a class loads into
 // a metadata set of that class, one whose key the dictionary lacks into a
 // dark parsed group, and whatever cannot be loaded stays the dark set. Each
@@ -28,7 +28,9 @@
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Packs/PrimerPack.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -57,15 +59,29 @@ void check(bool condition, char const* what)
 
 unsigned int const MAXIMUM_PACKETS = 16;
 
+/// The keys of the standard dictionary's set classes, in key order.
+std::vector<Kavrel::KLV::Key> const& classKeys()
+{
+    static std::vector<Kavrel::KLV::Key> const keys = [] {
+        std::vector<Kavrel::KLV::Key> result;
+        Templates::SharedPtr<MM::Dictionary> const standard = Kavrel::MetaMetadata::standardDictionary();
+        for (auto it = standard->metaMetadataSetBegin(); it != standard->metaMetadataSetEnd(); ++it)
+            result.push_back(it->first);
+        return result;
+    }();
+    return keys;
+}
+
 /// Every label of the dictionary given a tag, as a writer does before it
 /// writes the primer, so that nothing is handed out between the two loads.
 void tagEveryLabel(Md::PartitionDictionary& dictionary)
 {
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
+    Templates::SharedPtr<MM::Dictionary> const standard = Kavrel::MetaMetadata::standardDictionary();
+    for (auto it = standard->metaElementBegin(); it != standard->metaElementEnd(); ++it)
     {
         try
         {
-            dictionary.findOrGenerate(StructuralDictionary::label(row.id));
+            dictionary.findOrGenerate(it->first);
         }
         catch (Exceptions::InvalidLocalTag const&)
         {
@@ -85,7 +101,7 @@ Md::PartitionDictionary& sharedDictionary()
         unsigned char const label[16] = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01,
                                          0x0e, 0x7e, 0x19, 0x01, 0x00, 0x00, 0x00, 0x00};
         primer->add(Types::LocalTag(tag), Types::UniversalLabel(label));
-        Md::PartitionDictionary* made = new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer));
+        Md::PartitionDictionary* made = new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer));
         tagEveryLabel(*made);
         return made;
     }();
@@ -236,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
             try
             {
                 std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack(*packet));
-                own.reset(new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)));
+                own.reset(new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)));
             }
             catch (Exceptions::BaseException const& e)
             {
@@ -247,8 +263,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
             dictionary = own.get();
             continue;
         }
-        if (n == 0 && classIndex < StructuralDictionary::setClassCount)
-            packet->key(StructuralDictionary::key(static_cast<StructuralDictionary::SetClass>(classIndex)));
+        if (n == 0 && classIndex < classKeys().size())
+            packet->key(classKeys()[classIndex]);
 
         // The packet as a dark set must write it back: its key, its length
         // field as read, its value.

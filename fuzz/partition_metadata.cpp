@@ -1,5 +1,5 @@
 // Loads arbitrary header-metadata bytes into partition metadata with the
-// structural test dictionary, the way a partition's header metadata is read:
+// standard dictionary, the way a partition's header metadata is read:
 // a primer pack, then sets up to the end of the input. Nothing may crash,
 // leak, allocate for bytes that are not there or fail an internal check; a
 // set whose loading fails leaves nothing behind; every filed set is found
@@ -25,7 +25,9 @@
 #include <Kavrel/Types/UUID.h>
 
 #include "HeaderMetadataFuzzing.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -115,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
                 return 0;
             }
             metadata.reset(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-                new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)))));
+                new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
             if (primerFirst)
                 continue;
         }

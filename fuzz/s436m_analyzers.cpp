@@ -21,7 +21,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/Length.h>
 
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include "SlicedInput.h"
 
@@ -46,7 +48,7 @@ void check(bool condition)
 std::unique_ptr<Metadata::PartitionMetadata> newMetadata()
 {
     std::unique_ptr<Metadata::PartitionDictionary> dictionary(new Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
+        Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
     return std::unique_ptr<Metadata::PartitionMetadata>(new Metadata::PartitionMetadata(std::move(dictionary)));
 }
 
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     {
         metadata = newMetadata();
         package = dynamic_cast<Metadata::Structural::SourcePackage*>(
-            metadata->createMetadataSet(StructuralDictionary::key(StructuralDictionary::SetClass::sourcePackage)));
+            metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage()));
         check(package != nullptr);
         check(analyzer->setMetadata(*metadata, package, 0x17010101, 1));
     }

@@ -19,7 +19,9 @@
 #include <Kavrel/Types/UInt32.h>
 
 #include "SeekingFiles.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
     SeekingFiles::File const file = SeekingFiles::build(std::vector<SeekingFiles::Bytes>{body}, index);
 
     DataIO::Memory::MemoryDataSource source(file.bytes.data(), file.bytes.size());
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     std::unique_ptr<MXFIO::Seeker> seeker;
     typed([&] {
         seeker.reset(new MXFIO::Seeker(reader, (options & 1) != 0, 1, 2, (options & 2) != 0,

@@ -215,6 +215,7 @@
 #include <Kavrel/MetaMetadata/MetaValueHolder.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/PropertyMap.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/MetaMetadata/UniversalLabelMap.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/MetaMetadata/Visitors/GetMetaElementVisitor.h>
@@ -303,6 +304,7 @@
 #include <Kavrel/Metadata/Structural/Sequence.h>
 #include <Kavrel/Metadata/Structural/SourceClip.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StandardLabels.h>
 #include <Kavrel/Metadata/Structural/StaticTrack.h>
 #include <Kavrel/Metadata/Structural/StructuralComponent.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>

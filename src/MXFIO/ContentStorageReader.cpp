@@ -18,7 +18,7 @@
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
-#include <Kavrel/Metadata/DarkParsedGroup.h>
+#include <Kavrel/Metadata/Structural/GenericDescriptor.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
@@ -133,9 +133,11 @@ S::FileDescriptor* getDescriptorByDataDefinition(S::SourcePackage* package, Type
     return findDescriptor(package->descriptor(), 0, &label);
 }
 
-/// The package's descriptor reference names a set that was read, but of a
-/// class the dictionary lacks (kept as a dark group): the descriptor is
-/// there, only not understood. An absent or dangling reference is not.
+/// The package's descriptor reference names a set that was read, but not
+/// as a file descriptor: of a class the dictionary lacks (kept as a dark
+/// group), or of a registered class that no structural class stands for
+/// (immersive audio, timed text). The descriptor is there, only not
+/// understood. An absent or dangling reference is not.
 bool describedByUnknownClass(S::SourcePackage& package)
 {
     Metadata::ReferenceElement const* reference =
@@ -144,7 +146,7 @@ bool describedByUnknownClass(S::SourcePackage& package)
         return false;
     std::vector<Metadata::MetadataSet*> const named =
         package.owner()->find(S::StructuralMetadataULs::instanceUID(), reference->value()->uuid());
-    return !named.empty() && dynamic_cast<Metadata::DarkParsedGroup*>(named.front()) != nullptr;
+    return !named.empty() && dynamic_cast<S::GenericDescriptor*>(named.front()) == nullptr;
 }
 
 /// The first label of the partition's essence containers that the label
@@ -326,9 +328,9 @@ void ContentStorageReader::Impl::fillTrackNumbers()
     }
     else
     {
-        // A descriptor of a class the dictionary lacks still describes
-        // essence that the tracks and the partitions locate: it is read as
-        // opaque essence, its label taken from the partition.
+        // A descriptor the library does not read as a file descriptor still
+        // describes essence that the tracks and the partitions locate: it is
+        // read as opaque essence, its label taken from the partition.
         KAVREL_ENFORCE(describedByUnknownClass(*package), Exceptions::BrokenLink, "descriptor != 0",
                        "File Descriptor not found.");
         label = partitionEssenceContainer(currentPartition_->partitionPack());
@@ -684,7 +686,7 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
         std::wostringstream text;
         text << L"Track " << trackID << L" (track number 0x" << std::hex << std::setw(8) << std::setfill(L'0')
              << trackNumber << std::dec
-             << L") cannot be located: its descriptor is of a class the dictionary lacks, and the body of BodySID "
+             << L") cannot be located: its descriptor is of a class the library does not read, and the body of BodySID "
              << d.bodySID_ << L" opens with "
              << d.openingKey_.toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
              << L", which is no generic-container element key to find a track number in.";

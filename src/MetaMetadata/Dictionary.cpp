@@ -87,7 +87,12 @@ Types::LocalTag const* Dictionary::find(Types::UniversalLabel const& label) cons
 void Dictionary::add(Types::UniversalLabel const& label, std::unique_ptr<MetaElement> element)
 {
     KAVREL_ASSERT(element.get() != nullptr, "element.get () != 0");
-    impl_->ownedElements_.reserve(impl_->ownedElements_.size() + 1);
+    // Room first, so that nothing can fail once the element is released;
+    // grown geometrically, as one more each time would copy every element
+    // held on every add.
+    std::vector<Templates::SharedPtr<MetaElement> >& owned = impl_->ownedElements_;
+    if (owned.size() == owned.capacity())
+        owned.reserve(owned.empty() ? 64 : 2 * owned.size());
     MetaElement const* const stored = element.get();
     impl_->ownedElements_.push_back(Templates::SharedPtr<MetaElement>(element.release()));
     Utils::MapOperations::forceInsert(impl_->elements_, label, stored);

@@ -24,7 +24,10 @@
 
 #include <ByteFixtures.h>
 #include <EditableMetadata.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +40,12 @@ namespace
 
 namespace K = Kavrel;
 namespace S = Kavrel::Metadata::Structural;
-using StructuralDictionary::Property;
-using StructuralDictionary::SetClass;
+using Property = Kavrel::Types::UniversalLabel;
+using SetClass = Kavrel::KLV::Key;
 
 K::Metadata::Element* elementOf(K::Metadata::MetadataSet& set, Property property)
 {
-    return set.find(StructuralDictionary::label(property));
+    return set.find(property);
 }
 
 /// A package with one track naming one sequence, filed in a content storage
@@ -59,11 +62,11 @@ struct Tree
     Tree()
     {
         using EditableMetadata::create;
-        preface = create<S::Preface>(*metadata, SetClass::preface);
-        storage = create<S::ContentStorage>(*metadata, SetClass::contentStorage);
-        package = create<S::MaterialPackage>(*metadata, SetClass::materialPackage);
-        track = create<S::TimelineTrack>(*metadata, SetClass::timelineTrack);
-        sequence = create<S::Sequence>(*metadata, SetClass::sequence);
+        preface = create<S::Preface>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+        storage = create<S::ContentStorage>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+        package = create<S::MaterialPackage>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
+        track = create<S::TimelineTrack>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+        sequence = create<S::Sequence>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
         preface->contentStorage(storage);
         preface->primaryPackage(package);
         storage->appendPackage(package);
@@ -94,14 +97,14 @@ TEST(Cloning, ShallowCopyHasANewIdentityTheValuesAndNoReferences)
     EXPECT_FALSE(*copy->instanceUID() == *tree.track->instanceUID());
     ASSERT_NE(copy->trackID(), nullptr);
     EXPECT_EQ(copy->trackID()->value(), 7u);
-    EXPECT_TRUE(elementOf(*copy, Property::sequence)->empty());
+    EXPECT_TRUE(elementOf(*copy, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence())->empty());
     EXPECT_EQ(copy->sequence(), nullptr);
     // The source keeps its child and nothing else was copied.
     EXPECT_EQ(tree.track->sequence(), tree.sequence);
-    EXPECT_EQ(tree.metadata->find(StructuralDictionary::key(SetClass::sequence)).size(), 1u);
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()).size(), 1u);
     // The copy is found by its new identity.
     std::vector<K::Metadata::MetadataSet*> found =
-        tree.metadata->find(StructuralDictionary::label(Property::instanceUID), *copy->instanceUID());
+        tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), *copy->instanceUID());
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], copy);
 }
@@ -124,8 +127,8 @@ TEST(Cloning, DeepCopyFollowsStrongReferencesDownTheTree)
     EXPECT_NE(trackCopy, tree.track);
     ASSERT_NE(trackCopy->sequence(), nullptr);
     EXPECT_NE(trackCopy->sequence(), tree.sequence);
-    EXPECT_EQ(tree.metadata->find(StructuralDictionary::key(SetClass::sequence)).size(), 2u);
-    EXPECT_EQ(tree.metadata->find(StructuralDictionary::key(SetClass::materialPackage)).size(), 2u);
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()).size(), 2u);
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage()).size(), 2u);
     // The originals still name their own children.
     EXPECT_EQ(tree.storage->package(0), tree.package);
     EXPECT_EQ(tree.track->sequence(), tree.sequence);
@@ -175,10 +178,10 @@ TEST(Cloning, CopiesAreAnnouncedBeforeTheirElementsAndParentsBeforeChildren)
     for (bool announced : order->ofAnnouncedSet)
         EXPECT_TRUE(announced);
     // The copied collections keep their kinds: tracks an array, packages a batch.
-    EXPECT_NE(dynamic_cast<K::Metadata::ArrayReferenceElement*>(elementOf(*copy, Property::tracks)), nullptr);
+    EXPECT_NE(dynamic_cast<K::Metadata::ArrayReferenceElement*>(elementOf(*copy, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks())), nullptr);
     S::ContentStorage* storage = cloneAs<S::ContentStorage>(*tree.storage, true, nullptr);
     ASSERT_NE(storage, nullptr);
-    EXPECT_NE(dynamic_cast<K::Metadata::BatchReferenceElement*>(elementOf(*storage, Property::packages)), nullptr);
+    EXPECT_NE(dynamic_cast<K::Metadata::BatchReferenceElement*>(elementOf(*storage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages())), nullptr);
     tree.metadata->removeMetadataListener(order);
 }
 
@@ -189,7 +192,7 @@ TEST(Cloning, WeakReferencesAreEmptyInEveryCopy)
         Tree tree;
         S::Preface* copy = cloneAs<S::Preface>(*tree.preface, deep, nullptr);
         ASSERT_NE(copy, nullptr);
-        EXPECT_TRUE(elementOf(*copy, Property::primaryPackage)->empty()) << deep;
+        EXPECT_TRUE(elementOf(*copy, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage())->empty()) << deep;
         EXPECT_EQ(copy->primaryPackage(), nullptr);
         EXPECT_EQ(copy->contentStorage() != nullptr, deep);
     }
@@ -199,11 +202,11 @@ TEST(Cloning, DeepCopyLeavesOutReferencesToNoSet)
 {
     Tree tree;
     S::MaterialPackage* second =
-        EditableMetadata::create<S::MaterialPackage>(*tree.metadata, SetClass::materialPackage);
+        EditableMetadata::create<S::MaterialPackage>(*tree.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
     tree.storage->appendPackage(second);
     // The middle reference names a set the partition does not have.
     K::Metadata::BatchReferenceElement* packages =
-        dynamic_cast<K::Metadata::BatchReferenceElement*>(elementOf(*tree.storage, Property::packages));
+        dynamic_cast<K::Metadata::BatchReferenceElement*>(elementOf(*tree.storage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
     ASSERT_NE(packages, nullptr);
     unsigned char bytes[16] = {0x55};
     packages->appendUnverifiedReference(
@@ -216,12 +219,12 @@ TEST(Cloning, DeepCopyLeavesOutReferencesToNoSet)
 
     // A single reference to no set stays empty.
     K::Metadata::ReferenceElement* sequence =
-        dynamic_cast<K::Metadata::ReferenceElement*>(elementOf(*tree.track, Property::sequence));
+        dynamic_cast<K::Metadata::ReferenceElement*>(elementOf(*tree.track, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence()));
     sequence->setUnverifiedReference(
         std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(K::Types::UUID(bytes))));
     S::TimelineTrack* trackCopy = cloneAs<S::TimelineTrack>(*tree.track, true, nullptr);
     ASSERT_NE(trackCopy, nullptr);
-    EXPECT_TRUE(elementOf(*trackCopy, Property::sequence)->empty());
+    EXPECT_TRUE(elementOf(*trackCopy, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence())->empty());
 }
 
 TEST(Cloning, ASetReachedTwiceIsCopiedTwice)
@@ -231,7 +234,7 @@ TEST(Cloning, ASetReachedTwiceIsCopiedTwice)
     S::ContentStorage* copy = cloneAs<S::ContentStorage>(*tree.storage, true, nullptr);
     ASSERT_EQ(copy->packagesCount(), 2u);
     EXPECT_NE(copy->package(0), copy->package(1));
-    EXPECT_EQ(tree.metadata->find(StructuralDictionary::key(SetClass::sequence)).size(), 3u);
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()).size(), 3u);
 }
 
 TEST(Cloning, CyclicStrongReferencesAreRefusedBeforeAnythingIsCopied)
@@ -240,7 +243,7 @@ TEST(Cloning, CyclicStrongReferencesAreRefusedBeforeAnythingIsCopied)
     // The track's sequence reference names its own package: package -> track
     // -> package, as a damaged file can have it.
     K::Metadata::ReferenceElement* sequence =
-        dynamic_cast<K::Metadata::ReferenceElement*>(elementOf(*tree.track, Property::sequence));
+        dynamic_cast<K::Metadata::ReferenceElement*>(elementOf(*tree.track, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence()));
     sequence->setUnverifiedReference(
         std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*tree.package->instanceUID())));
     unsigned int const before = tree.metadata->size();
@@ -263,9 +266,9 @@ TEST(Cloning, ACycleThroughAMisplacedStrongReferenceIsRefusedToo)
     // strong references as well, so the cycle is refused all the same.
     Tree tree;
     K::Templates::SharedPtr<K::MetaMetadata::MetaAttribute> attribute =
-        StructuralDictionary::shared()
-            ->find(StructuralDictionary::key(SetClass::preface))
-            ->findMetaAttribute(StructuralDictionary::label(Property::contentStorage));
+        Kavrel::MetaMetadata::standardDictionary()
+            ->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface())
+            ->findMetaAttribute(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage());
     K::Metadata::ReferenceElement* misplaced =
         dynamic_cast<K::Metadata::ReferenceElement*>(tree.sequence->createInvalidElement(attribute));
     ASSERT_NE(misplaced, nullptr);
@@ -276,7 +279,7 @@ TEST(Cloning, ACycleThroughAMisplacedStrongReferenceIsRefusedToo)
     EXPECT_EQ(tree.metadata->size(), before);
 
     // Naming a set outside the tree, it is followed like a valid one.
-    S::Sequence* leaf = EditableMetadata::create<S::Sequence>(*tree.metadata, SetClass::sequence);
+    S::Sequence* leaf = EditableMetadata::create<S::Sequence>(*tree.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
     misplaced->setUnverifiedReference(
         std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*leaf->instanceUID())));
     S::Sequence* copy = cloneAs<S::Sequence>(*tree.sequence, true, nullptr);
@@ -309,12 +312,12 @@ TEST(Cloning, ATargetClassLackingAPropertyIsAnInternalFault)
 {
     Tree tree;
     // The other partition's Sequence class has no Duration.
-    K::Templates::SharedPtr<K::MetaMetadata::Dictionary> dictionary = StructuralDictionary::build();
-    K::KLV::Key const key = StructuralDictionary::key(SetClass::sequence);
+    K::Templates::SharedPtr<K::MetaMetadata::Dictionary> dictionary = EditableDictionary::copy();
+    K::KLV::Key const key = Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence();
     K::MetaMetadata::MetaMetadataSet const* full = dictionary->find(key);
     K::MetaMetadata::MetaMetadataSet reduced(key);
     for (auto it = full->metaAttributesBegin(); it != full->metaAttributesEnd(); ++it)
-        if (!(it->first == StructuralDictionary::label(Property::duration)))
+        if (!(it->first == Kavrel::Metadata::Structural::StructuralMetadataULs::duration()))
             reduced.addMetaAttribute(it->second);
     dictionary->add(key, reduced);
     std::unique_ptr<K::Metadata::PartitionMetadata> other = EditableMetadata::metadata(dictionary);
@@ -332,9 +335,9 @@ TEST(Cloning, InvalidElementsAreCopied)
 {
     Tree tree;
     K::Templates::SharedPtr<K::MetaMetadata::MetaAttribute> attribute =
-        StructuralDictionary::shared()
-            ->find(StructuralDictionary::key(SetClass::preface))
-            ->findMetaAttribute(StructuralDictionary::label(Property::lastModifiedDate));
+        Kavrel::MetaMetadata::standardDictionary()
+            ->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface())
+            ->findMetaAttribute(Kavrel::Metadata::Structural::StructuralMetadataULs::lastModifiedDate());
     // A misplaced item kept on the sequence: a plain copy of it goes along.
     K::Metadata::Element* invalid = tree.sequence->createInvalidElement(attribute);
     dynamic_cast<K::Metadata::SimpleElement*>(invalid)->set(

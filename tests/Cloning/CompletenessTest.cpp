@@ -13,7 +13,10 @@
 
 #include <ByteFixtures.h>
 #include <EditableMetadata.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +30,8 @@ namespace
 namespace K = Kavrel;
 namespace MM = Kavrel::MetaMetadata;
 namespace S = Kavrel::Metadata::Structural;
-using StructuralDictionary::Property;
-using StructuralDictionary::SetClass;
+using Property = Kavrel::Types::UniversalLabel;
+using SetClass = Kavrel::KLV::Key;
 typedef MM::AttributeRequiredStatus Status;
 
 struct Facts
@@ -43,15 +46,15 @@ struct Facts
 K::Templates::SharedPtr<MM::Dictionary> dictionaryWith(std::map<Property, Facts> const& chosen,
                                                        bool withValidationProperty = true)
 {
-    K::Templates::SharedPtr<MM::Dictionary> dictionary = StructuralDictionary::build();
-    K::KLV::Key const key = StructuralDictionary::key(SetClass::identification);
+    K::Templates::SharedPtr<MM::Dictionary> dictionary = EditableDictionary::copy();
+    K::KLV::Key const key = Kavrel::Metadata::Structural::StructuralMetadataKeys::identification();
     MM::MetaMetadataSet const* full = dictionary->find(key);
     MM::MetaMetadataSet changed(key);
     for (auto it = full->metaAttributesBegin(); it != full->metaAttributesEnd(); ++it)
     {
         Facts facts = {Status::STATUS_OPTIONAL, L"", nullptr};
         for (auto const& entry : chosen)
-            if (StructuralDictionary::label(entry.first) == it->first)
+            if (entry.first == it->first)
                 facts = entry.second;
         std::unique_ptr<K::Types::BaseType const> distinguished;
         if (facts.distinguished != nullptr)
@@ -67,11 +70,11 @@ K::Templates::SharedPtr<MM::Dictionary> dictionaryWith(std::map<Property, Facts>
 }
 
 std::map<Property, Facts> const chosen = {
-    {Property::companyName, {Status::STATUS_REQUIRED, L"", nullptr}},
-    {Property::productName, {Status::STATUS_BEST_EFFORT, L"", L"unknown"}},
-    {Property::versionString, {Status::STATUS_DECODER_REQUIRED, L"", nullptr}},
-    {Property::productUID, {Status::STATUS_REQUIRED, L"check", nullptr}},
-    {Property::platform, {Status::STATUS_BEST_EFFORT, L"check", L"unknown"}},
+    {Kavrel::Metadata::Structural::StructuralMetadataULs::companyName(), {Status::STATUS_REQUIRED, L"", nullptr}},
+    {Kavrel::Metadata::Structural::StructuralMetadataULs::productName(), {Status::STATUS_BEST_EFFORT, L"", L"unknown"}},
+    {Kavrel::Metadata::Structural::StructuralMetadataULs::versionString(), {Status::STATUS_DECODER_REQUIRED, L"", nullptr}},
+    {Kavrel::Metadata::Structural::StructuralMetadataULs::productUID(), {Status::STATUS_REQUIRED, L"check", nullptr}},
+    {Kavrel::Metadata::Structural::StructuralMetadataULs::platform(), {Status::STATUS_BEST_EFFORT, L"check", L"unknown"}},
 };
 
 typedef void (K::Metadata::MetadataSet::*Query)(std::vector<K::Metadata::Element*>&) const;
@@ -90,7 +93,7 @@ std::vector<K::Types::UniversalLabel> expected(std::vector<Property> properties)
 {
     std::vector<K::Types::UniversalLabel> labels;
     for (Property property : properties)
-        labels.push_back(StructuralDictionary::label(property));
+        labels.push_back(property);
     std::sort(labels.begin(), labels.end());
     return labels;
 }
@@ -104,31 +107,31 @@ struct QueryRow
 };
 
 std::vector<QueryRow> const queries = {
-    {"openElements", &K::Metadata::MetadataSet::openElements, {Property::companyName}, {}},
+    {"openElements", &K::Metadata::MetadataSet::openElements, {Kavrel::Metadata::Structural::StructuralMetadataULs::companyName()}, {}},
     {"incompleteElements",
      &K::Metadata::MetadataSet::incompleteElements,
-     {Property::productName},
-     {Property::productName}},
+     {Kavrel::Metadata::Structural::StructuralMetadataULs::productName()},
+     {Kavrel::Metadata::Structural::StructuralMetadataULs::productName()}},
     {"possiblyOpenElements",
      &K::Metadata::MetadataSet::possiblyOpenElements,
-     {Property::productUID, Property::platform},
+     {Kavrel::Metadata::Structural::StructuralMetadataULs::productUID(), Kavrel::Metadata::Structural::StructuralMetadataULs::platform()},
      {}},
-    {"possiblyIncompleteElements", &K::Metadata::MetadataSet::possiblyIncompleteElements, {}, {Property::platform}},
+    {"possiblyIncompleteElements", &K::Metadata::MetadataSet::possiblyIncompleteElements, {}, {Kavrel::Metadata::Structural::StructuralMetadataULs::platform()}},
     {"possiblyForbiddenElements",
      &K::Metadata::MetadataSet::possiblyForbiddenElements,
      {},
-     {Property::productUID, Property::platform}},
+     {Kavrel::Metadata::Structural::StructuralMetadataULs::productUID(), Kavrel::Metadata::Structural::StructuralMetadataULs::platform()}},
     {"getSemanticsValidationElements",
      &K::Metadata::MetadataSet::getSemanticsValidationElements,
-     {Property::productUID, Property::platform},
-     {Property::platform}},
+     {Kavrel::Metadata::Structural::StructuralMetadataULs::productUID(), Kavrel::Metadata::Structural::StructuralMetadataULs::platform()},
+     {Kavrel::Metadata::Structural::StructuralMetadataULs::platform()}},
 };
 
 struct Fixture
 {
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata = EditableMetadata::metadata(dictionaryWith(chosen));
     S::Identification* identification =
-        EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+        EditableMetadata::create<S::Identification>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
 
     void fillWithMarkers()
     {
@@ -177,13 +180,13 @@ TEST(Completeness, ABestEffortValueStopsBeingIncompleteOnceItIsNoMarker)
 TEST(Completeness, AnEncoderRequiredValueIsOpenUntilGiven)
 {
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata = EditableMetadata::metadata(
-        dictionaryWith({{Property::modifiedDate, {Status::STATUS_ENCODER_REQUIRED, L"", nullptr}},
-                        {Property::productName, {Status::STATUS_DECODER_REQUIRED, L"", nullptr}}}));
+        dictionaryWith({{Kavrel::Metadata::Structural::StructuralMetadataULs::modifiedDate(), {Status::STATUS_ENCODER_REQUIRED, L"", nullptr}},
+                        {Kavrel::Metadata::Structural::StructuralMetadataULs::productName(), {Status::STATUS_DECODER_REQUIRED, L"", nullptr}}}));
     S::Identification* identification =
-        EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+        EditableMetadata::create<S::Identification>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
     std::vector<K::Metadata::Element*> found;
     identification->openElements(found);
-    EXPECT_EQ(labelsOf(found), expected({Property::modifiedDate}));
+    EXPECT_EQ(labelsOf(found), expected({Kavrel::Metadata::Structural::StructuralMetadataULs::modifiedDate()}));
     found.clear();
     identification->incompleteElements(found);
     EXPECT_TRUE(found.empty());
@@ -202,7 +205,7 @@ TEST(Completeness, AnEncoderRequiredValueIsOpenUntilGiven)
 TEST(Completeness, QueriesAppendAndPartitionsAskEverySet)
 {
     Fixture fixture;
-    EditableMetadata::create<S::Identification>(*fixture.metadata, SetClass::identification);
+    EditableMetadata::create<S::Identification>(*fixture.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
     std::vector<K::Metadata::Element*> found(1, nullptr);
     fixture.identification->openElements(found);
     ASSERT_EQ(found.size(), 2u);
@@ -230,8 +233,8 @@ TEST(Completeness, InvalidElementsAreNeverReported)
     K::Templates::SharedPtr<MM::MetaAttribute> required =
         fixture.metadata->partitionDictionary()
             .dictionary()
-            ->find(StructuralDictionary::key(SetClass::identification))
-            ->findMetaAttribute(StructuralDictionary::label(Property::companyName));
+            ->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::identification())
+            ->findMetaAttribute(Kavrel::Metadata::Structural::StructuralMetadataULs::companyName());
     fixture.identification->createInvalidElement(required);
     std::vector<K::Metadata::Element*> found;
     fixture.identification->openElements(found);
@@ -243,7 +246,7 @@ TEST(Completeness, AnAttributeWithoutTheValidationPropertyFailsEveryQuery)
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata =
         EditableMetadata::metadata(dictionaryWith(chosen, false));
     S::Identification* identification =
-        EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+        EditableMetadata::create<S::Identification>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
     for (QueryRow const& row : queries)
     {
         std::vector<K::Metadata::Element*> found;

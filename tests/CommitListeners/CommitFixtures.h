@@ -21,7 +21,9 @@
 #include <Kavrel/Types/UUID.h>
 
 #include <EditableMetadata.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <functional>
 #include <memory>
@@ -31,8 +33,8 @@ namespace CommitFixtures
 
 namespace K = Kavrel;
 namespace S = Kavrel::Metadata::Structural;
-using StructuralDictionary::Property;
-using StructuralDictionary::SetClass;
+using Property = Kavrel::Types::UniversalLabel;
+using SetClass = Kavrel::KLV::Key;
 
 struct Header
 {
@@ -51,15 +53,15 @@ struct Header
     {
         using EditableMetadata::create;
         K::Metadata::PartitionMetadata& m = *metadata;
-        preface = create<S::Preface>(m, SetClass::preface);
-        identification = create<S::Identification>(m, SetClass::identification);
-        storage = create<S::ContentStorage>(m, SetClass::contentStorage);
-        material = create<S::MaterialPackage>(m, SetClass::materialPackage);
-        source = create<S::SourcePackage>(m, SetClass::sourcePackage);
-        materialTrack = create<S::TimelineTrack>(m, SetClass::timelineTrack);
-        sourceTrack = create<S::TimelineTrack>(m, SetClass::timelineTrack);
-        materialSequence = create<S::Sequence>(m, SetClass::sequence);
-        sourceSequence = create<S::Sequence>(m, SetClass::sequence);
+        preface = create<S::Preface>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+        identification = create<S::Identification>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
+        storage = create<S::ContentStorage>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+        material = create<S::MaterialPackage>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
+        source = create<S::SourcePackage>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
+        materialTrack = create<S::TimelineTrack>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+        sourceTrack = create<S::TimelineTrack>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+        materialSequence = create<S::Sequence>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
+        sourceSequence = create<S::Sequence>(m, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
         preface->addIdentification(0, identification);
         preface->contentStorage(storage);
         storage->appendPackage(material);
@@ -81,7 +83,7 @@ struct Header
     /// of set it is: damaged files do that.
     static void pointAt(K::Metadata::MetadataSet* set, Property property, K::Types::UUID const& target)
     {
-        dynamic_cast<K::Metadata::ReferenceElement&>(*set->find(StructuralDictionary::label(property)))
+        dynamic_cast<K::Metadata::ReferenceElement&>(*set->find(property))
             .setUnverifiedReference(std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(target)));
     }
 };

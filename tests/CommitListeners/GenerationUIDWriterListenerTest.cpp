@@ -4,6 +4,10 @@
 // taking back its stamps.
 
 #include <Kavrel/Metadata/Listeners/GenerationUIDWriterListener.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 #include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
 #include <Kavrel/MetaMetadata/MetaCollection.h>
 #include <Kavrel/Metadata/SimpleElement.h>
@@ -26,7 +30,7 @@ using K::Metadata::Listeners::LastModifiedDateUpdaterListener;
 K::Types::SimpleDataType const* generationOf(K::Metadata::MetadataSet const& set)
 {
     return dynamic_cast<K::Metadata::SimpleElement const&>(
-               *set.find(StructuralDictionary::label(Property::generationUID)))
+               *set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::generationUID()))
         .value();
 }
 
@@ -43,12 +47,12 @@ K::Templates::SharedPtr<K::MetaMetadata::Dictionary>
 identificationWithout(K::MetaMetadata::MetaElement const* generationUID = nullptr)
 {
     namespace MM = K::MetaMetadata;
-    K::Templates::SharedPtr<MM::Dictionary> dictionary = StructuralDictionary::build();
-    K::KLV::Key const key = StructuralDictionary::key(SetClass::identification);
+    K::Templates::SharedPtr<MM::Dictionary> dictionary = EditableDictionary::copy();
+    K::KLV::Key const key = Kavrel::Metadata::Structural::StructuralMetadataKeys::identification();
     MM::MetaMetadataSet const* full = dictionary->find(key);
     MM::MetaMetadataSet changed(key);
     for (auto it = full->metaAttributesBegin(); it != full->metaAttributesEnd(); ++it)
-        if (!(it->first == StructuralDictionary::label(Property::generationUID)))
+        if (!(it->first == Kavrel::Metadata::Structural::StructuralMetadataULs::generationUID()))
             changed.addMetaAttribute(it->second);
     if (generationUID != nullptr)
         changed.addMetaAttribute(K::Templates::SharedPtr<MM::MetaAttribute>(
@@ -73,7 +77,7 @@ TEST(GenerationUIDWriterListener, ACommitStartsOneGenerationAndStampsTheChangedS
     Header header;
     K::Templates::SharedPtr<GenerationUIDWriterListener> listener = listen<GenerationUIDWriterListener>(header, false);
     Header::rename(header.materialTrack, L"edited");
-    S::Sequence* added = EditableMetadata::create<S::Sequence>(*header.metadata, SetClass::sequence);
+    S::Sequence* added = EditableMetadata::create<S::Sequence>(*header.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
     listener->commit();
 
     ASSERT_EQ(header.preface->identificationsCount(), 2u);
@@ -169,9 +173,9 @@ TEST(GenerationUIDWriterListener, SetsWithoutAGenerationUIDArePassedOver)
     // 377M has it: an edited one is passed over, the rest is stamped, and
     // the next commit works as well.
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata = EditableMetadata::metadata(identificationWithout());
-    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, SetClass::preface);
-    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*metadata, SetClass::sequence);
-    S::Identification* edited = EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
+    S::Identification* edited = EditableMetadata::create<S::Identification>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
     preface->addIdentification(0, edited);
     K::Templates::SharedPtr<GenerationUIDWriterListener> listener(new GenerationUIDWriterListener());
     metadata->addMetadataListener(listener, false);
@@ -196,15 +200,15 @@ TEST(GenerationUIDWriterListener, AGenerationUIDThatIsNoSimpleValueIsRefusedBefo
 {
     // The Identification's GenerationUID is a batch of UUIDs here.
     namespace MM = K::MetaMetadata;
-    MM::MetaCollection const batch(StructuralDictionary::label(Property::generationUID),
+    MM::MetaCollection const batch(Kavrel::Metadata::Structural::StructuralMetadataULs::generationUID(),
                                    MM::MetaCollectionElement::CollectionSizeLimits(), K::Types::Identifiers::BATCH,
                                    K::Types::Identifiers::UUID);
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata =
         EditableMetadata::metadata(identificationWithout(&batch));
-    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, SetClass::preface);
+    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     K::Templates::SharedPtr<GenerationUIDWriterListener> listener(new GenerationUIDWriterListener());
     metadata->addMetadataListener(listener, true);
-    EditableMetadata::create<S::Identification>(*metadata, SetClass::identification);
+    EditableMetadata::create<S::Identification>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
     std::wstring const message = ByteFixtures::messageOf<K::Exceptions::Assertion>([&] { listener->commit(); });
     EXPECT_EQ(message, L"generationUIDSimpleElement != 0");
     EXPECT_EQ(generationOf(*preface), nullptr);
@@ -254,10 +258,10 @@ TEST(GenerationUIDWriterListener, WithoutAPrefaceTheCommitFailsAndKeepsItsRecord
     std::unique_ptr<K::Metadata::PartitionMetadata> metadata = EditableMetadata::metadata();
     K::Templates::SharedPtr<GenerationUIDWriterListener> listener(new GenerationUIDWriterListener());
     metadata->addMetadataListener(listener, false);
-    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*metadata, SetClass::sequence);
+    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
     std::wstring const message = ByteFixtures::messageOf<K::Exceptions::NotFound>([&] { listener->commit(); });
     EXPECT_EQ(message, L"Didn't find MetadataSet with specified key.");
-    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, SetClass::preface);
+    S::Preface* preface = EditableMetadata::create<S::Preface>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     listener->commit();
     ASSERT_EQ(preface->identificationsCount(), 1u);
     EXPECT_TRUE(stampedWith(*sequence, preface->identification(0)));
@@ -281,7 +285,7 @@ TEST(GenerationUIDWriterListener, ASetCreatedAndRemovedBeforeTheCommitIsNotTouch
 {
     Header header;
     K::Templates::SharedPtr<GenerationUIDWriterListener> listener = listen<GenerationUIDWriterListener>(header, false);
-    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*header.metadata, SetClass::sequence);
+    S::Sequence* sequence = EditableMetadata::create<S::Sequence>(*header.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
     ASSERT_TRUE(header.metadata->removeMetadataSet(*sequence->instanceUID()));
     listener->commit();
     EXPECT_EQ(header.preface->identificationsCount(), 1u);
@@ -305,7 +309,7 @@ TEST(GenerationUIDWriterListener, ASetThatFailedToLoadIsNeverTouched)
     };
     K::Templates::SharedPtr<RefuseNewSets> refuser(new RefuseNewSets());
     header.metadata->addMetadataListener(refuser, false);
-    EXPECT_THROW(header.metadata->createMetadataSet(StructuralDictionary::key(SetClass::sequence)),
+    EXPECT_THROW(header.metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()),
                  K::Exceptions::InvalidChange);
     header.metadata->removeMetadataListener(refuser);
     listener->commit(); // under the sanitizers: nothing freed is touched

@@ -3,6 +3,9 @@
 // set once and follows references edited after the first commit.
 
 #include <Kavrel/Metadata/Listeners/LastModifiedDateUpdaterListener.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/Timestamp.h>
@@ -51,8 +54,8 @@ private:
         if (metaElement == nullptr)
             return;
         K::Types::UniversalLabel const& label = metaElement->universalLabel();
-        if (!(label == StructuralDictionary::label(Property::packageModifiedDate)) &&
-            !(label == StructuralDictionary::label(Property::lastModifiedDate)))
+        if (!(label == Kavrel::Metadata::Structural::StructuralMetadataULs::packageModifiedDate()) &&
+            !(label == Kavrel::Metadata::Structural::StructuralMetadataULs::lastModifiedDate()))
             return;
         stamped.insert(&set);
         K::Types::SimpleDataType const& date = dynamic_cast<K::Types::SimpleDataType const&>(value);
@@ -128,8 +131,8 @@ TEST(LastModifiedDateUpdaterListener, ReferencesEditedAfterTheFirstCommitAreFoll
     w.commit(); // builds what the listener knows of the tree
 
     // A new package with a track, filed in the content storage.
-    S::SourcePackage* added = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
-    S::TimelineTrack* track = EditableMetadata::create<S::TimelineTrack>(*h.metadata, SetClass::timelineTrack);
+    S::SourcePackage* added = EditableMetadata::create<S::SourcePackage>(*h.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
+    S::TimelineTrack* track = EditableMetadata::create<S::TimelineTrack>(*h.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
     added->addTrack(0, track);
     h.storage->appendPackage(added);
     w.commit();
@@ -145,7 +148,7 @@ TEST(LastModifiedDateUpdaterListener, ReferencesEditedAfterTheFirstCommitAreFoll
     EXPECT_EQ(w.commit(), (Sets{h.preface, added}));
 
     // A whole new track list replaces the old one.
-    S::TimelineTrack* replacement = EditableMetadata::create<S::TimelineTrack>(*h.metadata, SetClass::timelineTrack);
+    S::TimelineTrack* replacement = EditableMetadata::create<S::TimelineTrack>(*h.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
     h.source->removeTrack(0);
     h.source->addTrack(0, replacement);
     w.commit();
@@ -182,7 +185,7 @@ TEST(LastModifiedDateUpdaterListener, ACycleOfStrongReferencesEndsTheClimb)
     // The source track's sequence names its own package: package -> track
     // -> package, as a damaged file can have it.
     Watched w;
-    Header::pointAt(w.header.sourceTrack, Property::sequence, *w.header.source->instanceUID());
+    Header::pointAt(w.header.sourceTrack, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), *w.header.source->instanceUID());
     w.commit();
     Header::rename(w.header.sourceTrack, L"edited");
     EXPECT_EQ(w.commit(), (Sets{w.header.preface, w.header.source}));
@@ -197,9 +200,9 @@ TEST(LastModifiedDateUpdaterListener, DuplicateInstanceUIDsEndTheClimb)
     Header& h = w.header;
     K::Types::UUID const packageUID = *h.material->instanceUID();
     dynamic_cast<K::Metadata::SimpleElement&>(
-        *h.materialSequence->find(StructuralDictionary::label(Property::instanceUID)))
+        *h.materialSequence->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()))
         .set(std::unique_ptr<K::Types::SimpleDataType>(new K::Types::UUID(packageUID)), false);
-    Header::pointAt(h.materialTrack, Property::sequence, packageUID);
+    Header::pointAt(h.materialTrack, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), packageUID);
     w.commit();
     K::Types::Length const duration(10);
     h.materialSequence->duration(&duration);
@@ -226,10 +229,10 @@ TEST(LastModifiedDateUpdaterListener, ANewPackageWhereARemovedOneWasIsDated)
     // was; its edits are dated all the same.
     Watched w;
     Header& h = w.header;
-    S::SourcePackage* removed = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
+    S::SourcePackage* removed = EditableMetadata::create<S::SourcePackage>(*h.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     w.commit();
     ASSERT_TRUE(h.metadata->removeMetadataSet(*removed->instanceUID()));
-    S::SourcePackage* added = EditableMetadata::create<S::SourcePackage>(*h.metadata, SetClass::sourcePackage);
+    S::SourcePackage* added = EditableMetadata::create<S::SourcePackage>(*h.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     K::Types::UTF16String const name(L"added");
     added->packageName(&name);
     h.storage->appendPackage(added);

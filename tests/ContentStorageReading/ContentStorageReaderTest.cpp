@@ -35,7 +35,9 @@
 #include "CorpusWalk.h"
 #include "EssenceManifest.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +63,7 @@ struct Opened
     /// patch may change the file's bytes before they are read.
     explicit Opened(std::string const& path, std::function<void(CorpusWalk::Bytes&)> patch = {})
         : bytes(patched(CorpusWalk::fileBytes(path), patch)), source(bytes),
-          reader(source, StructuralDictionary::shared(), 65536)
+          reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         if (metadata.get() == nullptr)

@@ -27,7 +27,9 @@
 #include "CorpusWalk.h"
 #include "DescriptorClasses.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ using DescriptorClasses::ConcreteClass;
 namespace Md = Kavrel::Metadata;
 namespace St = Kavrel::Metadata::Structural;
 namespace SV = Kavrel::Metadata::Structural::Visitors;
-typedef StructuralDictionary::Property P;
+typedef Kavrel::Types::UniversalLabel P;
 typedef std::vector<unsigned char> Bytes;
 
 namespace
@@ -52,7 +54,7 @@ namespace
 
 /// What each file's source packages lead to, found by hand in its sets: the
 /// descriptor classes reached (sorted), and the references among them that
-/// name sets of classes the test dictionary lacks (IAB and private
+/// name sets of classes no structural class stands for (IAB and private
 /// descriptors, audio channel and soundfield group label sub-descriptors).
 struct Expected
 {
@@ -130,7 +132,7 @@ struct ValueRow
 #define VALUE(Class, name, label)                                                                                    \
     ValueRow                                                                                                         \
     {                                                                                                                \
-        #name, P::label, is<St::Class>, [](Md::MetadataSet const& s) -> Types::SimpleDataType const* {               \
+        #name, Kavrel::Metadata::Structural::StructuralMetadataULs::label(), is<St::Class>, [](Md::MetadataSet const& s) -> Types::SimpleDataType const* {               \
             return dynamic_cast<St::Class const&>(s).name();                                                         \
         }                                                                                                            \
     }
@@ -187,7 +189,7 @@ struct ItemsRow
 #define ITEMS(Class, count, name, label)                                                                             \
     ItemsRow                                                                                                         \
     {                                                                                                                \
-        #name, P::label, is<St::Class>,                                                                              \
+        #name, Kavrel::Metadata::Structural::StructuralMetadataULs::label(), is<St::Class>,                                                                              \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const&>(s).count(); },                      \
             [](Md::MetadataSet const& s, unsigned int i) -> Types::SimpleDataType const* {                           \
                 return dynamic_cast<St::Class const&>(s).name(i);                                                    \
@@ -215,7 +217,7 @@ struct ReferencesRow
 #define REFERENCES(Class, count, name, label)                                                                        \
     ReferencesRow                                                                                                    \
     {                                                                                                                \
-        #name, P::label, is<St::Class>,                                                                              \
+        #name, Kavrel::Metadata::Structural::StructuralMetadataULs::label(), is<St::Class>,                                                                              \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const&>(s).count(); },                      \
             [](Md::MetadataSet const& s, unsigned int i) -> Md::MetadataSet* {                                       \
                 return dynamic_cast<St::Class const&>(s).name(i);                                                    \
@@ -305,7 +307,7 @@ Bytes bytesOf(Types::SimpleDataType const& value)
 /// The bytes of the item of property in json; null when the set lacks it.
 Bytes const* itemOf(JsonSet const& json, P property)
 {
-    auto item = json.items.find(dotted(StructuralDictionary::label(property)));
+    auto item = json.items.find(dotted(property));
     return item == json.items.end() ? nullptr : &item->second;
 }
 
@@ -346,7 +348,8 @@ public:
     DescriptorWalker(std::map<std::string, JsonSet> const& json, Walk& walk) : json_(json), walk_(walk) {}
 
     /// A reference to uid that the library resolved to set (null when it did
-    /// not): a set of a class the dictionary lacks must be all it names.
+    /// not): a set of a class no structural class stands for must be all it
+    /// names.
     void reference(Md::MetadataSet* set, std::string const& uid)
     {
         SCOPED_TRACE("set " + uid);
@@ -354,8 +357,8 @@ public:
         ASSERT_TRUE(found != json_.end()) << "the reading names no such set";
         if (set == nullptr)
         {
-            EXPECT_EQ(nullptr, StructuralDictionary::shared()->find(KLV::Key(hex(found->second.key).data())))
-                << "a set of a known class " << found->second.key << " does not resolve";
+            EXPECT_EQ(nullptr, DescriptorClasses::classOfKey(KLV::Key(hex(found->second.key).data())))
+                << "a set of a structural class " << found->second.key << " does not resolve";
             ++walk_.foreign;
             return;
         }
@@ -474,7 +477,7 @@ TEST(DescriptorCorpus, EveryDescriptorOfTheFilePackagesReadsTheBytesOfItsItems)
                 continue;
             ++packages;
             JsonSet const& package = json.at(hexOf(narrow.get()->instanceUID()->rawBuffer(), 16));
-            Bytes const* descriptor = itemOf(package, P::descriptor);
+            Bytes const* descriptor = itemOf(package, Kavrel::Metadata::Structural::StructuralMetadataULs::descriptor());
             ASSERT_NE(nullptr, descriptor) << "a source package without descriptor";
             walker.reference(narrow.get()->descriptor(), hexOf(descriptor->data(), descriptor->size()));
         }

@@ -32,7 +32,9 @@
 #include "CorpusWalk.h"
 #include "EssenceManifest.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +114,7 @@ struct KeyTotals
 struct Opened
 {
     explicit Opened(std::string const& path)
-        : source(CorpusWalk::fileBytes(path)), reader(source, StructuralDictionary::shared(), 65536),
+        : source(CorpusWalk::fileBytes(path)), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536),
           metadata(reader.headerPartition()->metadata()), preface(S::findPreface(*metadata))
     {
     }
@@ -162,7 +164,7 @@ std::map<std::string, Refusal> const& refused()
           "so no track number finds it",
           is<Exceptions::NotFound>,
           "isGenericContainerElement (openingKey_): Track 2 (track number 0x00000001) cannot be located: its "
-          "descriptor is of a class the dictionary lacks, and the body of BodySID 1 opens with "
+          "descriptor is of a class the library does not read, and the body of BodySID 1 opens with "
           "06.0e.2b.34.01.02.01.05.0e.09.06.01.00.00.00.01, which is no generic-container element key to find a "
           "track number in."}},
     };

@@ -1,5 +1,5 @@
 // The header metadata of MXF files written by other tools, loaded set by set
-// into partition metadata with the structural test dictionary (the header
+// into partition metadata with the standard dictionary (the header
 // partition pack, the primer pack and every set up to HeaderByteCount read
 // with the KLV reader), and compared with an independent reading of the same
 // bytes (the corpus manifest).
@@ -32,7 +32,9 @@
 #include "CorpusHeader.h"
 #include "CorpusWalk.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ namespace
 {
 
 /// What each file is expected to show beyond the manifest: the sets whose
-/// key the test dictionary lacks (kept as dark parsed groups), and the
+/// key the standard dictionary lacks (kept as dark parsed groups), and the
 /// primer entries below 80.00 that give a static tag another label than the
 /// dictionary does.
 struct Expected
@@ -62,18 +64,19 @@ struct Expected
 };
 
 std::vector<Expected> const EXPECTED = {
-    // IAB essence descriptor and sub-descriptor (7b, 7c).
-    {"asdcp_iab_clip_vbe_2eu.mxf", 2, {}},
-    // Two private-range sets (0e.09.06.03, 0e.09.06.06); the writer labels
+    // The standard dictionary knows every other class the writers use: the
+    // IAB descriptors (7b, 7c), the multichannel audio label sub-descriptors
+    // (6b, 6c, 6d) and the DMS-1 sets read as sets of their classes.
+    {"asdcp_iab_clip_vbe_2eu.mxf", 0, {}},
+    // Two sets of the registered class-14 range (0e.09.06.03, 0e.09.06.06,
+    // immersive audio data sub-descriptors); the writer labels
     // DataEssenceCoding with registry version 05.
-    {"asdcp_opatom_private_essence.mxf", 2, {0x3e01}},
-    // Audio channel (6b) and soundfield group (6c) label sub-descriptors.
-    {"asdcp_pcm_clip_cbe_48000eu.mxf", 3, {}},
+    {"asdcp_opatom_private_essence.mxf", 0, {0x3e01}},
+    {"asdcp_pcm_clip_cbe_48000eu.mxf", 0, {}},
     {"asdcp_rgba_j2k_frame_vbe_24eu.mxf", 0, {}},
     {"bmx_open_incomplete_header_avc.mxf", 0, {}},
-    {"bmx_pcm_null_terminated_strings.mxf", 3, {}},
-    // Two DMS-1 sets and 24 label sub-descriptors (6b, 6c, 6d).
-    {"bmx_utf8_text_no_essence.mxf", 26, {}},
+    {"bmx_pcm_null_terminated_strings.mxf", 0, {}},
+    {"bmx_utf8_text_no_essence.mxf", 0, {}},
     {"ffmpeg_d10_aes3_2eu.mxf", 0, {}},
     {"ffmpeg_d10_s331m_8ch_3eu.mxf", 0, {}},
     {"ffmpeg_op1a_2997_intra_pcm.mxf", 0, {}},
@@ -143,7 +146,7 @@ TEST(HeaderMetadataCorpus, EveryFileLoadsWholeWithEveryReferenceResolved)
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
     ASSERT_EQ(EXPECTED.size(), corpus.manifest().size()) << "the table lists every corpus file";
-    Templates::SharedPtr<MM::Dictionary> const& dictionary = StructuralDictionary::shared();
+    Templates::SharedPtr<MM::Dictionary> const& dictionary = Kavrel::MetaMetadata::standardDictionary();
 
     for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
     {

@@ -4,6 +4,9 @@
 // answers of the long-GOP file against its known structure.
 
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
 #include <Kavrel/MXFIO/Seeker.h>
@@ -175,7 +178,7 @@ TEST(SeekingCorpus, EveryEditUnitStartsAtItsFirstElement)
                 editUnits.push_back(e);
 
         ReadingFixtures::CountingSource source(file);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         MXFIO::Seeker seeker(reader, true, bodySID, indexSID, false, ProfilePtr());
         long long const duration = seeker.getDurationFromIndexTable();
         bool const clipWrapped = editUnits.size() == 1 && elements.size() == 1 && duration != 1;
@@ -256,7 +259,7 @@ TEST(SeekingCorpus, LongGOPAnswers)
         GTEST_SKIP() << "no corpus";
     Bytes const file = CorpusWalk::fileBytes(corpus.directory() + "/ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf");
     ReadingFixtures::CountingSource source(file);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Seeker seeker(reader, true, 1, 2, false, ProfilePtr());
     ASSERT_TRUE(seeker.containsFramePredictionInformation());
     // Display minus stored position of each stored entry, as the GOP tests

@@ -8,7 +8,10 @@
 
 #include <EditableMetadata.h>
 #include <PartitionWritingFixtures.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/DataIO/RandomAccessDataSink.h>
@@ -152,7 +155,7 @@ typedef WithPatches<StubStream> PatchingStream;
 inline K::Templates::SharedPtr<K::MetaMetadata::Dictionary> optionalDictionary()
 {
     namespace MM = K::MetaMetadata;
-    K::Templates::SharedPtr<MM::Dictionary> dictionary = StructuralDictionary::build();
+    K::Templates::SharedPtr<MM::Dictionary> dictionary = EditableDictionary::copy();
     K::KLV::Key const keys[] = {Keys::preface(), Keys::contentStorage(), Keys::sourcePackage(),
                                 Keys::essenceContainerData()};
     for (K::KLV::Key const& key : keys)

@@ -39,7 +39,10 @@
 #include <Kavrel/Types/UTF16String.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,6 @@ namespace K = Kavrel;
 namespace MM = Kavrel::MetaMetadata;
 namespace Md = Kavrel::Metadata;
 namespace St = Kavrel::Metadata::Structural;
-namespace SD = StructuralDictionary;
 using Kavrel::Metadata::DMS1::DMS1MetadataKeys;
 using Kavrel::Metadata::DMS1::DMS1MetadataULs;
 using Kavrel::Templates::SharedPtr;
@@ -60,7 +62,7 @@ using Kavrel::Templates::SharedPtr;
 namespace
 {
 
-/// How the test dictionary describes the clip framework.
+/// How the test's dictionary describes the clip framework, or lacks it.
 enum class Framework
 {
     complete,
@@ -73,9 +75,9 @@ enum class Framework
 
 SharedPtr<MM::Dictionary> dictionary(Framework framework)
 {
-    SharedPtr<MM::Dictionary> result = SD::build();
     if (framework == Framework::absent)
-        return result;
+        return EditableDictionary::without({DMS1MetadataKeys::clipFramework()});
+    SharedPtr<MM::Dictionary> result = EditableDictionary::copy();
     K::Types::UniversalLabel const& language = DMS1MetadataULs::frameworkExtendedTextLanguageCode();
     K::Types::UniversalLabel const& kind = DMS1MetadataULs::clipKind();
     result->add(language, std::unique_ptr<MM::MetaElement>(new MM::MetaSimpleElement(

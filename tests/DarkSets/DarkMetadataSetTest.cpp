@@ -19,7 +19,10 @@
 
 #include "ByteFixtures.h"
 #include "DarkSetFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -39,9 +42,8 @@ using ByteFixtures::operator+;
 using DarkSetFixtures::readDark;
 namespace Md = Kavrel::Metadata;
 namespace MM = Kavrel::MetaMetadata;
-namespace SD = StructuralDictionary;
 
-// A private-range local-set key the test dictionary lacks.
+// A private-range local-set key the standard dictionary lacks.
 Bytes const DARK_KEY = hex("06 0e 2b 34 02 53 01 01 0e 7e 01 02 03 04 05 00");
 
 Bytes written(Md::DarkMetadataSet const& dark)
@@ -197,14 +199,14 @@ class GenericMetadataSetTest : public ::testing::Test
 protected:
     GenericMetadataSetTest()
         : primer_(new Packs::PrimerPack()),
-          set_(SD::key(SD::SetClass::identification),
-               SD::shared()->find(SD::key(SD::SetClass::identification)), nullptr)
+          set_(Kavrel::Metadata::Structural::StructuralMetadataKeys::identification(),
+               Kavrel::MetaMetadata::standardDictionary()->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::identification()), nullptr)
     {
-        primer_->add(SD::staticTag(SD::Property::instanceUID), SD::label(SD::Property::instanceUID));
-        dictionary_.reset(new Md::PartitionDictionary(SD::shared(), std::move(primer_)));
+        primer_->add(DictionaryFacts::staticTag(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()), Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID());
+        dictionary_.reset(new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer_)));
         unsigned char const uid[16] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
                                        0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f};
-        dynamic_cast<Md::SimpleElement*>(set_.find(SD::label(SD::Property::instanceUID)))
+        dynamic_cast<Md::SimpleElement*>(set_.find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()))
             ->set(std::unique_ptr<Types::SimpleDataType>(new Types::UUID(uid)), false);
     }
 
@@ -224,7 +226,7 @@ TEST_F(GenericMetadataSetTest, OverAMetadataSet)
 
     ByteFixtures::ByteSink sink;
     generic->serialize(sink, *dictionary_, false);
-    KLV::Key const key = SD::key(SD::SetClass::identification);
+    KLV::Key const key = Kavrel::Metadata::Structural::StructuralMetadataKeys::identification();
     Bytes const expected = Bytes(key.rawBuffer(), key.rawBuffer() + 16) +
                            hex("83 00 00 14  3c 0a 00 10 10 11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f");
     EXPECT_EQ(expected, sink.bytes());

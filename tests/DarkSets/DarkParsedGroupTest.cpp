@@ -15,7 +15,10 @@
 
 #include "ByteFixtures.h"
 #include "DarkSetFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +34,6 @@ using ByteFixtures::operator+;
 using DarkSetFixtures::readDark;
 namespace Md = Kavrel::Metadata;
 namespace MM = Kavrel::MetaMetadata;
-namespace SD = StructuralDictionary;
 
 /// A private-range key with the given byte 5 (the widths of its items).
 Bytes darkKey(unsigned char layout)
@@ -53,10 +55,10 @@ protected:
         // 3c.0a is InstanceUID as the meta-dictionary has it; 80.00 and 80.02
         // stand for labels the meta-dictionary lacks; 80.01 is not there.
         std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack());
-        primer->add(SD::staticTag(SD::Property::instanceUID), SD::label(SD::Property::instanceUID));
+        primer->add(DictionaryFacts::staticTag(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()), Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID());
         primer->add(Types::LocalTag(hex("80 00").data()), Types::UniversalLabel(FOREIGN_A.data()));
         primer->add(Types::LocalTag(hex("80 02").data()), Types::UniversalLabel(FOREIGN_B.data()));
-        dictionary_.reset(new Md::PartitionDictionary(SD::shared(), std::move(primer)));
+        dictionary_.reset(new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)));
     }
 
     std::unique_ptr<Md::DarkParsedGroup> parse(Md::DarkMetadataSet const& raw)

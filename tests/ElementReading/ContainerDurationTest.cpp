@@ -18,7 +18,9 @@
 #include "../Reading/ReadingFixtures.h"
 #include "CorpusWalk.h"
 #include "GrowingFile.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ unsigned long long const editUnitBytes = 212992;
 template <class Source>
 struct OpenedOn
 {
-    explicit OpenedOn(CorpusWalk::Bytes b) : source(std::move(b)), reader(source, StructuralDictionary::shared(), 65536)
+    explicit OpenedOn(CorpusWalk::Bytes b) : source(std::move(b)), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         if (metadata.get() == nullptr)

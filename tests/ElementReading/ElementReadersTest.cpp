@@ -32,7 +32,9 @@
 #include "CorpusWalk.h"
 #include "EssenceManifest.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,7 @@ typedef Templates::Rational<long long> Span;
 struct Opened
 {
     explicit Opened(std::string const& path)
-        : bytes(CorpusWalk::fileBytes(path)), source(bytes), reader(source, StructuralDictionary::shared(), 65536)
+        : bytes(CorpusWalk::fileBytes(path)), source(bytes), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         if (metadata.get() == nullptr)

@@ -43,7 +43,9 @@
 #include "EditableMetadata.h"
 #include "EssenceManifest.h"
 #include "SeekingFiles.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include "StructuralFixtures.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +95,7 @@ struct Opened
 {
     explicit Opened(std::string const& name) : Opened(CorpusWalk::fileBytes(corpusPath(name))) {}
     explicit Opened(CorpusWalk::Bytes bytes)
-        : source(std::move(bytes)), reader(source, StructuralDictionary::shared(), 65536)
+        : source(std::move(bytes)), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536)
     {
         metadata = reader.headerPartition()->metadata();
         preface = S::findPreface(*metadata);
@@ -570,7 +572,7 @@ TEST_F(EssenceReading, AClipOfATapePackageIsPassedOver)
     }
     ASSERT_EQ(1u, ids.size());
     S::Sequence& seq = *Opened<>::track(material, ids[0]).sequence();
-    S::SourcePackage* tape = EditableMetadata::create<S::SourcePackage>(*f.metadata, StructuralDictionary::SetClass::sourcePackage);
+    S::SourcePackage* tape = EditableMetadata::create<S::SourcePackage>(*f.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     unsigned char umid[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0f, 0x20, 0x13, 0, 0, 0, 0x77};
     Types::UMID32 const tapeUID(umid);
     tape->packageUID(&tapeUID);
@@ -663,7 +665,7 @@ TEST_F(EssenceReading, ConstructionRefusesPackagesItCannotRead)
         auto ids = f.essenceReader(material)->essenceTrackIDs();
         S::Sequence& seq = *Opened<>::track(material, ids[0]).sequence();
         S::TimecodeComponent* timecode =
-            EditableMetadata::create<S::TimecodeComponent>(*f.metadata, StructuralDictionary::SetClass::timecodeComponent);
+            EditableMetadata::create<S::TimecodeComponent>(*f.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timecodeComponent());
         timecode->dataDefinition(seq.dataDefinition());
         seq.addStructuralComponent(1, timecode);
         EXPECT_EQ("clip != 0: Package contains a invalid clip in the track.",
@@ -1017,9 +1019,9 @@ class OtherPackage : public S::GenericPackage
 {
 public:
     OtherPackage()
-        : S::GenericPackage(StructuralDictionary::key(StructuralDictionary::SetClass::sourcePackage),
-                            StructuralDictionary::shared()->find(
-                                StructuralDictionary::key(StructuralDictionary::SetClass::sourcePackage)),
+        : S::GenericPackage(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage(),
+                            Kavrel::MetaMetadata::standardDictionary()->find(
+                                Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage()),
                             nullptr)
     {
     }
@@ -1029,7 +1031,7 @@ public:
 /// metadata but without essence container data.
 S::SourcePackage& tapePackage(Metadata::PartitionMetadata& metadata, Types::UMID32 const* uid)
 {
-    S::SourcePackage* tape = EditableMetadata::create<S::SourcePackage>(metadata, StructuralDictionary::SetClass::sourcePackage);
+    S::SourcePackage* tape = EditableMetadata::create<S::SourcePackage>(metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     if (uid != nullptr)
         tape->packageUID(uid);
     S::TimelineTrack* track = S::createTimelineTrack(metadata, *tape, S::DataDefinitionULs::picture(), 1, 0,
@@ -1187,7 +1189,7 @@ TEST_F(EssenceReading, TwoContainersCannotBeReadPacketByPacket)
 
     unsigned char bytes[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05, 0x01, 0x01, 0x0f, 0x20, 0x13, 0, 0, 0, 0x44};
     Types::UMID32 const uid(bytes);
-    S::SourcePackage* twin = EditableMetadata::create<S::SourcePackage>(*f.metadata, StructuralDictionary::SetClass::sourcePackage);
+    S::SourcePackage* twin = EditableMetadata::create<S::SourcePackage>(*f.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     twin->packageUID(&uid);
     twin->descriptor(file.descriptor());
     S::TimelineTrack* twinTrack =
@@ -1196,7 +1198,7 @@ TEST_F(EssenceReading, TwoContainersCannotBeReadPacketByPacket)
     S::addSourceClip(*f.metadata, twinTrack->sequence(), *fileTrack.sequence()->dataDefinition(), 0, 24);
     f.storage->appendPackage(twin);
     S::EssenceContainerData* twinData =
-        EditableMetadata::create<S::EssenceContainerData>(*f.metadata, StructuralDictionary::SetClass::essenceContainerData);
+        EditableMetadata::create<S::EssenceContainerData>(*f.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::essenceContainerData());
     twinData->linkedPackageUID(&uid);
     twinData->bodySID(data.bodySID());
     twinData->indexSID(data.indexSID());

@@ -7,7 +7,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include "StubAnalyzer.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +187,7 @@ TEST(ContainerData, PaddedCBESize)
 
 TEST(ContainerData, TheLastHolderDestroysTheHeaderMetadata)
 {
-    Templates::SharedPtr<MetaMetadata::Dictionary> const& dictionary = StructuralDictionary::shared();
+    Templates::SharedPtr<MetaMetadata::Dictionary> const& dictionary = Kavrel::MetaMetadata::standardDictionary();
     int const before = dictionary.useCount();
     {
         Templates::SharedPtr<Metadata::PartitionMetadata> metadata(new Metadata::PartitionMetadata(

@@ -4,7 +4,7 @@
 // Listeners seen without a partition metadata: an owner that passes every
 // element event of its sets to a listener handler and answers find through an
 // index registered there, a listener that writes what it hears into a shared
-// log, and sets of the structural test dictionary with values given by hand.
+// log, and sets of the standard dictionary with values given by hand.
 
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/MetaMetadata/MetaElement.h>
@@ -21,7 +21,9 @@
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UUID.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <functional>
 #include <memory>
@@ -34,10 +36,9 @@ namespace ListenerFixtures
 namespace MM = Kavrel::MetaMetadata;
 namespace Md = Kavrel::Metadata;
 namespace Ls = Kavrel::Metadata::Listeners;
-namespace SD = StructuralDictionary;
 using Kavrel::Templates::SharedPtr;
-typedef SD::Property P;
-typedef SD::SetClass C;
+typedef Kavrel::Types::UniversalLabel P;
+typedef Kavrel::KLV::Key C;
 
 /// One event as a listener heard it.
 struct Heard
@@ -129,7 +130,7 @@ class HandlerOwner : public Md::MetadataSetOwner
 {
 public:
     HandlerOwner()
-        : dictionary_(SD::shared(), std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())),
+        : dictionary_(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())),
           handler_(nullptr), index_(new Ls::DefaultMetadataIndexListener())
     {
         handler_.addMetadataListener(index_, false);
@@ -185,13 +186,13 @@ inline Kavrel::Types::UUID uuid(unsigned char last)
 /// A new, empty set of the class, owned by owner (null for none).
 inline std::unique_ptr<Md::MetadataSet> makeSet(Md::MetadataSetOwner* owner, C setClass)
 {
-    Kavrel::KLV::Key const key = SD::key(setClass);
-    return std::unique_ptr<Md::MetadataSet>(new Md::MetadataSet(key, SD::shared()->find(key), owner));
+    Kavrel::KLV::Key const key = setClass;
+    return std::unique_ptr<Md::MetadataSet>(new Md::MetadataSet(key, Kavrel::MetaMetadata::standardDictionary()->find(key), owner));
 }
 
 inline Md::SimpleElement& simple(Md::MetadataSet& set, P property)
 {
-    return dynamic_cast<Md::SimpleElement&>(*set.find(SD::label(property)));
+    return dynamic_cast<Md::SimpleElement&>(*set.find(property));
 }
 
 inline void setUUID(Md::MetadataSet& set, P property, unsigned char last)
@@ -209,9 +210,9 @@ inline void setUInt32(Md::MetadataSet& set, P property, unsigned int number)
 /// A timeline track with an InstanceUID ending in last and a TrackID.
 inline std::unique_ptr<Md::MetadataSet> track(Md::MetadataSetOwner* owner, unsigned char last, unsigned int trackID)
 {
-    std::unique_ptr<Md::MetadataSet> set = makeSet(owner, C::timelineTrack);
-    setUUID(*set, P::instanceUID, last);
-    setUInt32(*set, P::trackID, trackID);
+    std::unique_ptr<Md::MetadataSet> set = makeSet(owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    setUUID(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), last);
+    setUInt32(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), trackID);
     return set;
 }
 

@@ -1,4 +1,7 @@
 #include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
@@ -93,8 +96,8 @@ TEST(ListenerHandler, EveryEventReachesTheListenersWithItsArguments)
     Trio trio(log);
     HandlerOwner owner;
     trio.registerWith(owner.handler_);
-    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, C::timelineTrack);
-    Md::Element& element = *set->find(SD::label(P::trackID));
+    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    Md::Element& element = *set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID());
     MM::MetaElement const* meta = owner.handler_.getMetaElement(&element);
     ASSERT_NE(meta, nullptr);
     Kavrel::Types::UInt32 const one(1), two(2);
@@ -277,8 +280,8 @@ TEST(ListenerHandler, ReplayOfASetGivesItsNonEmptyValidElementsInLabelOrderThenI
     Kavrel::Types::UUID const instance = uuid(7);
     Bytes const value = hex("3c 0a 00 10") + Bytes(instance.rawBuffer(), instance.rawBuffer() + 16) +
                         hex("48 01 00 04 00 00 00 01") + hex("48 04 00 04 00 00 00 05") + hex("ff fe 00 02 ab cd");
-    Kavrel::KLV::Key const key = SD::key(C::timelineTrack);
-    std::unique_ptr<Md::MetadataSet> set(new Md::MetadataSet(key, SD::shared()->find(key), &owner));
+    Kavrel::KLV::Key const key = Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack();
+    std::unique_ptr<Md::MetadataSet> set(new Md::MetadataSet(key, Kavrel::MetaMetadata::standardDictionary()->find(key), &owner));
     PacketOver packet(key, value);
     set->load(packet.packet(), *dictionary, true);
     ASSERT_EQ(set->invalidSize(), 1u);
@@ -300,7 +303,7 @@ TEST(ListenerHandler, ReplayOfASetGivesItsNonEmptyValidElementsInLabelOrderThenI
         labels.push_back(log[i].metaElement->universalLabel());
     }
     EXPECT_TRUE(labels[0] < labels[1] && labels[1] < labels[2]);
-    EXPECT_TRUE(std::find(labels.begin(), labels.end(), SD::label(P::trackNumber)) != labels.end());
+    EXPECT_TRUE(std::find(labels.begin(), labels.end(), Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber()) != labels.end());
     EXPECT_EQ(log[4].metaElement, nullptr);
     EXPECT_EQ(log[4].value, static_cast<Md::SimpleElement const*>(*set->invalidBegin())->value());
     for (Heard const& heard : log)
@@ -311,10 +314,10 @@ TEST(ListenerHandler, TheMetaElementOfAnElementComesFromItsAttribute)
 {
     using namespace LocalSetFixtures;
     HandlerOwner owner;
-    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, C::timelineTrack);
-    Md::Element* trackID = set->find(SD::label(P::trackID));
+    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    Md::Element* trackID = set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID());
     ASSERT_NE(owner.handler_.getMetaElement(trackID), nullptr);
-    EXPECT_TRUE(owner.handler_.getMetaElement(trackID)->universalLabel() == SD::label(P::trackID));
+    EXPECT_TRUE(owner.handler_.getMetaElement(trackID)->universalLabel() == Kavrel::Metadata::Structural::StructuralMetadataULs::trackID());
 
     unsigned char const tag[2] = {0xff, 0xfe};
     Md::Element* unknown = set->createInvalidElement(SharedPtr<MM::AbstractMetaAttribute const>(

@@ -1,4 +1,8 @@
 #include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/MetaMetadata/MetaSimpleElement.h>
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
@@ -22,7 +26,7 @@ typedef std::vector<Md::MetadataSet*> Sets;
 
 Sets found(HandlerOwner const& owner, P property, Kavrel::Types::SimpleDataType const& value)
 {
-    return owner.find(SD::label(property), value);
+    return owner.find(property, value);
 }
 
 } // namespace
@@ -34,8 +38,8 @@ TEST(MetadataIndex, TheDefaultIndexTargetsTheFiveReferenceLabelsAndNoOther)
          {Md::MetadataULs::instanceUID(), Md::MetadataULs::thisGenerationUID(), Md::MetadataULs::linkedPackageUID(),
           Md::MetadataULs::trackID(), Md::MetadataULs::packageUID()})
         EXPECT_TRUE(index.isTarget(label));
-    for (P property : {P::trackNumber, P::trackName, P::sequence, P::packages, P::generationUID})
-        EXPECT_FALSE(index.isTarget(SD::label(property))) << SD::row(property).function;
+    for (P property : {Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), Kavrel::Metadata::Structural::StructuralMetadataULs::trackName(), Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), Kavrel::Metadata::Structural::StructuralMetadataULs::generationUID()})
+        EXPECT_FALSE(index.isTarget(property)) << DictionaryFacts::element(property).getProperty(L"name");
     EXPECT_FALSE(index.isTarget(Md::MetadataULs::null()));
 }
 
@@ -44,16 +48,16 @@ TEST(MetadataIndex, SetsAreFoundByTheValuesTheirElementsGetAndOnlyUnderTheirLabe
     HandlerOwner owner;
     std::unique_ptr<Md::MetadataSet> track1 = track(&owner, 1, 10);
     std::unique_ptr<Md::MetadataSet> track2 = track(&owner, 2, 20);
-    setUInt32(*track2, P::trackNumber, 10);
+    setUInt32(*track2, Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), 10);
 
-    EXPECT_EQ(found(owner, P::instanceUID, uuid(1)), Sets{track1.get()});
-    EXPECT_EQ(found(owner, P::instanceUID, uuid(2)), Sets{track2.get()});
-    EXPECT_EQ(found(owner, P::trackID, UInt32(20)), Sets{track2.get()});
-    EXPECT_TRUE(found(owner, P::instanceUID, uuid(3)).empty());
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(1)), Sets{track1.get()});
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(2)), Sets{track2.get()});
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(20)), Sets{track2.get()});
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(3)).empty());
     // TrackNumber is not indexed, and TrackID 10 is track1's alone.
-    EXPECT_TRUE(found(owner, P::trackNumber, UInt32(10)).empty());
-    EXPECT_EQ(found(owner, P::trackID, UInt32(10)), Sets{track1.get()});
-    EXPECT_TRUE(found(owner, P::packageUID, UInt32(10)).empty());
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), UInt32(10)).empty());
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(10)), Sets{track1.get()});
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::packageUID(), UInt32(10)).empty());
 }
 
 TEST(MetadataIndex, EqualValuesOfTwoSetsAreFoundInTheOrderIndexedAndLeaveOneByOne)
@@ -64,10 +68,10 @@ TEST(MetadataIndex, EqualValuesOfTwoSetsAreFoundInTheOrderIndexedAndLeaveOneByOn
         std::function<void(std::unique_ptr<Md::MetadataSet>&)> takeAway;
     };
     Case const cases[] = {
-        {"given another TrackID", [](std::unique_ptr<Md::MetadataSet>& set) { setUInt32(*set, P::trackID, 2); }},
+        {"given another TrackID", [](std::unique_ptr<Md::MetadataSet>& set) { setUInt32(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 2); }},
         {"its TrackID emptied",
          [](std::unique_ptr<Md::MetadataSet>& set) {
-             simple(*set, P::trackID).set(std::unique_ptr<Kavrel::Types::SimpleDataType>(), true);
+             simple(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID()).set(std::unique_ptr<Kavrel::Types::SimpleDataType>(), true);
          }},
         {"destroyed", [](std::unique_ptr<Md::MetadataSet>& set) { set.reset(); }},
     };
@@ -80,12 +84,12 @@ TEST(MetadataIndex, EqualValuesOfTwoSetsAreFoundInTheOrderIndexedAndLeaveOneByOn
             std::unique_ptr<Md::MetadataSet> tracks[2] = {track(&owner, 1, 1), track(&owner, 2, 1)};
             Md::MetadataSet* const first = tracks[0].get();
             Md::MetadataSet* const second = tracks[1].get();
-            EXPECT_EQ(found(owner, P::trackID, UInt32(1)), (Sets{first, second}));
+            EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)), (Sets{first, second}));
 
             Md::MetadataSet* const staying = leaving == 0 ? second : first;
             c.takeAway(tracks[leaving]);
-            EXPECT_EQ(found(owner, P::trackID, UInt32(1)), Sets{staying});
-            EXPECT_EQ(found(owner, P::instanceUID, uuid(leaving == 0 ? 2 : 1)), Sets{staying});
+            EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)), Sets{staying});
+            EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(leaving == 0 ? 2 : 1)), Sets{staying});
         }
     }
 }
@@ -94,9 +98,9 @@ TEST(MetadataIndex, ANewInstanceUIDReplacesTheOldOneInTheIndex)
 {
     HandlerOwner owner;
     std::unique_ptr<Md::MetadataSet> set = track(&owner, 1, 1);
-    setUUID(*set, P::instanceUID, 9);
-    EXPECT_TRUE(found(owner, P::instanceUID, uuid(1)).empty());
-    EXPECT_EQ(found(owner, P::instanceUID, uuid(9)), Sets{set.get()});
+    setUUID(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), 9);
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(1)).empty());
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(9)), Sets{set.get()});
 }
 
 TEST(MetadataIndex, KeysCompareSizeAndBytesNotTypes)
@@ -105,9 +109,9 @@ TEST(MetadataIndex, KeysCompareSizeAndBytesNotTypes)
     // a label: a UUID and a label of the same bytes are one key; a 4-byte
     // value is never an 8-byte one, even as its prefix.
     HandlerOwner owner;
-    std::unique_ptr<Md::MetadataSet> a = makeSet(&owner, C::timelineTrack);
-    std::unique_ptr<Md::MetadataSet> b = makeSet(&owner, C::timelineTrack);
-    Md::Element& element = *a->find(SD::label(P::trackID));
+    std::unique_ptr<Md::MetadataSet> a = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    std::unique_ptr<Md::MetadataSet> b = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    Md::Element& element = *a->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID());
     MM::MetaSimpleElement const meta(Md::MetadataULs::instanceUID(), Kavrel::Types::Identifiers::UUID);
     Ls::DefaultMetadataIndexListener index;
 
@@ -134,10 +138,10 @@ TEST(MetadataIndex, KeysCompareSizeAndBytesNotTypes)
 TEST(MetadataIndex, CollectionsElementsWithoutAMetaElementAndOtherLabelsStayOut)
 {
     HandlerOwner owner;
-    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, C::timelineTrack);
-    Md::Element& element = *set->find(SD::label(P::trackID));
+    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    Md::Element& element = *set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID());
     MM::MetaSimpleElement const meta(Md::MetadataULs::instanceUID(), Kavrel::Types::Identifiers::UUID);
-    MM::MetaSimpleElement const other(SD::label(P::trackNumber), Kavrel::Types::Identifiers::UUID);
+    MM::MetaSimpleElement const other(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), Kavrel::Types::Identifiers::UUID);
     Ls::DefaultMetadataIndexListener index;
 
     Kavrel::Types::UUID const value = uuid(5);
@@ -149,7 +153,7 @@ TEST(MetadataIndex, CollectionsElementsWithoutAMetaElementAndOtherLabelsStayOut)
     index.updatedElement(*set, &meta, element, batch, batch);
     index.updatedElementCollection(*set, &meta, element, batch, 0, &value);
     EXPECT_TRUE(index.find(Md::MetadataULs::instanceUID(), value).empty());
-    EXPECT_TRUE(index.find(SD::label(P::trackNumber), value).empty());
+    EXPECT_TRUE(index.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), value).empty());
 
     // Neither removal of what was never indexed nor the set events change
     // anything.
@@ -163,8 +167,8 @@ TEST(MetadataIndex, CollectionsElementsWithoutAMetaElementAndOtherLabelsStayOut)
 TEST(MetadataIndex, ABatchOfReferencesUnderATargetLabelIsNotIndexed)
 {
     HandlerOwner owner;
-    std::unique_ptr<Md::MetadataSet> storage = makeSet(&owner, C::contentStorage);
-    Md::Element* packages = storage->find(SD::label(P::packages));
+    std::unique_ptr<Md::MetadataSet> storage = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+    Md::Element* packages = storage->find(Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
     std::unique_ptr<Kavrel::Types::Batch> batch(new Kavrel::Types::Batch(16));
     batch->append(std::unique_ptr<Kavrel::Types::SimpleDataType>(new Kavrel::Types::StrongReference(uuid(4).rawBuffer())));
     dynamic_cast<Md::CollectionReferenceElement&>(*packages).set(std::move(batch));
@@ -174,13 +178,13 @@ TEST(MetadataIndex, ABatchOfReferencesUnderATargetLabelIsNotIndexed)
     public:
         bool isTarget(Kavrel::Types::UniversalLabel const& label) const override
         {
-            return label == SD::label(P::packages);
+            return label == Kavrel::Metadata::Structural::StructuralMetadataULs::packages();
         }
     };
     SharedPtr<PackagesIndex> index(new PackagesIndex());
     owner.handler_.addMetadataListener(index, false);
     owner.handler_.parseMetadataSetValidElements(storage.get(), index.get());
-    EXPECT_TRUE(index->find(SD::label(P::packages), uuid(4)).empty());
+    EXPECT_TRUE(index->find(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), uuid(4)).empty());
 }
 
 TEST(MetadataIndex, AnIndexThatLeavesTheHandlerDropsItsEntries)
@@ -202,14 +206,14 @@ TEST(MetadataIndex, AnIndexKeptPastItsHandlerHoldsNoEntry)
     // The set, which has no owner, outlives the handler: the index that a
     // client keeps must not hold it.
     std::unique_ptr<Md::MetadataSet> set = track(nullptr, 1, 1);
-    Md::Element& element = *set->find(SD::label(P::instanceUID));
+    Md::Element& element = *set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID());
     SharedPtr<Ls::MetadataIndexListener> kept(new Ls::DefaultMetadataIndexListener());
     {
         Md::PartitionMetadataListenerHandler handler(nullptr);
         handler.addMetadataListener(kept, false);
         Kavrel::Types::UUID const value = uuid(1);
         handler.addedElement(*set, handler.getMetaElement(&element), element,
-                             *simple(*set, P::instanceUID).value());
+                             *simple(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()).value());
         ASSERT_EQ(kept->find(Md::MetadataULs::instanceUID(), value), Sets{set.get()});
     }
     EXPECT_EQ(kept.useCount(), 1);
@@ -222,13 +226,13 @@ TEST(MetadataIndex, ASetThatIsNeverFiledCanBeForgottenWithoutTouchingTheOthers)
     std::unique_ptr<Md::MetadataSet> filed = track(&owner, 1, 1);
     std::unique_ptr<Md::MetadataSet> failed = track(&owner, 2, 1);
     owner.index_->forgetMetadataSet(failed.get());
-    EXPECT_TRUE(found(owner, P::instanceUID, uuid(2)).empty());
-    EXPECT_EQ(found(owner, P::trackID, UInt32(1)), Sets{filed.get()});
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(2)).empty());
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)), Sets{filed.get()});
     // The discarded set's elements still report their removal; the index
     // has nothing left of it to remove.
     failed.reset();
-    EXPECT_EQ(found(owner, P::trackID, UInt32(1)), Sets{filed.get()});
-    EXPECT_EQ(found(owner, P::instanceUID, uuid(1)), Sets{filed.get()});
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)), Sets{filed.get()});
+    EXPECT_EQ(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(1)), Sets{filed.get()});
 }
 
 TEST(MetadataIndex, ASetDestroyedWithoutBeingFiledLeavesNoEntry)
@@ -236,8 +240,8 @@ TEST(MetadataIndex, ASetDestroyedWithoutBeingFiledLeavesNoEntry)
     HandlerOwner owner;
     std::unique_ptr<Md::MetadataSet> set = track(&owner, 1, 1);
     set.reset();
-    EXPECT_TRUE(found(owner, P::instanceUID, uuid(1)).empty());
-    EXPECT_TRUE(found(owner, P::trackID, UInt32(1)).empty());
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), uuid(1)).empty());
+    EXPECT_TRUE(found(owner, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)).empty());
 }
 
 TEST(MetadataIndex, AnIndexRemovedWhileAValueGoesOutKeepsNothingOfIt)
@@ -252,8 +256,8 @@ TEST(MetadataIndex, AnIndexRemovedWhileAValueGoesOutKeepsNothingOfIt)
     remover->hook_ = [&] { owner.handler_.removeMetadataListener(index); };
     owner.handler_.addMetadataListener(remover, false);
 
-    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, C::timelineTrack);
-    setUUID(*set, P::instanceUID, 1);
+    std::unique_ptr<Md::MetadataSet> set = makeSet(&owner, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    setUUID(*set, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), 1);
     EXPECT_TRUE(index->find(Md::MetadataULs::instanceUID(), uuid(1)).empty());
     set.reset();
     EXPECT_TRUE(index->find(Md::MetadataULs::instanceUID(), uuid(1)).empty());

@@ -1,4 +1,7 @@
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
@@ -19,7 +22,7 @@ typedef std::vector<Md::MetadataSet*> Sets;
 std::unique_ptr<Md::PartitionMetadata> emptyMetadata()
 {
     return std::unique_ptr<Md::PartitionMetadata>(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Kavrel::Packs::PrimerPack>(
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Kavrel::Packs::PrimerPack>(
                                                       new Kavrel::Packs::PrimerPack())))));
 }
 
@@ -48,9 +51,9 @@ TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
     ASSERT_NE(nullptr, refuser.get());
     metadata->addMetadataListener(refuser, false);
 
-    Md::MetadataSet* numbered = metadata->createMetadataSet(SD::key(C::timelineTrack));
-    setUInt32(*numbered, P::trackID, 1);
-    Md::MetadataSet* bare = metadata->createMetadataSet(SD::key(C::timelineTrack));
+    Md::MetadataSet* numbered = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    setUInt32(*numbered, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 1);
+    Md::MetadataSet* bare = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
     Kavrel::Types::UUID const kept = *numbered->instanceUID();
 
     bool armed = true;
@@ -58,20 +61,20 @@ TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
         if (armed)
             throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
     };
-    EXPECT_THROW(setUInt32(*numbered, P::trackID, 2), Kavrel::Exceptions::OperationNotAllowed);
-    EXPECT_THROW(setUUID(*numbered, P::instanceUID, 9), Kavrel::Exceptions::OperationNotAllowed);
-    EXPECT_THROW(setUInt32(*bare, P::trackID, 5), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_THROW(setUInt32(*numbered, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 2), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_THROW(setUUID(*numbered, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), 9), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_THROW(setUInt32(*bare, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 5), Kavrel::Exceptions::OperationNotAllowed);
     armed = false;
 
     Md::PartitionMetadata const& m = *metadata;
-    EXPECT_EQ(Sets{numbered}, m.find(SD::label(P::trackID), UInt32(1)));
+    EXPECT_EQ(Sets{numbered}, m.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)));
     EXPECT_EQ(Sets{numbered}, m.find(Md::MetadataULs::instanceUID(), kept));
-    EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(2)).empty());
-    EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(5)).empty());
+    EXPECT_TRUE(m.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(2)).empty());
+    EXPECT_TRUE(m.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(5)).empty());
     EXPECT_TRUE(m.find(Md::MetadataULs::instanceUID(), uuid(9)).empty());
 
     // The values that stayed are still the index's: they leave with their set.
     EXPECT_TRUE(metadata->removeMetadataSet(kept));
-    EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(1)).empty());
+    EXPECT_TRUE(m.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)).empty());
     EXPECT_EQ(Sets{bare}, m.find(Md::MetadataULs::instanceUID(), *bare->instanceUID()));
 }

@@ -1,4 +1,7 @@
 #include <Kavrel/Metadata/Listeners/BaseMetadataIndexListener.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Listeners/DefaultMetadataIndexListener.h>
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
@@ -18,7 +21,7 @@ typedef std::vector<Md::MetadataSet*> Sets;
 std::unique_ptr<Md::PartitionMetadata> emptyMetadata()
 {
     return std::unique_ptr<Md::PartitionMetadata>(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Kavrel::Packs::PrimerPack>(
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Kavrel::Packs::PrimerPack>(
                                                       new Kavrel::Packs::PrimerPack())))));
 }
 
@@ -27,10 +30,10 @@ struct TwoSets
 {
     TwoSets() : metadata(emptyMetadata())
     {
-        track = metadata->createMetadataSet(SD::key(C::timelineTrack));
-        setUInt32(*track, P::trackID, 1);
-        setUInt32(*track, P::trackNumber, 7);
-        sequence = metadata->createMetadataSet(SD::key(C::sequence));
+        track = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+        setUInt32(*track, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 1);
+        setUInt32(*track, Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), 7);
+        sequence = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
     }
 
     Kavrel::Types::UUID const& uuidOf(Md::MetadataSet* set) const { return *set->instanceUID(); }
@@ -46,7 +49,7 @@ class TrackNumberIndex : public Ls::BaseMetadataIndexListener
 public:
     bool isTarget(Kavrel::Types::UniversalLabel const& label) const override
     {
-        return label == SD::label(P::trackNumber);
+        return label == Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber();
     }
 };
 
@@ -83,7 +86,7 @@ TEST(Replay, ALateListenerHearsEverySetInKeyOrderAsCreatedThenItsValues)
     sets.metadata->addMetadataListener(listener, true);
     EXPECT_EQ(log.size(), expected.size());
     log.clear();
-    setUInt32(*sets.track, P::trackID, 2);
+    setUInt32(*sets.track, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 2);
     EXPECT_EQ(names(log), std::vector<std::string>{"r:updatedElement"});
 }
 
@@ -97,7 +100,7 @@ TEST(Replay, ANewDefaultIndexIsBuiltFromTheContentAndTheOldOneLetsGo)
     sets.metadata->setMetadataIndexListener(SharedPtr<Ls::MetadataIndexListener>());
     EXPECT_EQ(sets.metadata->find(Md::MetadataULs::instanceUID(), sets.uuidOf(sets.track)), Sets{sets.track});
     EXPECT_EQ(sets.metadata->find(Md::MetadataULs::instanceUID(), sets.uuidOf(sets.sequence)), Sets{sets.sequence});
-    EXPECT_EQ(sets.metadata->find(SD::label(P::trackID), UInt32(1)), Sets{sets.track});
+    EXPECT_EQ(sets.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)), Sets{sets.track});
     // The replaced index keeps no pointer into the sets it no longer hears of.
     EXPECT_TRUE(old->find(Md::MetadataULs::instanceUID(), sets.uuidOf(sets.track)).empty());
     Kavrel::Types::UUID const trackUID = sets.uuidOf(sets.track);
@@ -110,9 +113,9 @@ TEST(Replay, AnIndexOfOtherLabelsIndexesThemWithTheSameRules)
 {
     TwoSets sets;
     sets.metadata->setMetadataIndexListener(SharedPtr<Ls::MetadataIndexListener>(new TrackNumberIndex()));
-    EXPECT_EQ(sets.metadata->find(SD::label(P::trackNumber), UInt32(7)), Sets{sets.track});
-    EXPECT_TRUE(sets.metadata->find(SD::label(P::trackID), UInt32(1)).empty());
-    setUInt32(*sets.track, P::trackNumber, 8);
-    EXPECT_TRUE(sets.metadata->find(SD::label(P::trackNumber), UInt32(7)).empty());
-    EXPECT_EQ(sets.metadata->find(SD::label(P::trackNumber), UInt32(8)), Sets{sets.track});
+    EXPECT_EQ(sets.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), UInt32(7)), Sets{sets.track});
+    EXPECT_TRUE(sets.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)).empty());
+    setUInt32(*sets.track, Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), 8);
+    EXPECT_TRUE(sets.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), UInt32(7)).empty());
+    EXPECT_EQ(sets.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), UInt32(8)), Sets{sets.track});
 }

@@ -1,4 +1,7 @@
 #include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/MetaMetadata/MetaCollection.h>
+#include <Kavrel/MetaMetadata/MetaReferenceCollection.h>
+#include <Kavrel/MetaMetadata/MetaReferenceElement.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/MetaMetadata/Visitors/GetMetaElementVisitor.h>
@@ -12,7 +15,9 @@
 #include <Kavrel/Metadata/Visitors/GetElementVisitor.h>
 
 #include "ElementFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -43,41 +48,43 @@ std::string kindOf(Md::Element const& element)
     return visitor.kind;
 }
 
-std::string expectedKind(StructuralDictionary::PropertyRow const& row)
+/// The element kind a meta-element describes, from its class and types.
+std::string expectedKind(MM::MetaElement const& element)
 {
-    switch (row.kind)
-    {
-    case StructuralDictionary::ElementKind::Simple:
-        return "simple";
-    case StructuralDictionary::ElementKind::Reference:
+    bool const array = element.dataType() == Id::ARRAY;
+    if (dynamic_cast<MM::MetaReferenceCollection const*>(&element) != nullptr)
+        return array ? "array of references" : "batch of references";
+    if (dynamic_cast<MM::MetaCollection const*>(&element) != nullptr)
+        return array ? "array" : "batch";
+    if (dynamic_cast<MM::MetaReferenceElement const*>(&element) != nullptr)
         return "reference";
-    case StructuralDictionary::ElementKind::Collection:
-        return row.type == Id::ARRAY ? "array" : "batch";
-    case StructuralDictionary::ElementKind::ReferenceCollection:
-        return row.type == Id::ARRAY ? "array of references" : "batch of references";
-    }
-    return "";
+    return "simple";
 }
 
-TEST(ElementFactory, EveryStructuralPropertyGetsTheKindItsMetaElementDescribes)
+std::string nameOf(MM::MetaElement const& element)
 {
-    SharedPtr<MM::Dictionary> const& dictionary = StructuralDictionary::shared();
-    Md::MetadataSet set(StructuralDictionary::key(StructuralDictionary::SetClass::preface), nullptr, nullptr);
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
+    std::wstring const name = element.getProperty(L"name");
+    return std::string(name.begin(), name.end());
+}
+
+TEST(ElementFactory, EveryStandardPropertyGetsTheKindItsMetaElementDescribes)
+{
+    SharedPtr<MM::Dictionary> const dictionary = Kavrel::MetaMetadata::standardDictionary();
+    Md::MetadataSet set(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), nullptr, nullptr);
+    for (auto it = dictionary->metaElementBegin(); it != dictionary->metaElementEnd(); ++it)
     {
-        MM::MetaElement const* metaElement = dictionary->findMetaElement(StructuralDictionary::label(row.id));
-        ASSERT_NE(nullptr, metaElement) << row.function;
+        MM::MetaElement const* metaElement = it->second;
         SharedPtr<MM::MetaAttribute> attribute(
             new MM::MetaAttribute(*metaElement, MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr));
         std::unique_ptr<Md::Element> made(Md::ElementFactory::create(attribute, set));
-        EXPECT_EQ(expectedKind(row), kindOf(*made)) << row.function;
-        EXPECT_TRUE(made->empty()) << row.function;
+        EXPECT_EQ(expectedKind(*metaElement), kindOf(*made)) << nameOf(*metaElement);
+        EXPECT_TRUE(made->empty()) << nameOf(*metaElement);
         EXPECT_EQ(attribute.get(), made->metaAttribute().get());
         EXPECT_EQ(&set, &made->metadataSet());
 
         SharedPtr<MM::AbstractMetaAttribute const> misplaced(new MM::MisplacedAttribute(*metaElement));
         std::unique_ptr<Md::Element> invalid(Md::ElementFactory::create(misplaced, set));
-        EXPECT_EQ(expectedKind(row), kindOf(*invalid)) << row.function;
+        EXPECT_EQ(expectedKind(*metaElement), kindOf(*invalid)) << nameOf(*metaElement);
     }
 }
 

@@ -9,7 +9,9 @@
 #include <Kavrel/Types/UInt32.h>
 
 #include "ElementFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -111,17 +113,19 @@ TEST(MetadataSet, AClassWithoutAnInstanceUIDGivesNone)
     EXPECT_EQ(nullptr, set.instanceUID());
 }
 
-TEST(MetadataSet, EveryStructuralClassGetsOneElementPerMember)
+TEST(MetadataSet, EveryStandardClassGetsOneElementPerMember)
 {
-    SharedPtr<MM::Dictionary> const& dictionary = StructuralDictionary::shared();
-    for (StructuralDictionary::SetClassRow const& row : StructuralDictionary::setClasses())
+    SharedPtr<MM::Dictionary> const dictionary = Kavrel::MetaMetadata::standardDictionary();
+    for (auto it = dictionary->metaMetadataSetBegin(); it != dictionary->metaMetadataSetEnd(); ++it)
     {
-        KLV::Key const key = StructuralDictionary::key(row.id);
-        Md::MetadataSet set(key, dictionary->find(key), nullptr);
-        EXPECT_EQ(row.members.size(), set.size()) << row.function;
-        for (StructuralDictionary::Member const& member : row.members)
-            EXPECT_TRUE(set.find(StructuralDictionary::label(member.property))->empty()) << row.function;
-        EXPECT_EQ(nullptr, set.instanceUID()) << row.function;
+        MM::MetaMetadataSet const& setClass = it->second;
+        std::wstring const wide = setClass.getProperty(L"name");
+        std::string const name(wide.begin(), wide.end());
+        Md::MetadataSet set(it->first, &setClass, nullptr);
+        EXPECT_EQ(setClass.metaAttributeCount(), set.size()) << name;
+        for (auto a = setClass.metaAttributesBegin(); a != setClass.metaAttributesEnd(); ++a)
+            EXPECT_TRUE(set.find(a->first)->empty()) << name;
+        EXPECT_EQ(nullptr, set.instanceUID()) << name;
     }
 }
 

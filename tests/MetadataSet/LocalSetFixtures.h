@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_METADATASET_LOCALSETFIXTURES_H
 
 // Local sets as bytes, loaded through a partition dictionary over the
-// structural test dictionary: a primer with every static tag (to which a test
+// standard dictionary: a primer with every static tag (to which a test
 // adds or changes entries), packets over hand-written bytes, and a look at
 // the invalid elements a load made.
 
@@ -19,7 +19,10 @@
 #include <Kavrel/Types/Unknown.h>
 
 #include "ByteFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 
@@ -28,14 +31,13 @@ namespace LocalSetFixtures
 
 namespace MM = Kavrel::MetaMetadata;
 namespace Md = Kavrel::Metadata;
-namespace SD = StructuralDictionary;
 using ByteFixtures::Bytes;
 using ByteFixtures::hex;
 using ByteFixtures::operator+;
 using Kavrel::Templates::SharedPtr;
 
-typedef SD::Property P;
-typedef SD::SetClass C;
+typedef Kavrel::Types::UniversalLabel P;
+typedef Kavrel::KLV::Key C;
 
 inline Kavrel::Types::LocalTag tagOf(Bytes const& bytes)
 {
@@ -49,17 +51,13 @@ inline std::unique_ptr<Kavrel::Packs::PrimerPack> primerWith(
     std::unique_ptr<Kavrel::Packs::PrimerPack> primer(new Kavrel::Packs::PrimerPack());
     for (std::pair<Bytes, Kavrel::Types::UniversalLabel> const& pair : extra)
         primer->add(tagOf(pair.first), pair.second);
-    for (SD::PropertyRow const& row : SD::properties())
-    {
-        if (row.staticTag != 0)
-            primer->add(SD::staticTag(row.id), SD::label(row.id));
-    }
+    DictionaryFacts::addStaticTags(*primer);
     return primer;
 }
 
 inline std::unique_ptr<Md::PartitionDictionary> partition(
     std::vector<std::pair<Bytes, Kavrel::Types::UniversalLabel>> const& extra = {},
-    SharedPtr<MM::Dictionary> dictionary = SD::shared())
+    SharedPtr<MM::Dictionary> dictionary = Kavrel::MetaMetadata::standardDictionary())
 {
     return std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(dictionary, primerWith(extra)));
 }

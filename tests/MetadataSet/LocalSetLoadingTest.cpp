@@ -1,4 +1,7 @@
 #include <Kavrel/Exceptions/InvalidElementLength.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Exceptions/InvalidFormat.h>
 #include <Kavrel/Exceptions/InvalidLength.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
@@ -28,7 +31,7 @@ using ByteFixtures::messageOf;
 namespace
 {
 
-KLV::Key const sequenceKey = SD::key(C::sequence);
+KLV::Key const sequenceKey = Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence();
 
 // A sequence, hand-coded with 2-byte tags and lengths, its items out of
 // label order: Duration 100, StructuralComponents (one strong reference),
@@ -47,8 +50,8 @@ TEST(LocalSetLoading, ASetLoadsAndIsWrittenBackInLabelOrderWithItsBERWidth)
     EXPECT_EQ(0u, set->invalidSize());
     EXPECT_EQ(4, set->berLength());
     ASSERT_NE(nullptr, set->instanceUID());
-    EXPECT_EQ(hex("11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), valueOf(*set->find(SD::label(P::instanceUID))));
-    EXPECT_EQ(hex("00 00 00 00 00 00 00 64"), valueOf(*set->find(SD::label(P::duration))));
+    EXPECT_EQ(hex("11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), valueOf(*set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID())));
+    EXPECT_EQ(hex("00 00 00 00 00 00 00 64"), valueOf(*set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())));
 
     Bytes const expected = keyBytes(sequenceKey) + hex("83 00 00 50") + instanceItem + definitionItem +
                            componentsItem + durationItem;
@@ -140,7 +143,7 @@ TEST(LocalSetLoading, AValueEndingInsideATagOrALengthIsRefusedWholeBeforeAnythin
     };
     for (Case const& c : cases)
     {
-        Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), nullptr);
+        Md::MetadataSet set(sequenceKey, Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey), nullptr);
         PacketOver packet(sequenceKey, c.value, 1);
         try
         {
@@ -153,7 +156,7 @@ TEST(LocalSetLoading, AValueEndingInsideATagOrALengthIsRefusedWholeBeforeAnythin
             EXPECT_EQ(c.value, carried(fault));
         }
         EXPECT_EQ(nullptr, set.instanceUID());
-        EXPECT_TRUE(set.find(SD::label(P::instanceUID))->empty());
+        EXPECT_TRUE(set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID())->empty());
         EXPECT_EQ(0u, set.invalidSize());
         EXPECT_EQ(4, set.berLength());
     }
@@ -167,7 +170,7 @@ TEST(LocalSetLoading, AnItemLongerThanTheSetGetsWhatIsLeft)
     std::unique_ptr<Md::MetadataSet> set = loaded(sequenceKey, value, *dictionary);
     ASSERT_NE(nullptr, set->instanceUID());
     EXPECT_EQ(0u, set->invalidSize());
-    EXPECT_FALSE(set->find(SD::label(P::duration))->empty());
+    EXPECT_FALSE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())->empty());
 }
 
 TEST(LocalSetLoading, ARepeatedItemLoadsIntoTheSameElementAgain)
@@ -175,7 +178,7 @@ TEST(LocalSetLoading, ARepeatedItemLoadsIntoTheSameElementAgain)
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
     Bytes const value = durationItem + hex("02 02 00 08  00 00 00 00 00 00 00 07");
     std::unique_ptr<Md::MetadataSet> set = loaded(sequenceKey, value, *dictionary);
-    EXPECT_EQ(hex("00 00 00 00 00 00 00 07"), valueOf(*set->find(SD::label(P::duration))));
+    EXPECT_EQ(hex("00 00 00 00 00 00 00 07"), valueOf(*set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())));
     EXPECT_EQ(0u, set->invalidSize());
 }
 
@@ -211,7 +214,7 @@ TEST(LocalSetLoading, UnresolvedItemsKeepTheirReasonTagAndBytes)
         // A JPEG 2000 CodingStyleDefault here, shorter than its type allows:
         // the type refuses it with another error than a short read.
         {"a misplaced value its type refuses", hex("80 10 00 03 01 02 03"),
-         {{hex("80 10"), SD::label(P::codingStyleDefault)}}, true, U::REASON_INVALID_VALUE, hex("01 02 03")},
+         {{hex("80 10"), Kavrel::Metadata::Structural::StructuralMetadataULs::codingStyleDefault()}}, true, U::REASON_INVALID_VALUE, hex("01 02 03")},
     };
     for (Case const& c : cases)
     {
@@ -231,7 +234,7 @@ TEST(LocalSetLoading, UnresolvedItemsKeepTheirReasonTagAndBytes)
         EXPECT_NE(nullptr, dynamic_cast<Types::Unknown const*>(simple.get()->value())) << c.what;
         EXPECT_EQ(c.kept, valueOf(invalid)) << c.what;
         // The item after it loaded normally.
-        EXPECT_FALSE(set->find(SD::label(P::dataDefinition))->empty()) << c.what;
+        EXPECT_FALSE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition())->empty()) << c.what;
 
         Bytes const item = Bytes(c.item.begin(), c.item.begin() + 2) +
                            Bytes{0x00, static_cast<unsigned char>(c.kept.size())} + c.kept;
@@ -249,7 +252,7 @@ TEST(LocalSetLoading, AValueThatFailsToDecodeLeavesItsPropertyEmpty)
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
     std::unique_ptr<Md::MetadataSet> set = loaded(sequenceKey, hex("3c 0a 00 0a 01 02 03 04 05 06 07 08 09 0a"),
                                                   *dictionary);
-    EXPECT_TRUE(set->find(SD::label(P::instanceUID))->empty());
+    EXPECT_TRUE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID())->empty());
     // An unknown attribute is no InstanceUID, so the set has none.
     EXPECT_EQ(nullptr, set->instanceUID());
 }
@@ -257,13 +260,13 @@ TEST(LocalSetLoading, AValueThatFailsToDecodeLeavesItsPropertyEmpty)
 TEST(LocalSetLoading, AValueItsTypeRefusesIsKeptAsUndecodableAndTheSetLoads)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary =
-        partition({{hex("80 10"), SD::label(P::codingStyleDefault)}, {hex("80 11"), SD::label(P::csiz)}});
-    KLV::Key const descriptorKey = SD::key(C::jpeg2000PictureSubDescriptor);
+        partition({{hex("80 10"), Kavrel::Metadata::Structural::StructuralMetadataULs::codingStyleDefault()}, {hex("80 11"), Kavrel::Metadata::Structural::StructuralMetadataULs::csiz()}});
+    KLV::Key const descriptorKey = Kavrel::Metadata::Structural::StructuralMetadataKeys::jpeg2000PictureSubDescriptor();
     Bytes const badStyle = hex("80 10 00 04 01 02 03 04"); // at least 10 bytes
     Bytes const csiz = hex("80 11 00 02 00 03");
     std::unique_ptr<Md::MetadataSet> set = loaded(descriptorKey, badStyle + csiz, *dictionary);
-    EXPECT_TRUE(set->find(SD::label(P::codingStyleDefault))->empty());
-    EXPECT_FALSE(set->find(SD::label(P::csiz))->empty());
+    EXPECT_TRUE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::codingStyleDefault())->empty());
+    EXPECT_FALSE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::csiz())->empty());
     ASSERT_EQ(1u, set->invalidSize());
     MM::UnknownAttribute const* attribute = unknownOf(invalidAt(*set, 0));
     ASSERT_NE(nullptr, attribute);
@@ -275,7 +278,7 @@ TEST(LocalSetLoading, AValueItsTypeRefusesIsKeptAsUndecodableAndTheSetLoads)
 TEST(LocalSetLoading, AnItemOfAnotherClassIsMisplacedAndDecodedByItsType)
 {
     // TrackID (48.01) and Tracks (44.03) belong to tracks and packages.
-    Types::UniversalLabel const dynamicLabel = SD::label(P::trackID);
+    Types::UniversalLabel const dynamicLabel = Kavrel::Metadata::Structural::StructuralMetadataULs::trackID();
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
     Bytes const trackID = hex("48 01 00 04 00 00 00 05");
     Bytes const tracks = hex("44 03 00 18 00 00 00 01 00 00 00 10 bb bb bb bb bb bb bb bb bb bb bb bb bb bb bb bb");
@@ -286,7 +289,7 @@ TEST(LocalSetLoading, AnItemOfAnotherClassIsMisplacedAndDecodedByItsType)
     MM::MisplacedAttribute const* first =
         dynamic_cast<MM::MisplacedAttribute const*>(invalidAt(*set, 0).metaAttribute().get());
     ASSERT_NE(nullptr, first);
-    EXPECT_EQ(SD::label(P::trackID), first->metaElement().universalLabel());
+    EXPECT_EQ(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), first->metaElement().universalLabel());
     Md::Visitors::GetElementVisitor<Md::SimpleElement> simple;
     invalidAt(*set, 0).accept(simple);
     ASSERT_NE(nullptr, simple.get());
@@ -304,7 +307,7 @@ TEST(LocalSetLoading, AMisplacedItemIsWrittenUnderTheTagThePrimerThenHolds)
 {
     // The primer of the file puts TrackID under a dynamic tag; written with a
     // primer that holds its static tag, the item carries that one.
-    Types::UniversalLabel const label = SD::label(P::trackID);
+    Types::UniversalLabel const label = Kavrel::Metadata::Structural::StructuralMetadataULs::trackID();
     std::unique_ptr<Md::PartitionDictionary> reading = partition({{hex("80 05"), label}});
     std::unique_ptr<Md::MetadataSet> set = loaded(sequenceKey, hex("80 05 00 04 00 00 00 05"), *reading);
     ASSERT_EQ(1u, set->invalidSize());
@@ -319,44 +322,44 @@ TEST(LocalSetLoading, StrictFailuresFallBackToLenientResolution)
     // tag resolves it leniently.
     {
         std::unique_ptr<Md::PartitionDictionary> dictionary(
-            new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
+            new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
         std::unique_ptr<Md::MetadataSet> set = loaded(sequenceKey, definitionItem, *dictionary);
         EXPECT_EQ(0u, set->invalidSize());
-        EXPECT_FALSE(set->find(SD::label(P::dataDefinition))->empty());
+        EXPECT_FALSE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition())->empty());
     }
     // The primer maps the InstanceUID's static tag to the Duration label:
     // strictly a collision, leniently the primer wins.
     {
-        std::unique_ptr<Md::PartitionDictionary> dictionary = partition({{hex("3c 0a"), SD::label(P::duration)}});
+        std::unique_ptr<Md::PartitionDictionary> dictionary = partition({{hex("3c 0a"), Kavrel::Metadata::Structural::StructuralMetadataULs::duration()}});
         std::unique_ptr<Md::MetadataSet> set =
             loaded(sequenceKey, hex("3c 0a 00 08 00 00 00 00 00 00 00 09"), *dictionary);
         EXPECT_EQ(0u, set->invalidSize());
-        EXPECT_EQ(hex("00 00 00 00 00 00 00 09"), valueOf(*set->find(SD::label(P::duration))));
-        EXPECT_TRUE(set->find(SD::label(P::instanceUID))->empty());
+        EXPECT_EQ(hex("00 00 00 00 00 00 00 09"), valueOf(*set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())));
+        EXPECT_TRUE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID())->empty());
     }
 }
 
 TEST(LocalSetLoading, PackagesUnderAnotherLabelStillLoadIntoTheContentStorage)
 {
-    KLV::Key const storageKey = SD::key(C::contentStorage);
+    KLV::Key const storageKey = Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage();
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition({{hex("19 01"), strangeLabel(9)}});
     Bytes const packages = hex("19 01 00 18 00 00 00 01 00 00 00 10 cc cc cc cc cc cc cc cc cc cc cc cc cc cc cc cc");
     std::unique_ptr<Md::MetadataSet> storage = loaded(storageKey, packages, *dictionary);
     EXPECT_EQ(0u, storage->invalidSize());
     Md::Visitors::GetElementVisitor<Md::BatchReferenceElement> batch;
-    storage->find(SD::label(P::packages))->accept(batch);
+    storage->find(Kavrel::Metadata::Structural::StructuralMetadataULs::packages())->accept(batch);
     ASSERT_NE(nullptr, batch.get());
     EXPECT_EQ(1u, batch.get()->size());
 
     // A primer that gives 19.01 to another property of the class is followed:
     // that is how such a set is written back.
-    std::unique_ptr<Md::PartitionDictionary> other = partition({{hex("19 01"), SD::label(P::instanceUID)}});
+    std::unique_ptr<Md::PartitionDictionary> other = partition({{hex("19 01"), Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()}});
     std::unique_ptr<Md::MetadataSet> named =
         loaded(storageKey, hex("19 01 00 10 11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), *other);
     EXPECT_EQ(0u, named->invalidSize());
-    EXPECT_TRUE(named->find(SD::label(P::packages))->empty());
+    EXPECT_TRUE(named->find(Kavrel::Metadata::Structural::StructuralMetadataULs::packages())->empty());
     ASSERT_NE(nullptr, named->instanceUID());
-    EXPECT_EQ(hex("11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), valueOf(*named->find(SD::label(P::instanceUID))));
+    EXPECT_EQ(hex("11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20"), valueOf(*named->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID())));
 
     // A class without Packages gets no such help.
     std::unique_ptr<Md::MetadataSet> sequence = loaded(sequenceKey, packages, *dictionary);
@@ -368,7 +371,7 @@ TEST(LocalSetLoading, PackagesUnderAnotherLabelStillLoadIntoTheContentStorage)
 TEST(LocalSetLoading, ABasicUMIDForTheExtendedClipIDIsWidened)
 {
     // A dictionary copy with a class holding the DMS-1 ExtendedClipID.
-    SharedPtr<MM::Dictionary> dictionary(new MM::Dictionary(*SD::shared()));
+    SharedPtr<MM::Dictionary> dictionary(new MM::Dictionary(*Kavrel::MetaMetadata::standardDictionary()));
     Bytes const labelBytes = hex("06 0e 2b 34 01 01 01 07 01 01 15 09 00 00 00 00");
     Types::UniversalLabel const clipID(labelBytes.data());
     dictionary->add(clipID,
@@ -467,12 +470,12 @@ TEST(LocalSetLoading, TheOwnerHearsOfEveryValueLoadedValidOrInvalid)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
     AddingOwner owner(*dictionary);
-    Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), &owner);
+    Md::MetadataSet set(sequenceKey, Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey), &owner);
     PacketOver packet(sequenceKey, instanceItem + hex("80 77 00 01 00"));
     set.load(packet.packet(), *dictionary, true);
     ASSERT_EQ(2u, owner.added.size());
-    EXPECT_EQ(set.find(SD::label(P::instanceUID)), owner.added[0]);
-    EXPECT_EQ(SD::shared()->findMetaElement(SD::label(P::instanceUID)), owner.metaElements[0]);
+    EXPECT_EQ(set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()), owner.added[0]);
+    EXPECT_EQ(Kavrel::MetaMetadata::standardDictionary()->findMetaElement(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()), owner.metaElements[0]);
     EXPECT_EQ(*set.invalidBegin(), owner.added[1]);
     EXPECT_EQ(nullptr, owner.metaElements[1]);
 }
@@ -481,11 +484,11 @@ TEST(LocalSetLoading, AnOwnerThatRefusesStopsLoadingWithWhatWasLoadedKept)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
     AddingOwner owner(*dictionary, 2);
-    Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), &owner);
+    Md::MetadataSet set(sequenceKey, Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey), &owner);
     PacketOver packet(sequenceKey, instanceItem + durationItem + hex("80 77 00 01 00"));
     EXPECT_THROW(set.load(packet.packet(), *dictionary, true), Exceptions::OperationNotAllowed);
     EXPECT_NE(nullptr, set.instanceUID());
-    EXPECT_TRUE(set.find(SD::label(P::duration))->empty());
+    EXPECT_TRUE(set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())->empty());
     EXPECT_EQ(0u, set.invalidSize());
 }
 

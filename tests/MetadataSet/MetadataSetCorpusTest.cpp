@@ -1,11 +1,14 @@
 // The header-metadata sets of files from other writers (the corpus's
 // independent reading, sets/<file>.json), each loaded through a partition
-// dictionary over the file's own primer and the structural test dictionary,
+// dictionary over the file's own primer and the standard dictionary,
 // then written back: every item read comes back, with its tag and its bytes,
 // whether it loaded as a property of its class or was kept as an invalid
 // element.
 
 #include <Kavrel/ByteCoders/ByteCoders.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
 
 #include "CorpusWalk.h"
@@ -75,7 +78,7 @@ TEST(MetadataSetCorpus, EverySetOfEveryFileIsWrittenBackWithEveryItem)
             Bytes const label = fromHex(entry.second.asString());
             primer->add(tagOf(fromHex(entry.first)), Types::UniversalLabel(label.data()));
         }
-        Md::PartitionDictionary const dictionary(SD::shared(), std::move(primer));
+        Md::PartitionDictionary const dictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer));
 
         MiniJson::Value const& sets = file["sets"];
         for (std::size_t s = 0; s < sets.size(); ++s)
@@ -85,7 +88,7 @@ TEST(MetadataSetCorpus, EverySetOfEveryFileIsWrittenBackWithEveryItem)
             KLV::Key const key(keyData.data());
             SCOPED_TRACE(entry["key"].asString());
             unsigned char const berWidth = static_cast<unsigned char>(entry["berWidth"].asUInt());
-            MM::MetaMetadataSet const* setClass = SD::shared()->find(key);
+            MM::MetaMetadataSet const* setClass = Kavrel::MetaMetadata::standardDictionary()->find(key);
             Md::MetadataSet set(key, setClass, nullptr);
 
             bool hasRaw = false;

@@ -1,4 +1,7 @@
 #include <Kavrel/Exceptions/Assertion.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Exceptions/InvalidElementLength.h>
 #include <Kavrel/Exceptions/InvalidFormat.h>
 #include <Kavrel/Exceptions/InvalidMetadataSet.h>
@@ -24,7 +27,7 @@ using ByteFixtures::messageOf;
 namespace
 {
 
-KLV::Key const sequenceKey = SD::key(C::sequence);
+KLV::Key const sequenceKey = Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence();
 
 /// key with byte 5 replaced.
 KLV::Key withByte5(KLV::Key const& key, unsigned char byte5)
@@ -38,16 +41,16 @@ KLV::Key withByte5(KLV::Key const& key, unsigned char byte5)
 MM::MetaMetadataSet durationClass(KLV::Key const& key)
 {
     MM::MetaMetadataSet setClass(key);
-    for (P property : {P::duration, P::packageName})
-        setClass.addMetaAttribute(SD::shared()->find(SD::key(property == P::duration ? C::sequence : C::sourcePackage))
-                                      ->findMetaAttribute(SD::label(property)));
+    for (P property : {Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), Kavrel::Metadata::Structural::StructuralMetadataULs::packageName()})
+        setClass.addMetaAttribute(Kavrel::MetaMetadata::standardDictionary()->find((property == Kavrel::Metadata::Structural::StructuralMetadataULs::duration() ? Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence() : Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage()))
+                                      ->findMetaAttribute(property));
     return setClass;
 }
 
 void setDuration(Md::MetadataSet& set, long long duration)
 {
     Md::Visitors::GetNonConstElementVisitor<Md::SimpleElement> visitor;
-    set.find(SD::label(P::duration))->accept(visitor);
+    set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())->accept(visitor);
     visitor.get()->set(std::unique_ptr<Types::SimpleDataType>(new Types::Length(duration)), false);
 }
 
@@ -62,7 +65,7 @@ TEST(MetadataSetWriting, ASetWithoutAClassIsKeyAndAFourByteLength)
 TEST(MetadataSetWriting, EmptyElementsWriteNothingAndTheBERWidthCanChange)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
-    Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), nullptr);
+    Md::MetadataSet set(sequenceKey, Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey), nullptr);
     EXPECT_EQ(keyBytes(sequenceKey) + hex("83 00 00 00"), written(set, *dictionary, true));
     setDuration(set, 3);
     set.berLength(1);
@@ -76,7 +79,7 @@ TEST(MetadataSetWriting, ALengthTooLargeForTheBERWidthWritesNothing)
     MM::MetaMetadataSet const setClass = durationClass(sequenceKey);
     Md::MetadataSet set(sequenceKey, &setClass, nullptr);
     Md::Visitors::GetNonConstElementVisitor<Md::SimpleElement> visitor;
-    set.find(SD::label(P::packageName))->accept(visitor);
+    set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::packageName())->accept(visitor);
     visitor.get()->set(std::unique_ptr<Types::SimpleDataType>(new Types::UTF16String(std::wstring(100, L'x').c_str())),
                        false);
     set.berLength(1);
@@ -135,7 +138,7 @@ TEST(MetadataSetWriting, ItemWidthErrorsAreExact)
     MM::MetaMetadataSet const narrowClass = durationClass(narrow);
     Md::MetadataSet set(narrow, &narrowClass, nullptr);
     Md::Visitors::GetNonConstElementVisitor<Md::SimpleElement> visitor;
-    set.find(SD::label(P::packageName))->accept(visitor);
+    set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::packageName())->accept(visitor);
     visitor.get()->set(std::unique_ptr<Types::SimpleDataType>(new Types::UTF16String(std::wstring(150, L'x').c_str())),
                        false);
     ByteFixtures::ByteSink sink;
@@ -152,8 +155,8 @@ TEST(MetadataSetWriting, ItemWidthErrorsAreExact)
 
     // A label without a tag in the primer.
     std::unique_ptr<Md::PartitionDictionary> bare(
-        new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
-    Md::MetadataSet plain(sequenceKey, SD::shared()->find(sequenceKey), nullptr);
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Packs::PrimerPack>(new Packs::PrimerPack())));
+    Md::MetadataSet plain(sequenceKey, Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey), nullptr);
     setDuration(plain, 1);
     EXPECT_THROW(plain.serialize(sink, *bare, false), Exceptions::LocalTagNotFound);
 }
@@ -183,7 +186,7 @@ TEST(MetadataSetWriting, KeysWithOneOrFourByteTagsAreRefusedWhenTheyHaveItems)
 TEST(MetadataSetWriting, InvalidElementsAreMadeAndRemovedByTheClient)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
-    Md::MetadataSet set(sequenceKey, SD::shared()->find(sequenceKey), nullptr);
+    Md::MetadataSet set(sequenceKey, Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey), nullptr);
     Bytes const tagBytes = hex("80 99");
     Md::Element* element = set.createInvalidElement(SharedPtr<MM::AbstractMetaAttribute const>(
         new MM::UnknownAttribute(tagOf(tagBytes), MM::UnknownAttribute::REASON_NOT_IN_PRIMER)));
@@ -195,8 +198,8 @@ TEST(MetadataSetWriting, InvalidElementsAreMadeAndRemovedByTheClient)
 
     // An invalid element of a known property is of that property's kind.
     Md::Element* uid = set.createInvalidElement(
-        SharedPtr<MM::AbstractMetaAttribute const>(SD::shared()->find(sequenceKey)->findMetaAttribute(
-            SD::label(P::structuralComponents))));
+        SharedPtr<MM::AbstractMetaAttribute const>(Kavrel::MetaMetadata::standardDictionary()->find(sequenceKey)->findMetaAttribute(
+            Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents())));
     Md::Visitors::GetElementVisitor<Md::ArrayReferenceElement> array;
     uid->accept(array);
     EXPECT_NE(nullptr, array.get());
@@ -207,7 +210,7 @@ TEST(MetadataSetWriting, InvalidElementsAreMadeAndRemovedByTheClient)
     EXPECT_EQ(uid, *set.invalidBegin());
     EXPECT_EQ(L"Element not found in Invalid Element list!",
               messageOf<Exceptions::NotFound>([&] { set.removedInvalidElement(element); }));
-    Md::Element const* valid = set.find(SD::label(P::duration));
+    Md::Element const* valid = set.find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration());
     EXPECT_THROW(set.removedInvalidElement(valid), Exceptions::NotFound);
     EXPECT_EQ(20u, set.serializedSize(true));
 }

@@ -5,12 +5,14 @@
 // furthest a signed byte reaches, and ffprobe and ffmpeg read, decode and
 // seek the file without a word.
 
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
 #include <Kavrel/MXFIO/Creator.h>
 #include <Kavrel/OPBuilders/GenericOPBuilder.h>
 #include <Kavrel/OPBuilders/MaterialPackageProxy.h>
 #include <Kavrel/OPBuilders/WrappingContext.h>
+#include <Kavrel/Types/Int32.h>
 #include <Kavrel/Types/ProductVersion.h>
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Utils/Test/DeterministicScope.h>
@@ -94,6 +96,9 @@ public:
         d->componentDepth(&depth);
         d->horizontalSubsampling(&horizontal);
         d->verticalSubsampling(&vertical);
+        // Progressive: the first line of the frame, no second field.
+        d->addVideoLineMap(0, Kavrel::Types::Int32(1));
+        d->addVideoLineMap(1, Kavrel::Types::Int32(0));
         d->linkedTrack(track);
         builder_->setDescriptorToPackage(d);
         return true;
@@ -111,7 +116,7 @@ void writeFile(Bytes const& stream, std::string const& path)
     Kavrel::Utils::Test::DeterministicScope const deterministic;
     Kavrel::Types::ProductVersion const version(1, 0, 0, 0, Kavrel::Types::ProductVersion::RELEASED_VERSION);
     Bytes const product = hex("4b 61 76 72 65 6c 20 6c 6f 6e 67 20 47 4f 50 00");
-    OPB::GenericOPBuilder builder(StructuralDictionary::shared(), L"Kavrel", L"Long GOP file test", L"1.0",
+    OPB::GenericOPBuilder builder(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel", L"Long GOP file test", L"1.0",
                                   Kavrel::Types::UUID(product.data()), &version, nullptr, false, false,
                                   OPB::WrappingContext());
     Kavrel::Templates::SharedPtr<MPEG2Analyzer> picture(new MPEG2Analyzer(stream));

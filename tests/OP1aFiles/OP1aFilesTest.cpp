@@ -21,8 +21,10 @@
 
 #include <ClientAnalyzers.h>
 #include <EssenceManifest.h>
-#include <StructuralDictionary.h>
 #include <WrittenFileWalk.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <WrittenFiles.h>
 
 #include <gtest/gtest.h>
@@ -88,7 +90,7 @@ Written writeFile(OP1aCase const& c, std::string const& path, std::string const&
 {
     Kavrel::Utils::Test::DeterministicScope const deterministic;
     Kavrel::Types::ProductVersion const version(1, 0, 0, 0, Kavrel::Types::ProductVersion::RELEASED_VERSION);
-    OPB::GenericOPBuilder builder(StructuralDictionary::shared(), L"Kavrel", L"OP1a files test", L"1.0",
+    OPB::GenericOPBuilder builder(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel", L"OP1a files test", L"1.0",
                                   productUID(), &version, nullptr, false, false, OPB::WrappingContext());
 
     Kavrel::Templates::SharedPtr<WaveAnalyzer> sound(new WaveAnalyzer(wave, c.frames, c.rate));

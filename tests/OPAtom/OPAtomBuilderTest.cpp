@@ -2,6 +2,9 @@
 // label, the top-level file package and the essence container labels.
 
 #include "OPAtomSupport.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/TimecodeComponent.h>
@@ -45,14 +48,14 @@ TEST(OPAtomBuilder, RefusesANullTextBeforeMakingAnything)
     for (Case const& c : cases)
     {
         EXPECT_EQ(c.message, messageOf<K::Exceptions::Assertion>([&] {
-                      OPB::OPAtomBuilder b(StructuralDictionary::shared(), c.company, c.product, c.version,
+                      OPB::OPAtomBuilder b(Kavrel::MetaMetadata::standardDictionary(), c.company, c.product, c.version,
                                            productUID(), nullptr, nullptr, OPB::WrappingContext());
                   }))
             << c.message;
     }
     try
     {
-        OPB::OPAtomBuilder b(StructuralDictionary::shared(), L"c", L"p", nullptr, productUID(), nullptr, nullptr,
+        OPB::OPAtomBuilder b(Kavrel::MetaMetadata::standardDictionary(), L"c", L"p", nullptr, productUID(), nullptr, nullptr,
                              OPB::WrappingContext());
         ADD_FAILURE() << "no exception";
     }
@@ -68,7 +71,7 @@ TEST(OPAtomBuilder, StartsWithTheOPAtomLabelAndTheCommonSets)
     context.majorVersion = 1;
     context.minorVersion = 3;
     K::Types::ProductVersion const version(2, 1, 0, 0, K::Types::ProductVersion::ReleaseVersion(1));
-    OPB::OPAtomBuilder b(StructuralDictionary::shared(), L"Kavrel", L"Atom Test", L"1.0", productUID(), &version,
+    OPB::OPAtomBuilder b(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel", L"Atom Test", L"1.0", productUID(), &version,
                          nullptr, context);
     St::Preface& preface = prefaceOf(b);
     EXPECT_EQ(opAtom(0x00), prefaceOP(b));

@@ -1,4 +1,4 @@
-// OP-Atom builders over the structural test dictionary, file packages made
+// OP-Atom builders over the standard dictionary, file packages made
 // by hand in their metadata (one essence track with one source clip, a
 // file descriptor, optionally a timecode track), and the readings of labels,
 // track IDs and durations that the OP-Atom tests compare.
@@ -37,7 +37,9 @@
 #include <Kavrel/Utils/TimeCode.h>
 
 #include <ByteFixtures.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <StructuralFixtures.h>
 
 #include <memory>
@@ -88,11 +90,11 @@ inline K::Types::UUID productUID()
     return K::Types::UUID(bytes.data());
 }
 
-/// A builder of product "Atom Test" over the structural test dictionary.
+/// A builder of product "Atom Test" over the standard dictionary.
 inline std::unique_ptr<OPB::OPAtomBuilder> builder(K::Types::Timestamp const* timestamp = nullptr,
                                                    K::Types::ProductVersion const* version = nullptr)
 {
-    return std::unique_ptr<OPB::OPAtomBuilder>(new OPB::OPAtomBuilder(StructuralDictionary::shared(), L"Kavrel",
+    return std::unique_ptr<OPB::OPAtomBuilder>(new OPB::OPAtomBuilder(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel",
                                                                       L"Atom Test", L"1.0", productUID(), version,
                                                                       timestamp, OPB::WrappingContext()));
 }

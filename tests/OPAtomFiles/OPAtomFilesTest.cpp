@@ -26,7 +26,9 @@
 
 #include <ClientAnalyzers.h>
 #include <EssenceManifest.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <WrittenFiles.h>
 
 #include <gtest/gtest.h>
@@ -59,7 +61,7 @@ struct AtomFile
     template <class Analyzer>
     AtomFile(Kavrel::Templates::SharedPtr<Analyzer> analyzer, std::string const& container)
         : version(1, 0, 0, 0, Kavrel::Types::ProductVersion::RELEASED_VERSION),
-          builder(StructuralDictionary::shared(), L"Kavrel", L"OP-Atom files test", L"1.0", productUID(), &version,
+          builder(Kavrel::MetaMetadata::standardDictionary(), L"Kavrel", L"OP-Atom files test", L"1.0", productUID(), &version,
                   nullptr, OPB::WrappingContext()),
           essence(analyzer->frames_)
     {
@@ -157,7 +159,7 @@ Bytes materialUMID(std::string const& path)
     namespace St = Kavrel::Metadata::Structural;
     std::wstring const wide(path.begin(), path.end());
     Kavrel::DataIO::File::FileDataSource source(wide.c_str(), 1 << 16);
-    Kavrel::MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 1 << 16);
+    Kavrel::MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 1 << 16);
     Kavrel::Templates::SharedPtr<Md::PartitionMetadata> metadata = reader.headerPartition()->metadata();
     St::ContentStorage* storage = St::findPreface(*metadata)->contentStorage();
     for (unsigned int i = 0; i < storage->packagesCount(); ++i)

@@ -4,6 +4,9 @@
 // essence-container labels from the file descriptors.
 
 #include "OPBuilders/BasicOPBuilder_impl.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <Kavrel/Platform/Environment.h>
 #include <Kavrel/Types/VersionType.h>
@@ -127,7 +130,7 @@ TEST(BasicOPBuilder, PlatformNameComesFromTheEnvironmentWhenSet)
 
 TEST(BasicOPBuilder, ANullTimestampIsTakenOnce)
 {
-    std::unique_ptr<OP::GenericOPBuilder> b(new OP::GenericOPBuilder(StructuralDictionary::shared(), L"c", L"p",
+    std::unique_ptr<OP::GenericOPBuilder> b(new OP::GenericOPBuilder(Kavrel::MetaMetadata::standardDictionary(), L"c", L"p",
                                                                      L"v", productUID(), nullptr, nullptr, false,
                                                                      false, OP::WrappingContext()));
     OP::MaterialPackageProxy* proxy = b->createMaterialPackage(startAt(), Rational<int>(25), 1, 1);
@@ -141,7 +144,7 @@ TEST(BasicOPBuilder, ANullTimestampIsTakenOnce)
 TEST(BasicOPBuilder, NullTextsAreRefusedInOrder)
 {
     auto make = [](wchar_t const* c, wchar_t const* p, wchar_t const* v) {
-        OP::GenericOPBuilder b(StructuralDictionary::shared(), c, p, v, productUID(), nullptr, nullptr, false, false,
+        OP::GenericOPBuilder b(Kavrel::MetaMetadata::standardDictionary(), c, p, v, productUID(), nullptr, nullptr, false, false,
                                OP::WrappingContext());
     };
     EXPECT_EQ("companyName != 0", messageOf<Ex::Assertion>([&] { make(nullptr, nullptr, nullptr); }));

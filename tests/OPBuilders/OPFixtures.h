@@ -39,7 +39,9 @@
 #include <Kavrel/Utils/TimeCode.h>
 
 #include <ByteFixtures.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +83,7 @@ inline std::unique_ptr<OP::GenericOPBuilder> builder(bool externalEssence = fals
 {
     Ty::Timestamp const fixed = date();
     return std::unique_ptr<OP::GenericOPBuilder>(new OP::GenericOPBuilder(
-        StructuralDictionary::shared(), L"Kavrel Tests", L"OP Builder Test", L"1.0", productUID(), productVersion,
+        Kavrel::MetaMetadata::standardDictionary(), L"Kavrel Tests", L"OP Builder Test", L"1.0", productUID(), productVersion,
         timestamp != nullptr ? timestamp : &fixed, externalEssence, nonStreamFile, context));
 }
 

@@ -1,6 +1,9 @@
 // The process-wide choice of a set's class by its key.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/MetadataSetFactory.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/Sequence.h>
@@ -56,12 +59,12 @@ TEST(MetadataSetFactory, IsOneObject)
 
 TEST(MetadataSetFactory, AStructuralKeyGetsItsClass)
 {
-    KLV::Key const preface = SD::key(C::preface);
+    KLV::Key const preface = Kavrel::Metadata::Structural::StructuralMetadataKeys::preface();
     std::unique_ptr<Md::MetadataSet> set(
-        Md::MetadataSetFactory::instance()->create(preface, SD::shared()->find(preface), nullptr));
+        Md::MetadataSetFactory::instance()->create(preface, Kavrel::MetaMetadata::standardDictionary()->find(preface), nullptr));
     EXPECT_EQ(typeid(Md::Structural::Preface), typeid(*set));
     EXPECT_EQ(preface, set->key());
-    EXPECT_EQ(SD::shared()->find(preface), set->metaMetadataSet());
+    EXPECT_EQ(Kavrel::MetaMetadata::standardDictionary()->find(preface), set->metaMetadataSet());
 }
 
 TEST(MetadataSetFactory, AKeyWithoutACreatorGetsAPlainSet)
@@ -86,14 +89,14 @@ TEST(MetadataSetFactory, TheSetsRefusalPassesThrough)
 {
     EXPECT_EQ(L"MetadataSet Key and MetaMetadataSet do not agree",
               messageOf<Exceptions::InvalidMetadataSet>([] {
-                  Md::MetadataSetFactory::instance()->create(SD::key(C::sequence),
-                                                             SD::shared()->find(SD::key(C::sourceClip)), nullptr);
+                  Md::MetadataSetFactory::instance()->create(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(),
+                                                             Kavrel::MetaMetadata::standardDictionary()->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip()), nullptr);
               }));
 }
 
 TEST(MetadataSetFactory, ARegisteredCreatorBuildsEveryLaterSetOfItsKey)
 {
-    KLV::Key const clip = SD::key(C::sourceClip);
+    KLV::Key const clip = Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip();
     Md::MetadataSetFactory* factory = Md::MetadataSetFactory::instance();
     std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
     Md::MetadataSet* before = loadSet(*metadata, clip, instanceUIDItem(1));
@@ -103,7 +106,7 @@ TEST(MetadataSetFactory, ARegisteredCreatorBuildsEveryLaterSetOfItsKey)
     EXPECT_TRUE(factory->registerFactory(clip, &makeClientSet));
     Md::MetadataSet* loaded = loadSet(*metadata, clip, instanceUIDItem(2));
     Md::MetadataSet* created = metadata->createMetadataSet(clip);
-    Md::MetadataSet* other = loadSet(*metadata, SD::key(C::sequence), sequenceValue(3));
+    Md::MetadataSet* other = loadSet(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), sequenceValue(3));
     EXPECT_EQ(2, clientCalls);
     EXPECT_NE(nullptr, dynamic_cast<ClientSet*>(loaded));
     EXPECT_NE(nullptr, dynamic_cast<ClientSet*>(created));
@@ -115,7 +118,7 @@ TEST(MetadataSetFactory, ARegisteredCreatorBuildsEveryLaterSetOfItsKey)
 
     // A later registration replaces the creator.
     EXPECT_TRUE(factory->registerFactory(clip, &makePlainSet));
-    std::unique_ptr<Md::MetadataSet> plain(factory->create(clip, SD::shared()->find(clip), nullptr));
+    std::unique_ptr<Md::MetadataSet> plain(factory->create(clip, Kavrel::MetaMetadata::standardDictionary()->find(clip), nullptr));
     EXPECT_EQ(typeid(Md::MetadataSet), typeid(*plain));
     EXPECT_EQ(2, clientCalls);
     // Leaves the factory as the other tests expect it.

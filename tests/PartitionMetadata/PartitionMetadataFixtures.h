@@ -1,11 +1,15 @@
 #ifndef KAVREL_TESTS_PARTITIONMETADATA_PARTITIONMETADATAFIXTURES_H
 #define KAVREL_TESTS_PARTITIONMETADATA_PARTITIONMETADATAFIXTURES_H
 
-// Header metadata of one partition over the structural test dictionary:
+// Header metadata of one partition over the standard dictionary:
 // local sets written by hand item by item, loaded packet by packet, and a
 // listener that writes down every event it hears.
 
+#include <Kavrel/Exceptions/NotFound.h>
 #include <Kavrel/KLV/Key.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/MetaMetadata/MetaElement.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
@@ -86,15 +90,20 @@ inline std::vector<K::Metadata::MetadataSet*> byInstanceUID(K::Metadata::Partiti
     return metadata.find(K::Metadata::MetadataULs::instanceUID(), uuid(n));
 }
 
-/// The last two bytes of a label that end a property's row, as text.
+/// The register symbol of the property (its meta-element's "name").
 inline std::string shortLabel(K::MetaMetadata::MetaElement const* element)
 {
     if (element == nullptr)
         return "?";
-    for (SD::PropertyRow const& row : SD::properties())
-        if (SD::label(row.id) == element->universalLabel())
-            return row.function;
-    return "other";
+    try
+    {
+        std::wstring const name = element->getProperty(L"name");
+        return std::string(name.begin(), name.end());
+    }
+    catch (K::Exceptions::NotFound const&)
+    {
+        return "other";
+    }
 }
 
 /// Writes down every event as one line: "key", "created", "removed",

@@ -2,6 +2,10 @@
 // and removing sets, the lookups, and what the listeners hear of it.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>
 #include <Kavrel/MetaMetadata/MetaReferenceElement.h>
@@ -25,10 +29,10 @@ using namespace PartitionMetadataFixtures;
 using namespace Kavrel;
 using ByteFixtures::messageOf;
 
-KLV::Key const SEQUENCE = SD::key(C::sequence);
-KLV::Key const SOURCE_CLIP = SD::key(C::sourceClip);
+KLV::Key const SEQUENCE = Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence();
+KLV::Key const SOURCE_CLIP = Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip();
 
-/// Private-range keys the test dictionary lacks: 2-byte tags with 2-byte
+/// Private-range keys the standard dictionary lacks: 2-byte tags with 2-byte
 /// lengths, 1-byte tags, and 2-byte tags with BER-coded lengths.
 KLV::Key const DARK_2 = KLV::Key(hex("06 0e 2b 34 02 53 01 01 0e 7e 01 02 03 04 05 00").data());
 KLV::Key const DARK_1 = KLV::Key(hex("06 0e 2b 34 02 43 01 01 0e 7e 01 02 03 04 05 00").data());
@@ -69,7 +73,7 @@ TEST(PartitionMetadata, LoadsASetOfItsClassWithItsElementEventsBeforeItIsAnnounc
     EXPECT_EQ(std::vector<Md::MetadataSet*>{set}, byInstanceUID(*metadata, 1));
     EXPECT_EQ(0u, darkCount(*metadata));
     // Items in file order, the set last; the index knew it by then.
-    EXPECT_EQ((std::vector<std::string>{"key", "added:instanceUID", "added:duration", "added:structuralComponents",
+    EXPECT_EQ((std::vector<std::string>{"key", "added:InstanceID", "added:ComponentLength", "added:ComponentObjects",
                                         "created"}),
               listener->events);
     EXPECT_EQ(std::vector<std::size_t>{1}, foundWhenAnnounced);
@@ -88,8 +92,8 @@ TEST(PartitionMetadata, AListenerMayRewriteTheKeyAndThePacketKeepsIt)
     ASSERT_NE(nullptr, set);
     EXPECT_EQ(SEQUENCE, packet.packet().key());
     EXPECT_EQ(SEQUENCE, set->key());
-    EXPECT_EQ(SD::shared()->find(SEQUENCE), set->metaMetadataSet());
-    EXPECT_FALSE(set->find(SD::label(P::duration))->empty());
+    EXPECT_EQ(Kavrel::MetaMetadata::standardDictionary()->find(SEQUENCE), set->metaMetadataSet());
+    EXPECT_FALSE(set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())->empty());
     EXPECT_TRUE(metadata->find(DARK_2).empty());
 }
 
@@ -155,7 +159,7 @@ TEST(PartitionMetadata, SetsOfOneKeyComeBackInLoadOrderAndEqualInstanceUIDsAreAl
     for (Md::PartitionMetadata::const_iterator it = metadata->begin(); it != metadata->end(); ++it)
         order.push_back(it->second);
     EXPECT_EQ((std::vector<Md::MetadataSet*>{first, second, third, clip}), order);
-    EXPECT_TRUE(metadata->find(SD::key(C::preface)).empty());
+    EXPECT_TRUE(metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface()).empty());
 }
 
 TEST(PartitionMetadata, AFailedLoadLeavesNothingBehind)
@@ -168,8 +172,8 @@ TEST(PartitionMetadata, AFailedLoadLeavesNothingBehind)
     };
     Case const cases[] = {
         {"an item cut off inside its length", instanceUIDItem(4) + hex("02 02 00"), nullptr},
-        {"a listener refuses the InstanceUID", sequenceValue(4), "added:instanceUID"},
-        {"a listener refuses a later item", sequenceValue(4), "added:duration"},
+        {"a listener refuses the InstanceUID", sequenceValue(4), "added:InstanceID"},
+        {"a listener refuses a later item", sequenceValue(4), "added:ComponentLength"},
         {"a listener refuses the set", sequenceValue(4), "created"},
     };
     for (Case const& c : cases)
@@ -217,13 +221,13 @@ TEST(PartitionMetadata, CreatesAnEmptySetWithAFreshInstanceUID)
     ASSERT_NE(nullptr, first->instanceUID());
     ASSERT_NE(nullptr, second->instanceUID());
     EXPECT_FALSE(*first->instanceUID() == *second->instanceUID());
-    EXPECT_TRUE(first->find(SD::label(P::duration))->empty());
+    EXPECT_TRUE(first->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration())->empty());
     EXPECT_EQ(0u, first->invalidSize());
     EXPECT_EQ(2u, metadata->size());
     EXPECT_EQ((std::vector<Md::MetadataSet*>{first, second}), metadata->find(SEQUENCE));
     EXPECT_EQ(std::vector<Md::MetadataSet*>{first},
               metadata->find(Md::MetadataULs::instanceUID(), *first->instanceUID()));
-    EXPECT_EQ((std::vector<std::string>{"key", "added:instanceUID", "created", "key", "added:instanceUID", "created"}),
+    EXPECT_EQ((std::vector<std::string>{"key", "added:InstanceID", "created", "key", "added:InstanceID", "created"}),
               listener->events);
 }
 
@@ -240,11 +244,11 @@ TEST(PartitionMetadata, CreationUsesTheKeyAsTheListenersLeaveIt)
 TEST(PartitionMetadata, CreationRefusesAKeyWithoutAClassOrAClassWithoutInstanceUID)
 {
     // A private class with a Duration and no InstanceUID.
-    Templates::SharedPtr<MM::Dictionary> dictionary = SD::build();
+    Templates::SharedPtr<MM::Dictionary> dictionary = EditableDictionary::copy();
     KLV::Key const bare(hex("06 0e 2b 34 02 53 01 01 0e 7e 7e 7e 7e 7e 01 00").data());
     MM::MetaMetadataSet setClass(bare);
     setClass.addMetaAttribute(Templates::SharedPtr<MM::MetaAttribute>(
-        new MM::MetaAttribute(*dictionary->findMetaElement(SD::label(P::duration)),
+        new MM::MetaAttribute(*dictionary->findMetaElement(Kavrel::Metadata::Structural::StructuralMetadataULs::duration()),
                               MM::AttributeRequiredStatus::STATUS_OPTIONAL, nullptr, nullptr)));
     dictionary->add(bare, setClass);
     Md::PartitionMetadata metadata(partition({}, dictionary));
@@ -282,7 +286,7 @@ TEST(PartitionMetadata, CreationRefusesAnInstanceUIDThatIsNoSimpleElement)
 
 TEST(PartitionMetadata, AFailedCreationLeavesNothingBehind)
 {
-    for (char const* refused : {"added:instanceUID", "created"})
+    for (char const* refused : {"added:InstanceID", "created"})
     {
         SCOPED_TRACE(refused);
         std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
@@ -355,7 +359,7 @@ TEST(PartitionMetadata, AClonedSetIsFiledAndAnnounced)
     Md::SimpleElement* element = nullptr;
     {
         Md::Visitors::GetNonConstElementVisitor<Md::SimpleElement> visitor;
-        clone->find(SD::label(P::instanceUID))->accept(visitor);
+        clone->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID())->accept(visitor);
         element = visitor.get();
     }
     ASSERT_NE(nullptr, element);
@@ -399,7 +403,7 @@ TEST(PartitionMetadata, RemovalPassesOverSetsWithoutAnInstanceUID)
         SCOPED_TRACE(blind ? "an index that knows nothing" : "the default index");
         std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
         // Sets without an InstanceUID before and after the one removed.
-        loadSet(*metadata, SD::key(C::preface), item(hex("3b 05"), hex("01 02")));
+        loadSet(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), item(hex("3b 05"), hex("01 02")));
         loadSet(*metadata, DARK_2, item(hex("ff 01"), hex("01")));
         Md::MetadataSet* empty = loadSet(*metadata, SEQUENCE, item(hex("02 02"), hex("00 00 00 00 00 00 00 01")));
         loadSet(*metadata, SEQUENCE, sequenceValue(8));
@@ -452,10 +456,10 @@ TEST(PartitionMetadata, ParentSetsAreTheHoldersOfStrongReferences)
     Md::MetadataSet* once = loadSet(*metadata, SEQUENCE, sequenceValue(11, {1}));
     // A weak reference (a track's Sequence is strong; the preface's
     // PrimaryPackage is weak) does not make a parent.
-    loadSet(*metadata, SD::key(C::preface), instanceUIDItem(12) + item(hex("3b 08"), uid(1)));
+    loadSet(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), instanceUIDItem(12) + item(hex("3b 08"), uid(1)));
     // Nor does an invalid element holding the bytes of a reference.
     loadSet(*metadata, DARK_2, instanceUIDItem(13) + item(hex("10 01"), references({1})));
-    Md::MetadataSet* track = loadSet(*metadata, SD::key(C::timelineTrack), instanceUIDItem(14) + item(hex("48 03"), uid(10)));
+    Md::MetadataSet* track = loadSet(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), instanceUIDItem(14) + item(hex("48 03"), uid(10)));
 
     std::vector<Md::MetadataSet*> parents{lonely};
     EXPECT_EQ(3u, metadata->parentSets(clip, parents));
@@ -504,7 +508,7 @@ TEST(PartitionMetadata, AListenerAddedWithReplayHearsTheContentFirst)
     metadata->addMetadataListener(listener, true);
         // Label order: InstanceUID (01.01.15.02), StructuralComponents
     // (02.06.01), Duration (02.07.02).
-    EXPECT_EQ((std::vector<std::string>{"created", "added:instanceUID", "added:structuralComponents", "added:duration"}),
+    EXPECT_EQ((std::vector<std::string>{"created", "added:InstanceID", "added:ComponentObjects", "added:ComponentLength"}),
               listener->events);
 
     listener->events.clear();
@@ -522,8 +526,8 @@ TEST(PartitionMetadata, DestructionTellsTheListenersOfEveryValueThatGoes)
         loadSet(*metadata, DARK_1, hex("3c 00 02 01 02"));
         metadata->addMetadataListener(listener, false);
     }
-    EXPECT_EQ((std::vector<std::string>{"removedElement:instanceUID", "removedElement:structuralComponents",
-                                        "removedElement:duration"}),
+    EXPECT_EQ((std::vector<std::string>{"removedElement:InstanceID", "removedElement:ComponentObjects",
+                                        "removedElement:ComponentLength"}),
               listener->events);
 }
 
@@ -540,7 +544,7 @@ TEST(PartitionMetadata, TakesDarkSetsOverWithoutAnEvent)
 
 TEST(MetadataKeys, PrefaceKey)
 {
-    EXPECT_EQ(SD::key(C::preface), Md::MetadataKeys::preface());
+    EXPECT_EQ(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), Md::MetadataKeys::preface());
     EXPECT_EQ(L"06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.2f.00",
               Md::MetadataKeys::preface().toString(Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL));
 }

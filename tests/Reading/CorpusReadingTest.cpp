@@ -1,7 +1,7 @@
 // Every file of the interoperability corpus opened as a client opens it: the
 // header partition (also behind a run-in), the footer, the RIP, every
 // partition walked both ways with every pack field compared with the
-// manifest, the header metadata loaded with the structural test dictionary,
+// manifest, the header metadata loaded with the standard dictionary,
 // the index segments and the body KLVs of every partition, and the whole
 // file pushed through the sequential parser. Truncated copies of each file
 // read partly or fail with the library's own exceptions.
@@ -27,7 +27,9 @@
 
 #include "CorpusWalk.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -343,7 +345,7 @@ TEST(CorpusReading, EveryFileOpensWalksAndLoadsAsTheManifestSays)
     forEachFile(corpus, [&](MiniJson::Value const& entry, std::string const& path) {
         std::wstring const widePath(path.begin(), path.end());
         DataIO::File::FileDataSource source(widePath.c_str(), 64 * 1024);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), CorpusWalk::MAXIMUM_RUN_IN);
         readAndCheck(reader, entry, entry["runIn"].asUInt());
     });
 }
@@ -360,11 +362,11 @@ TEST(CorpusReading, EveryFileBehindARunInOf1000Bytes)
         CorpusWalk::Bytes const file = CorpusWalk::fileBytes(path);
         bytes.insert(bytes.end(), file.begin(), file.end());
         DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), CorpusWalk::MAXIMUM_RUN_IN);
         readAndCheck(reader, entry, 1000 + entry["runIn"].asUInt());
 
         DataIO::Memory::MemoryDataSource again(bytes.data(), bytes.size());
-        Counting parser(again, StructuralDictionary::shared());
+        Counting parser(again, Kavrel::MetaMetadata::standardDictionary());
         EXPECT_TRUE(parser.next(1000));
         EXPECT_EQ(manifestPerKey(entry["headerSets"]), parser.headerSets);
     });
@@ -378,7 +380,7 @@ TEST(CorpusReading, ThePushParserHandsOutEveryItemOfEveryFile)
     forEachFile(corpus, [&](MiniJson::Value const& entry, std::string const& path) {
         std::wstring const widePath(path.begin(), path.end());
         DataIO::File::FileDataSource source(widePath.c_str(), 64 * 1024);
-        Counting parser(source, StructuralDictionary::shared());
+        Counting parser(source, Kavrel::MetaMetadata::standardDictionary());
         unsigned long long items = 0;
         while (items < 100000 && parser.next(items == 0 ? CorpusWalk::MAXIMUM_RUN_IN : 0))
             ++items;
@@ -425,7 +427,7 @@ TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
             if (cut == 0 || cut >= size)
                 continue;
             DataIO::Memory::MemoryDataSource source(file.data(), cut);
-            MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
+            MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), CorpusWalk::MAXIMUM_RUN_IN);
             unsigned int steps = 0;
             auto typed = [&](std::function<void()> const& action) {
                 try
@@ -474,7 +476,7 @@ TEST(CorpusReading, TruncatedFilesReadPartlyOrFailWithTheLibrarysExceptions)
                 });
             }
             DataIO::Memory::MemoryDataSource stream(file.data(), cut);
-            Counting parser(stream, StructuralDictionary::shared());
+            Counting parser(stream, Kavrel::MetaMetadata::standardDictionary());
             unsigned int items = 0;
             typed([&] {
                 while (items < 10000 && parser.next(0))
@@ -503,7 +505,7 @@ TEST(CorpusReading, AFirstSetWhoseLengthRunsPastTheHeaderMetadataIsRefusedWithIt
         ASSERT_EQ(0x83, bytes[offset + 16]);
         bytes[offset + 17] = bytes[offset + 18] = bytes[offset + 19] = 0xff;
         DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), CorpusWalk::MAXIMUM_RUN_IN);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), CorpusWalk::MAXIMUM_RUN_IN);
         Partition* header = reader.headerPartition();
         ASSERT_NE(nullptr, header);
         char text[40];

@@ -14,7 +14,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 
 #include "ReadingFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ namespace
 struct Opened
 {
     explicit Opened(Layout const& l)
-        : layout(l), source(l.bytes), reader(source, StructuralDictionary::shared(), 65536)
+        : layout(l), source(l.bytes), reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536)
     {
         for (Partition* p = reader.headerPartition(); p != nullptr; p = reader.nextPartition(p))
             partitions.push_back(p);
@@ -156,7 +158,7 @@ TEST(Partition, MetadataCutOffByTheEndOfTheFileIsAnError)
     parts[0].headerByteCount = parts[0].metadata.size() + 500;
     Layout const layout = build(parts, false);
     CountingSource source(layout.bytes);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     Partition* header = reader.headerPartition();
     ASSERT_NE(nullptr, header);
     READING_EXPECT_THROW_MESSAGE(header->metadata(), Exceptions::InvalidFormat,
@@ -203,7 +205,7 @@ TEST(Partition, ASetRunningPastTheHeaderMetadataOrTheFileIsRefusedWithItsOffset)
         Layout const layout = build(parts, false);
         unsigned long long const setOffset = PACK_SIZE + head.size();
         CountingSource source(layout.bytes);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         Partition* header = reader.headerPartition();
         ASSERT_NE(nullptr, header);
         if (c.runsPast == nullptr)
@@ -282,7 +284,7 @@ TEST(Partition, BodyWalkEndsAtTheNextPackWhichTheReaderThenHas)
 {
     Layout layout = build(fourPartitions(), false);
     CountingSource source(layout.bytes);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     Partition* body = reader.nextPartition(reader.headerPartition());
     ASSERT_NE(nullptr, body);
     EXPECT_EQ(body, reader.find(layout.offsets[2])); // the next one is not read yet
@@ -322,7 +324,7 @@ TEST(Partition, ABodyKLVRunningOverTheNextListedPackEndsTheBody)
     parts[1].body = join(join(essence(200), essence(300)), overrun);
     Layout layout = build(parts, true);
     CountingSource source(layout.bytes);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ASSERT_TRUE(reader.loadRIP());
     Partition* body = reader.partitionAtOffset(layout.offsets[1]);
     ASSERT_NE(nullptr, body);
@@ -343,7 +345,7 @@ TEST(Partition, ABodyKLVRunningOverTheNextListedPackEndsTheBody)
     // hands out the KLV as the file has it.
     Layout unlisted = build(parts, false);
     CountingSource plain(unlisted.bytes);
-    MXFIO::Reader2 walker(plain, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 walker(plain, Kavrel::MetaMetadata::standardDictionary(), 65536);
     Partition* first = walker.nextPartition(walker.headerPartition());
     ASSERT_NE(nullptr, first);
     first->nextBodyKLV(0).reset();
@@ -396,7 +398,7 @@ TEST(Partition, ConstructionChecks)
 {
     Layout layout = build(fourPartitions(), false);
     CountingSource source(layout.bytes);
-    MXFIO::Reader reader(source, StructuralDictionary::shared(), 0);
+    MXFIO::Reader reader(source, Kavrel::MetaMetadata::standardDictionary(), 0);
     READING_EXPECT_THROW_MESSAGE(MXFIO::Partition(reader, nullptr, 0, 108, 0), Exceptions::Assertion,
                                  "partitionPack_.get () != 0");
     Packs::PartitionPack const& pack = reader.headerPartition()->partitionPack();
@@ -415,7 +417,7 @@ TEST(Partition, AFileCutBeforeTheIndexOrBodyHoldsNoneOfThem)
     // Cut inside the header metadata: index and body starts lie past the end.
     layout.bytes.resize(PACK_SIZE + 60);
     CountingSource source(layout.bytes);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     Partition* header = reader.headerPartition();
     ASSERT_NE(nullptr, header);
     EXPECT_EQ(nullptr, header->nextIndexTableSegmentsKLV().get());

@@ -10,7 +10,9 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 
 #include "ReadingFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +117,7 @@ TEST(Reader2, NoPartitionAnywhereIsAnError)
     {
         SCOPED_TRACE(size);
         CountingSource source(Bytes(size, 0x33));
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         READING_EXPECT_THROW_MESSAGE(reader.searchLastPartition(false), Exceptions::InvalidFormat,
                                      "partition != 0: No partition found");
         READING_EXPECT_THROW_MESSAGE(reader.lastPartition(), Exceptions::InvalidFormat,
@@ -226,7 +228,7 @@ TEST(Reader2, TheTailSearchStopsAtTheFirstReadThatFindsNothing)
     Bytes damaged = join(layout.bytes, join(essence(40), hex("06 0e 2b 34 01 02 01 01 0d 01 03 01 15 01 05 01 8c")));
     damaged = join(damaged, Bytes(20, 0));
     CountingSource source(damaged);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     Partition* last = reader.lastPartition(damaged.size());
     ASSERT_NE(nullptr, last);
     EXPECT_EQ(layout.offsets[1], last->partitionAbsoluteOffset());

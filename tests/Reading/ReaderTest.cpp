@@ -11,7 +11,9 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 
 #include "ReadingFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -316,7 +318,7 @@ TEST(Reader, LoadRipAnswersFalseForWhatIsNoRip)
     {
         SCOPED_TRACE(c.name);
         CountingSource source(c.bytes);
-        MXFIO::Reader reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         EXPECT_FALSE(reader.loadRIP());
         EXPECT_EQ(nullptr, reader.rip().get());
     }
@@ -377,7 +379,7 @@ TEST(Reader, FirstPartitionWithFinalMetadata)
     EXPECT_EQ(open.reader.headerPartition(), open.reader.firstPartitionWithFinalMetadata());
 
     CountingSource nothing(Bytes(200, 0));
-    MXFIO::Reader none(nothing, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader none(nothing, Kavrel::MetaMetadata::standardDictionary(), 65536);
     READING_EXPECT_THROW_MESSAGE(none.firstPartitionWithFinalMetadata(), Exceptions::InvalidFormat,
                                "header != 0: No header partition found");
 }
@@ -413,6 +415,6 @@ TEST(Reader, APackThatDoesNotParsePassesItsError)
     Layout layout = build(fourPartitions(), false);
     layout.bytes[14] = 0x07; // status 7
     CountingSource source(layout.bytes);
-    MXFIO::Reader reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     EXPECT_THROW(reader.headerPartition(), Exceptions::InvalidPartitionStatus);
 }

@@ -10,7 +10,9 @@
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
 
 #include "ByteFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <algorithm>
 #include <cstring>
@@ -332,7 +334,7 @@ template <class R>
 struct OpenedWith
 {
     explicit OpenedWith(Layout const& l, unsigned long long maximumRunIn = 65536)
-        : layout(l), source(l.bytes), reader(source, StructuralDictionary::shared(), maximumRunIn)
+        : layout(l), source(l.bytes), reader(source, Kavrel::MetaMetadata::standardDictionary(), maximumRunIn)
     {
     }
     Layout layout;

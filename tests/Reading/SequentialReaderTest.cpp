@@ -13,7 +13,9 @@
 #include <Kavrel/Packs/RandomIndexPack.h>
 
 #include "ReadingFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include "TypesTestBytes.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,7 @@ class Recorder : public MXFIO::SequentialReader
 {
 public:
     Recorder(DataIO::DataSource& source, bool preserve = false)
-        : MXFIO::SequentialReader(source, StructuralDictionary::shared()), preserve_(preserve)
+        : MXFIO::SequentialReader(source, Kavrel::MetaMetadata::standardDictionary()), preserve_(preserve)
     {
     }
     void handlePartition(std::unique_ptr<Packs::PartitionPack> pack,
@@ -131,7 +133,7 @@ TEST(SequentialReader, TheDefaultHandlersTakeAWholeFile)
 {
     Layout const layout = build(fourPartitions(), true);
     PipeSource source(layout.bytes);
-    MXFIO::SequentialReader parser(source, StructuralDictionary::shared());
+    MXFIO::SequentialReader parser(source, Kavrel::MetaMetadata::standardDictionary());
     unsigned int n = 0;
     while (n < 100 && parser.next(0))
         ++n;
@@ -249,7 +251,7 @@ TEST(SequentialReader, TheEndOfTheDataInsideAnItemOrAHandlerAnswersFalse)
         }
     };
     PipeSource essenceOnly(essence(100));
-    Throwing throwing(essenceOnly, StructuralDictionary::shared());
+    Throwing throwing(essenceOnly, Kavrel::MetaMetadata::standardDictionary());
     EXPECT_FALSE(throwing.next(0));
 }
 

@@ -10,7 +10,9 @@
 #include <Kavrel/MXFIO/SequentialReader.h>
 
 #include "ReadingFixtures.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include "TypesTestBytes.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +131,7 @@ TEST(StreamingWait, ThePushParserOnAGrowingSourceEndsWhenTheWaitEnds)
     Bytes cut(layout.bytes.begin(), layout.bytes.begin() + layout.offsets[1] + PACK_SIZE + 50);
     Growing source(cut);
     source.giveUpAfter = 20;
-    MXFIO::SequentialReader parser(source, StructuralDictionary::shared());
+    MXFIO::SequentialReader parser(source, Kavrel::MetaMetadata::standardDictionary());
     unsigned int items = 0;
     while (items < 100 && parser.next(0))
         ++items;

@@ -5,6 +5,9 @@
 // the clips name by PackageUID.
 
 #include "RelationshipFixtures.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 
@@ -23,7 +26,7 @@ namespace
 
 std::vector<Md::MetadataSet*> setsOf(Md::PartitionMetadata const& metadata, C setClass)
 {
-    return metadata.find(SD::key(setClass));
+    return metadata.find(setClass);
 }
 
 /// The InstanceUIDs reachable from set through strong references, the
@@ -69,16 +72,16 @@ TEST(CorpusRelationships, ListedPackagesAreProtectedAndAMaterialPackageCascades)
         SharedPtr<Ls::MetadataSetRelationshipManager> manager(new Ls::MetadataSetRelationshipManager(metadata.get()));
         metadata->addMetadataListener(manager, true);
 
-        std::vector<Md::MetadataSet*> const prefaces = setsOf(*metadata, C::preface);
+        std::vector<Md::MetadataSet*> const prefaces = setsOf(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
         ASSERT_EQ(1u, prefaces.size());
         EXPECT_TRUE(manager->canDeleteMetadataSet(prefaces[0]));
         EXPECT_EQ(nullptr, manager->parentSet(prefaces[0]));
-        std::vector<Md::MetadataSet*> const storages = setsOf(*metadata, C::contentStorage);
+        std::vector<Md::MetadataSet*> const storages = setsOf(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
         ASSERT_EQ(1u, storages.size());
         EXPECT_EQ(prefaces[0], manager->parentSet(storages[0]));
 
         // Every source package is listed, so none may go.
-        std::vector<Md::MetadataSet*> const sources = setsOf(*metadata, C::sourcePackage);
+        std::vector<Md::MetadataSet*> const sources = setsOf(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
         ASSERT_FALSE(sources.empty());
         unsigned int const size = metadata->size();
         for (Md::MetadataSet* source : sources)
@@ -90,29 +93,29 @@ TEST(CorpusRelationships, ListedPackagesAreProtectedAndAMaterialPackageCascades)
         EXPECT_EQ(size, metadata->size());
 
         // The material package cascades; its tracks had it as parent.
-        std::vector<Md::MetadataSet*> const materials = setsOf(*metadata, C::materialPackage);
+        std::vector<Md::MetadataSet*> const materials = setsOf(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
         ASSERT_EQ(1u, materials.size());
-        for (T::UUID const& track : targets(*materials[0], P::tracks))
+        for (T::UUID const& track : targets(*materials[0], Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()))
             EXPECT_EQ(materials[0], manager->parentSet(metadata->find(Md::MetadataULs::instanceUID(), track).front()));
         std::set<T::UUID> owned;
         ownedBy(*metadata, materials[0], owned);
         std::vector<T::UUID> sourceUUIDs;
         for (Md::MetadataSet* source : sources)
             sourceUUIDs.push_back(uuidOf(source));
-        unsigned int const packages = references(*storages[0], P::packages).size();
+        unsigned int const packages = references(*storages[0], Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).size();
         EXPECT_TRUE(manager->cascadeDelete(materials[0]));
         EXPECT_EQ(size - owned.size(), metadata->size());
         for (T::UUID const& uuid : owned)
             EXPECT_FALSE(holds(*metadata, uuid));
         for (T::UUID const& uuid : sourceUUIDs)
             EXPECT_TRUE(holds(*metadata, uuid));
-        EXPECT_EQ(packages - 1, references(*storages[0], P::packages).size());
+        EXPECT_EQ(packages - 1, references(*storages[0], Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).size());
 
         // With integrity off, a listed source package goes alone and stays
         // listed.
         manager->enforceReferentialIntegrity(false);
         EXPECT_TRUE(metadata->removeMetadataSet(sourceUUIDs[0]));
-        std::vector<T::UUID> const listed = targets(*storages[0], P::packages);
+        std::vector<T::UUID> const listed = targets(*storages[0], Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
         EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), sourceUUIDs[0]));
     }
 }

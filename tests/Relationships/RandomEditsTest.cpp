@@ -5,6 +5,9 @@
 // is refused exactly when something holds a reference to the set.
 
 #include "RelationshipFixtures.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 
@@ -106,7 +109,7 @@ void randomEdits(bool refusals)
     }
     if (refusals)
         metadata->addMetadataListener(refuser, false);
-    C const classes[] = {C::materialPackage, C::timelineTrack, C::sequence, C::sourceClip, C::preface};
+    C const classes[] = {Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip(), Kavrel::Metadata::Structural::StructuralMetadataKeys::preface()};
     unsigned int refused = 0;
     unsigned int cycles = 0;
     unsigned int cascades = 0;
@@ -126,11 +129,11 @@ void randomEdits(bool refusals)
         }
         Md::MetadataSet* set = sets[pick(sets.size())];
         Md::MetadataSet* target = sets[pick(sets.size())];
-        Md::Element* tracks = set->key() == SD::key(C::materialPackage) ? set->find(SD::label(P::tracks)) : nullptr;
+        Md::Element* tracks = set->key() == Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage() ? set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()) : nullptr;
         Md::Element* components =
-            set->key() == SD::key(C::sequence) ? set->find(SD::label(P::structuralComponents)) : nullptr;
-        Md::Element* sequence = set->key() == SD::key(C::timelineTrack) ? set->find(SD::label(P::sequence)) : nullptr;
-        Md::Element* primary = set->key() == SD::key(C::preface) ? set->find(SD::label(P::primaryPackage)) : nullptr;
+            set->key() == Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence() ? set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()) : nullptr;
+        Md::Element* sequence = set->key() == Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack() ? set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence()) : nullptr;
+        Md::Element* primary = set->key() == Kavrel::Metadata::Structural::StructuralMetadataKeys::preface() ? set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()) : nullptr;
         auto* collection = dynamic_cast<Md::CollectionReferenceElement*>(tracks != nullptr ? tracks : components);
         auto* single = dynamic_cast<Md::ReferenceElement*>(sequence != nullptr ? sequence : primary);
         refuser->armed = action <= 4;

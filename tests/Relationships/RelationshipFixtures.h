@@ -1,7 +1,7 @@
 #ifndef KAVREL_TESTS_RELATIONSHIPS_RELATIONSHIPFIXTURES_H
 #define KAVREL_TESTS_RELATIONSHIPS_RELATIONSHIPFIXTURES_H
 
-// Header metadata built set by set over the structural test dictionary, with
+// Header metadata built set by set over the standard dictionary, with
 // a relationship manager registered on it: a preface with its content
 // storage, a material package whose tracks own sequences of source clips, and
 // the source package those clips name by PackageUID.
@@ -25,7 +25,9 @@
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/WeakReference.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 #include <set>
@@ -37,31 +39,30 @@ namespace RelationshipFixtures
 
 namespace Md = Kavrel::Metadata;
 namespace Ls = Kavrel::Metadata::Listeners;
-namespace SD = StructuralDictionary;
 namespace T = Kavrel::Types;
 using Kavrel::Templates::SharedPtr;
-typedef SD::Property P;
-typedef SD::SetClass C;
+typedef Kavrel::Types::UniversalLabel P;
+typedef Kavrel::KLV::Key C;
 
 inline std::unique_ptr<Md::PartitionMetadata> emptyMetadata()
 {
     return std::unique_ptr<Md::PartitionMetadata>(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(SD::shared(), std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())))));
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())))));
 }
 
 inline Md::MetadataSet* create(Md::PartitionMetadata& metadata, C setClass)
 {
-    return metadata.createMetadataSet(SD::key(setClass));
+    return metadata.createMetadataSet(setClass);
 }
 
 inline Md::ReferenceElement& reference(Md::MetadataSet& set, P property)
 {
-    return dynamic_cast<Md::ReferenceElement&>(*set.find(SD::label(property)));
+    return dynamic_cast<Md::ReferenceElement&>(*set.find(property));
 }
 
 inline Md::CollectionReferenceElement& references(Md::MetadataSet& set, P property)
 {
-    return dynamic_cast<Md::CollectionReferenceElement&>(*set.find(SD::label(property)));
+    return dynamic_cast<Md::CollectionReferenceElement&>(*set.find(property));
 }
 
 /// The InstanceUIDs a collection reference names, in order.
@@ -138,32 +139,32 @@ struct Model
     {
         if (registerManager)
             metadata->addMetadataListener(manager, false);
-        preface = create(*metadata, C::preface);
-        contentStorage = create(*metadata, C::contentStorage);
-        reference(*preface, P::contentStorage).set(contentStorage);
-        sourcePackage = create(*metadata, C::sourcePackage);
-        materialPackage = create(*metadata, C::materialPackage);
+        preface = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+        contentStorage = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+        reference(*preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage()).set(contentStorage);
+        sourcePackage = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
+        materialPackage = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
         unsigned char umid[32] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x05,
                                   0x01, 0x01, 0x0d, 0x20, 0x13, 0x00, 0x00, 0x00, 0x42};
-        dynamic_cast<Md::SimpleElement&>(*sourcePackage->find(SD::label(P::packageUID)))
+        dynamic_cast<Md::SimpleElement&>(*sourcePackage->find(Kavrel::Metadata::Structural::StructuralMetadataULs::packageUID()))
             .set(std::unique_ptr<T::SimpleDataType>(new T::UMID32(umid)), false);
-        references(*contentStorage, P::packages).append(materialPackage);
-        references(*contentStorage, P::packages).append(sourcePackage);
-        reference(*preface, P::primaryPackage).set(materialPackage);
+        references(*contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).append(materialPackage);
+        references(*contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).append(sourcePackage);
+        reference(*preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).set(materialPackage);
         for (unsigned int t = 0; t < tracks; ++t)
         {
-            Md::MetadataSet* track = create(*metadata, C::timelineTrack);
-            references(*materialPackage, P::tracks).append(track);
-            Md::MetadataSet* sequence = create(*metadata, C::sequence);
-            reference(*track, P::sequence).set(sequence);
+            Md::MetadataSet* track = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+            references(*materialPackage, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()).append(track);
+            Md::MetadataSet* sequence = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
+            reference(*track, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence()).set(sequence);
             this->tracks.push_back(track);
             sequences.push_back(sequence);
             for (unsigned int c = 0; c < clips; ++c)
             {
-                Md::MetadataSet* clip = create(*metadata, C::sourceClip);
-                dynamic_cast<Md::SimpleElement&>(*clip->find(SD::label(P::sourcePackageID)))
+                Md::MetadataSet* clip = create(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip());
+                dynamic_cast<Md::SimpleElement&>(*clip->find(Kavrel::Metadata::Structural::StructuralMetadataULs::sourcePackageID()))
                     .set(std::unique_ptr<T::SimpleDataType>(new T::UMID32(umid)), false);
-                references(*sequence, P::structuralComponents).append(clip);
+                references(*sequence, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).append(clip);
                 components.push_back(clip);
             }
         }

@@ -4,6 +4,9 @@
 // queries, and the graph kept through every kind of element change.
 
 #include "RelationshipFixtures.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include "../MetadataSet/LocalSetFixtures.h"
 
@@ -71,7 +74,7 @@ TEST(RelationshipManager, RemovalOfAReferencedSetIsRefusedAndTheSetStays)
     EXPECT_TRUE(model.metadata->removeMetadataSet(source));
     EXPECT_FALSE(holds(*model.metadata, source));
     // Alone: the content storage still names the missing InstanceUID.
-    std::vector<T::UUID> const packages = targets(*model.contentStorage, P::packages);
+    std::vector<T::UUID> const packages = targets(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
     ASSERT_EQ(2u, packages.size());
     EXPECT_EQ(source, packages[1]);
     EXPECT_FALSE(model.manager->canDeleteMetadataSet(model.materialPackage));
@@ -114,10 +117,10 @@ TEST(RelationshipManager, CascadeDeleteRemovesThePackageWithWhatItOwnsAndCutsRef
     // The strong item in the content storage is gone, the weak primary
     // package reference of the preface cleared; the source package the clips
     // named by PackageUID stays.
-    EXPECT_EQ(std::vector<T::UUID>{uuidOf(model.sourcePackage)}, targets(*model.contentStorage, P::packages));
-    EXPECT_EQ(nullptr, reference(*model.preface, P::primaryPackage).value());
+    EXPECT_EQ(std::vector<T::UUID>{uuidOf(model.sourcePackage)}, targets(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
+    EXPECT_EQ(nullptr, reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).value());
     EXPECT_TRUE(holds(*model.metadata, uuidOf(model.sourcePackage)));
-    EXPECT_NE(nullptr, reference(*model.preface, P::contentStorage).value());
+    EXPECT_NE(nullptr, reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage()).value());
     expectGraphMatchesSets(*model.metadata, *model.manager);
 
     // Integrity is enforced again and removals no longer cascade.
@@ -190,13 +193,13 @@ TEST(RelationshipManager, CascadeDeleteOfNothing)
     EXPECT_FALSE(model.manager->cascadeDelete(nullptr));
     // A set that is not (or no longer) filed: nothing to remove.
     std::unique_ptr<Md::MetadataSet> loose(
-        new Md::MetadataSet(SD::key(C::sequence), SD::shared()->find(SD::key(C::sequence)), nullptr));
-    dynamic_cast<Md::SimpleElement&>(*loose->find(SD::label(P::instanceUID)))
+        new Md::MetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), Kavrel::MetaMetadata::standardDictionary()->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()), nullptr));
+    dynamic_cast<Md::SimpleElement&>(*loose->find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()))
         .set(std::unique_ptr<T::SimpleDataType>(new T::UUID(madeUpUUID(7))), false);
     EXPECT_FALSE(model.manager->cascadeDelete(loose.get()));
     // A set without an InstanceUID cannot be looked up.
     std::unique_ptr<Md::MetadataSet> anonymous(
-        new Md::MetadataSet(SD::key(C::sequence), SD::shared()->find(SD::key(C::sequence)), nullptr));
+        new Md::MetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), Kavrel::MetaMetadata::standardDictionary()->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()), nullptr));
     EXPECT_FALSE(model.manager->cascadeDelete(anonymous.get()));
     EXPECT_TRUE(model.manager->canDeleteMetadataSet(anonymous.get()));
     EXPECT_EQ(nullptr, model.manager->parentSet(anonymous.get()));
@@ -209,10 +212,10 @@ TEST(RelationshipManager, CircularStrongReferencesAreReportedAndLeaveSettingsAsT
     for (bool const enforce : {true, false})
     {
         Model model(1, 0);
-        Md::MetadataSet* a = create(*model.metadata, C::sequence);
-        Md::MetadataSet* b = create(*model.metadata, C::sequence);
-        references(*a, P::structuralComponents).appendUnverifiedReference(strongTo(uuidOf(b)));
-        references(*b, P::structuralComponents).appendUnverifiedReference(strongTo(uuidOf(a)));
+        Md::MetadataSet* a = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
+        Md::MetadataSet* b = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence());
+        references(*a, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).appendUnverifiedReference(strongTo(uuidOf(b)));
+        references(*b, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).appendUnverifiedReference(strongTo(uuidOf(a)));
         model.manager->enforceReferentialIntegrity(enforce);
         unsigned int const size = model.metadata->size();
         try
@@ -248,7 +251,7 @@ TEST(RelationshipManager, AStrongReferenceToAMissingSetIsCutByTheCascade)
     T::UUID const missing = madeUpUUID(1);
     T::UUID const clip = uuidOf(model.components[0]);
     // [clip, missing]
-    references(*sequence, P::structuralComponents).appendUnverifiedReference(strongTo(missing));
+    references(*sequence, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).appendUnverifiedReference(strongTo(missing));
     unsigned int const size = model.metadata->size();
 
     EXPECT_TRUE(model.manager->cascadeDelete(track));
@@ -257,14 +260,14 @@ TEST(RelationshipManager, AStrongReferenceToAMissingSetIsCutByTheCascade)
     EXPECT_EQ(size - 3, model.metadata->size());
     EXPECT_FALSE(holds(*model.metadata, clip));
     EXPECT_EQ(model.manager->uuid2ReferencesMap().end(), model.manager->uuid2ReferencesMap().find(missing));
-    EXPECT_TRUE(targets(*model.materialPackage, P::tracks).empty());
+    EXPECT_TRUE(targets(*model.materialPackage, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()).empty());
     expectGraphMatchesSets(*model.metadata, *model.manager);
 
     // A single strong reference to nothing: emptied.
-    Md::MetadataSet* holder = create(*model.metadata, C::timelineTrack);
-    reference(*holder, P::sequence).setUnverifiedReference(strongTo(missing));
-    Md::MetadataSet* parent = create(*model.metadata, C::materialPackage);
-    references(*parent, P::tracks).append(holder);
+    Md::MetadataSet* holder = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    reference(*holder, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence()).setUnverifiedReference(strongTo(missing));
+    Md::MetadataSet* parent = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
+    references(*parent, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()).append(holder);
     T::UUID const parentUUID = uuidOf(parent);
     EXPECT_TRUE(model.manager->cascadeDelete(parent));
     EXPECT_FALSE(holds(*model.metadata, parentUUID));
@@ -275,8 +278,8 @@ TEST(RelationshipManager, AStrongReferenceToAMissingSetIsCutByTheCascade)
 TEST(RelationshipManager, WeaklyReferencedSetsStay)
 {
     Model model(1, 1);
-    Md::MetadataSet* other = create(*model.metadata, C::preface);
-    reference(*other, P::primaryPackage).set(model.sourcePackage);
+    Md::MetadataSet* other = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    reference(*other, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).set(model.sourcePackage);
     unsigned int const size = model.metadata->size();
     EXPECT_TRUE(model.manager->cascadeDelete(other));
     EXPECT_EQ(size - 1, model.metadata->size());
@@ -287,18 +290,18 @@ TEST(RelationshipManager, WeaklyReferencedSetsStay)
 TEST(RelationshipManager, ACascadeCutsAWeakReferenceToARemovedSet)
 {
     Model model(1, 1);
-    ASSERT_NE(nullptr, reference(*model.preface, P::primaryPackage).value());
+    ASSERT_NE(nullptr, reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).value());
     std::set<Md::Element*> weak;
     EXPECT_EQ(1u, model.manager->metadataSetWeakRefs(model.materialPackage, weak));
-    EXPECT_EQ(1u, weak.count(&reference(*model.preface, P::primaryPackage)));
+    EXPECT_EQ(1u, weak.count(&reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage())));
     EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
-    EXPECT_EQ(nullptr, reference(*model.preface, P::primaryPackage).value());
+    EXPECT_EQ(nullptr, reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).value());
 }
 
 TEST(RelationshipManager, EveryOccurrenceOfAReferenceCounts)
 {
     Model model(1, 1);
-    Md::CollectionReferenceElement& packages = references(*model.contentStorage, P::packages);
+    Md::CollectionReferenceElement& packages = references(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
     // [material, source, material]
     packages.append(model.materialPackage);
     ASSERT_EQ(3u, packages.size());
@@ -315,9 +318,9 @@ TEST(RelationshipManager, EveryOccurrenceOfAReferenceCounts)
     packages.append(model.materialPackage);
     EXPECT_EQ((std::vector<T::UUID>{uuidOf(model.sourcePackage), uuidOf(model.materialPackage),
                                     uuidOf(model.materialPackage)}),
-              targets(*model.contentStorage, P::packages));
+              targets(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
     EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
-    EXPECT_EQ(std::vector<T::UUID>{uuidOf(model.sourcePackage)}, targets(*model.contentStorage, P::packages));
+    EXPECT_EQ(std::vector<T::UUID>{uuidOf(model.sourcePackage)}, targets(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
     expectGraphMatchesSets(*model.metadata, *model.manager);
 }
 
@@ -327,8 +330,8 @@ TEST(RelationshipManager, ASetOwnedTwiceByOneCollectionGoesOnceAndLeavesNoItem)
     Md::MetadataSet* sequence = model.sequences[0];
     Md::MetadataSet* clip = model.components[0];
     T::UUID const clipUUID = uuidOf(clip);
-    references(*sequence, P::structuralComponents).append(clip);
-    ASSERT_EQ(2u, references(*sequence, P::structuralComponents).size());
+    references(*sequence, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).append(clip);
+    ASSERT_EQ(2u, references(*sequence, Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents()).size());
     EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
     EXPECT_FALSE(holds(*model.metadata, clipUUID));
     expectGraphMatchesSets(*model.metadata, *model.manager);
@@ -352,9 +355,9 @@ TEST(RelationshipManager, Queries)
     std::set<Md::Element*> out;
     out.insert(nullptr);
     EXPECT_EQ(2u, model.manager->metadataSetStrongRefs(model.materialPackage, out));
-    EXPECT_EQ(1u, out.count(&references(*model.contentStorage, P::packages)));
+    EXPECT_EQ(1u, out.count(&references(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages())));
     EXPECT_EQ(3u, model.manager->metadataSetWeakRefs(model.materialPackage, out));
-    EXPECT_EQ(1u, out.count(&reference(*model.preface, P::primaryPackage)));
+    EXPECT_EQ(1u, out.count(&reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage())));
     std::set<Md::Element*> none;
     EXPECT_EQ(0u, model.manager->metadataSetWeakRefs(track, none));
     EXPECT_EQ(0u, model.manager->metadataSetStrongRefs(model.preface, none));
@@ -363,19 +366,19 @@ TEST(RelationshipManager, Queries)
 TEST(RelationshipManager, TheGraphFollowsEveryKindOfChange)
 {
     Model model(1, 1);
-    Md::MetadataSet* second = create(*model.metadata, C::contentStorage);
+    Md::MetadataSet* second = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
     // A reference re-pointed.
-    reference(*model.preface, P::contentStorage).set(second);
+    reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage()).set(second);
     EXPECT_TRUE(model.manager->canDeleteMetadataSet(model.contentStorage));
     EXPECT_FALSE(model.manager->canDeleteMetadataSet(second));
     // Emptied.
-    reference(*model.preface, P::contentStorage).set(static_cast<Md::MetadataSet const*>(nullptr));
+    reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage()).set(static_cast<Md::MetadataSet const*>(nullptr));
     EXPECT_TRUE(model.manager->canDeleteMetadataSet(second));
     expectGraphMatchesSets(*model.metadata, *model.manager);
 
     // A collection replaced whole, then emptied.
-    Md::CollectionReferenceElement& tracks = references(*model.materialPackage, P::tracks);
-    Md::MetadataSet* other = create(*model.metadata, C::timelineTrack);
+    Md::CollectionReferenceElement& tracks = references(*model.materialPackage, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks());
+    Md::MetadataSet* other = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
     std::unique_ptr<T::Array> replacement(new T::Array(16));
     replacement->append(std::unique_ptr<T::SimpleDataType>(new T::StrongReference(uuidOf(other))));
     replacement->append(std::unique_ptr<T::SimpleDataType>(new T::StrongReference(uuidOf(other))));
@@ -429,7 +432,7 @@ TEST(RelationshipManager, ASecondReplayCountsNoReferenceTwice)
     model.metadata->addMetadataListener(model.manager, true);
     // The storage's item to the source package goes: nothing holds a
     // reference to it any more, however often the graph heard of it.
-    Md::CollectionReferenceElement& packages = references(*model.contentStorage, P::packages);
+    Md::CollectionReferenceElement& packages = references(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
     packages.remove(1);
     EXPECT_TRUE(model.manager->canDeleteMetadataSet(model.sourcePackage));
     std::set<Md::Element*> out;
@@ -437,7 +440,7 @@ TEST(RelationshipManager, ASecondReplayCountsNoReferenceTwice)
     EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(model.sourcePackage)));
     EXPECT_FALSE(model.manager->canDeleteMetadataSet(model.materialPackage));
     EXPECT_TRUE(model.manager->cascadeDelete(model.materialPackage));
-    EXPECT_TRUE(targets(*model.contentStorage, P::packages).empty());
+    EXPECT_TRUE(targets(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).empty());
 }
 
 TEST(RelationshipManager, ACascadeOverAnIncompleteGraphStillEnds)
@@ -513,17 +516,17 @@ SharedPtr<Refuser> refuserAfter(Ls::MetadataSetRelationshipManager const* manage
 TEST(RelationshipManager, AReferenceARefusedChangeNeverMadeIsNotCounted)
 {
     Model model(1, 1);
-    Md::MetadataSet* other = create(*model.metadata, C::preface);
-    Md::MetadataSet* storage = create(*model.metadata, C::contentStorage);
-    SharedPtr<Refuser> refuser = refuserAfter(model.manager.get(), SD::label(P::primaryPackage));
+    Md::MetadataSet* other = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    Md::MetadataSet* storage = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+    SharedPtr<Refuser> refuser = refuserAfter(model.manager.get(), Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage());
     model.metadata->addMetadataListener(refuser, false);
-    SharedPtr<Refuser> collections = refuserAfter(model.manager.get(), SD::label(P::packages));
+    SharedPtr<Refuser> collections = refuserAfter(model.manager.get(), Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
     model.metadata->addMetadataListener(collections, false);
 
     // The manager heard of both references; neither was made.
-    EXPECT_THROW(reference(*other, P::primaryPackage).set(model.sourcePackage), Kavrel::Exceptions::InvalidChange);
-    EXPECT_THROW(references(*storage, P::packages).append(model.sourcePackage), Kavrel::Exceptions::InvalidChange);
-    EXPECT_EQ(nullptr, reference(*other, P::primaryPackage).value());
+    EXPECT_THROW(reference(*other, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).set(model.sourcePackage), Kavrel::Exceptions::InvalidChange);
+    EXPECT_THROW(references(*storage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).append(model.sourcePackage), Kavrel::Exceptions::InvalidChange);
+    EXPECT_EQ(nullptr, reference(*other, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).value());
     std::set<Md::Element*> weak;
     EXPECT_EQ(0u, model.manager->metadataSetWeakRefs(model.sourcePackage, weak));
     std::set<Md::Element*> strong;
@@ -540,11 +543,11 @@ TEST(RelationshipManager, AReferenceARefusedChangeNeverMadeIsNotCounted)
     EXPECT_EQ(model.contentStorage, model.manager->parentSet(model.sourcePackage));
 
     // Only phantoms name a set that nothing holds: it may go.
-    Md::MetadataSet* lonely = create(*model.metadata, C::sourcePackage);
-    Md::MetadataSet* holder = create(*model.metadata, C::preface);
-    SharedPtr<Refuser> again = refuserAfter(model.manager.get(), SD::label(P::primaryPackage));
+    Md::MetadataSet* lonely = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
+    Md::MetadataSet* holder = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    SharedPtr<Refuser> again = refuserAfter(model.manager.get(), Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage());
     model.metadata->addMetadataListener(again, false);
-    EXPECT_THROW(reference(*holder, P::primaryPackage).set(lonely), Kavrel::Exceptions::InvalidChange);
+    EXPECT_THROW(reference(*holder, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).set(lonely), Kavrel::Exceptions::InvalidChange);
     EXPECT_TRUE(model.manager->canDeleteMetadataSet(lonely));
     EXPECT_TRUE(model.metadata->removeMetadataSet(uuidOf(lonely)));
 }
@@ -573,15 +576,15 @@ TEST(RelationshipManager, ASetWhoseLoadingWasRefusedLeavesNothingToTouch)
         SharedPtr<Ls::MetadataSetRelationshipManager> manager(
             new Ls::MetadataSetRelationshipManager(metadata.get()));
         metadata->addMetadataListener(manager, false);
-        SharedPtr<Refuser> refuser = refuserAfter(manager.get(), SD::label(P::contentStorage));
+        SharedPtr<Refuser> refuser = refuserAfter(manager.get(), Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage());
         metadata->addMetadataListener(refuser, false);
-        LocalSetFixtures::PacketOver preface(SD::key(C::preface),
+        LocalSetFixtures::PacketOver preface(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(),
                                              item(hex("3c 0a"), uid(1)) + item(hex("3b 03"), uid(2)));
         EXPECT_THROW(metadata->load(preface.packet()), Kavrel::Exceptions::InvalidChange);
         metadata->removeMetadataListener(refuser);
         ASSERT_EQ(0u, metadata->size());
 
-        LocalSetFixtures::PacketOver storage(SD::key(C::contentStorage), item(hex("3c 0a"), uid(2)));
+        LocalSetFixtures::PacketOver storage(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), item(hex("3c 0a"), uid(2)));
         Md::MetadataSet* loaded = metadata->load(storage.packet());
         ASSERT_NE(nullptr, loaded);
         EXPECT_TRUE(manager->canDeleteMetadataSet(loaded));
@@ -618,8 +621,8 @@ TEST(RelationshipManager, ValuesOfTheWrongKindAreInternalFaults)
     Model model(1, 1);
     Ls::MetadataSetRelationshipManager& manager = *model.manager;
     Md::MetadataSet& preface = *model.preface;
-    Md::Element& single = reference(preface, P::contentStorage);
-    Md::Element& many = references(*model.contentStorage, P::packages);
+    Md::Element& single = reference(preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage());
+    Md::Element& many = references(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages());
     T::UInt32 const number(5);
     T::StrongReference const strong(madeUpUUID(3));
     T::Batch numbers(4);
@@ -672,7 +675,7 @@ TEST(RelationshipManager, ValuesOfTheWrongKindAreInternalFaults)
     }
     // Beyond the end, a leaving item is no item; other elements are ignored.
     manager.updatedElementCollection(preface, nullptr, many, numbers, 1, nullptr);
-    Md::Element& plain = *preface.find(SD::label(P::objectModelVersion));
+    Md::Element& plain = *preface.find(Kavrel::Metadata::Structural::StructuralMetadataULs::objectModelVersion());
     manager.addedElement(preface, nullptr, plain, number);
     manager.removedElement(preface, nullptr, plain, strong);
     EXPECT_EQ(graph, manager.references2UUIDMap());

@@ -4,6 +4,9 @@
 // multiple descriptor; finalize() writes the count of edit units delivered.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/GenericContainer/S436M/S436MMetadataCollector.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ANCPacketsDescriptor.h>
@@ -30,7 +33,7 @@ using namespace S436MFixtures;
 namespace St = Kavrel::Metadata::Structural;
 namespace Md = Kavrel::Metadata;
 using K::GenericContainer::EditUnit;
-using StructuralDictionary::SetClass;
+using SetClass = Kavrel::KLV::Key;
 using StructuralFixtures::messageOf;
 
 namespace
@@ -41,7 +44,7 @@ struct Package
 {
     Package()
         : metadata(StructuralFixtures::metadata()),
-          package(StructuralFixtures::create<St::SourcePackage>(*metadata, SetClass::sourcePackage))
+          package(StructuralFixtures::create<St::SourcePackage>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage()))
     {
     }
 
@@ -209,9 +212,9 @@ TEST(S436MMetadata, BesideOtherElementsTheDescriptorsJoinTheMultipleDescriptorIn
 {
     Package p;
     St::MultipleDescriptor* multiple =
-        StructuralFixtures::create<St::MultipleDescriptor>(*p.metadata, SetClass::multipleDescriptor);
+        StructuralFixtures::create<St::MultipleDescriptor>(*p.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::multipleDescriptor());
     St::CDCIEssenceDescriptor* picture =
-        StructuralFixtures::create<St::CDCIEssenceDescriptor>(*p.metadata, SetClass::cdciEssenceDescriptor);
+        StructuralFixtures::create<St::CDCIEssenceDescriptor>(*p.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor());
     multiple->addSubDescriptor(0, picture);
     p.package->descriptor(multiple);
 
@@ -237,7 +240,7 @@ TEST(S436MMetadata, AnotherSingleDescriptorIsRefusedAfterTheTrackIsMade)
 {
     Package p;
     St::CDCIEssenceDescriptor* picture =
-        StructuralFixtures::create<St::CDCIEssenceDescriptor>(*p.metadata, SetClass::cdciEssenceDescriptor);
+        StructuralFixtures::create<St::CDCIEssenceDescriptor>(*p.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor());
     p.package->descriptor(picture);
     S436M::VBIDataAnalyzer a(sourceOf(Bytes()), Rate(25));
     EXPECT_EQ("multipleDescriptor != 0", messageOf<K::Exceptions::Assertion>(

@@ -11,7 +11,9 @@
 
 #include "SeekingFixtures.h"
 #include "SeekingFiles.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 using namespace Kavrel;
 using namespace ReadingFixtures;
@@ -299,7 +301,7 @@ TEST(ElementTable, AGrowingFilesBodyIsBoundedByThePartitionAlreadyAfterIt)
     {
         SCOPED_TRACE(streaming ? "growing" : "finished");
         CountingSource source(f.bytes);
-        MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
         MXFIO::Seeker seeker(reader, false, 1, 2, streaming, ProfilePtr());
         MXFIO::Partition* partition = reader.nextPartition(reader.headerPartition());
         try

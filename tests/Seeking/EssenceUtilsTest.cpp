@@ -2,6 +2,9 @@
 // (forward and backward walks, the RIP bisection) and container sizes.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/MXFIO/EssenceUtils.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
@@ -193,7 +196,7 @@ TEST(EssenceUtils, ContainerSizeOfAnEmptySourceIsAFormatError)
     parts.pop_back();
     Layout l = build(parts, false);
     EmptiedSource source(l.bytes);
-    MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ASSERT_NE(nullptr, reader.nextPartition(reader.headerPartition()));
     source.empty = true;
     READING_EXPECT_THROW_MESSAGE(MXFIO::containerSize(reader, 1, true), Exceptions::InvalidFormat,

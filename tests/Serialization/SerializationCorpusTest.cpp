@@ -6,6 +6,9 @@
 // whole headers are not compared byte for byte.
 
 #include <Kavrel/MetaMetadata/MetaElement.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
@@ -147,7 +150,7 @@ TEST(SerializationCorpus, EveryFileIsWrittenBackWithEverySetAndEveryByte)
         {
             std::wstring const keyText = ByteFixtures::widen(sets[s]["key"].asString());
             K::KLV::Key const key(keyText.c_str(), K::Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL);
-            if (SD::shared()->find(key) != nullptr || K::KLV::isFillItem(key))
+            if (Kavrel::MetaMetadata::standardDictionary()->find(key) != nullptr || K::KLV::isFillItem(key))
                 continue;
             std::size_t const offset = sets[s]["offset"].asUInt();
             std::size_t const width = sets[s]["berWidth"].asUInt();

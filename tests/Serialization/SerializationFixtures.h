@@ -7,6 +7,10 @@
 // InstanceUIDs in the order written, and a fresh load of what was written.
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
@@ -31,7 +35,7 @@ namespace K = Kavrel;
 
 inline Bytes tagOf(P property)
 {
-    unsigned short const tag = SD::row(property).staticTag;
+    unsigned short const tag = DictionaryFacts::staticTagNumber(property);
     return Bytes{static_cast<unsigned char>(tag >> 8), static_cast<unsigned char>(tag & 0xff)};
 }
 
@@ -59,7 +63,7 @@ struct Model
     /// A set of class c with InstanceUID uid(n) and the further items.
     Md::MetadataSet* add(C c, unsigned char n, Bytes const& items = Bytes())
     {
-        return loadSet(*metadata, SD::key(c), instanceUIDItem(n) + items);
+        return loadSet(*metadata, c, instanceUIDItem(n) + items);
     }
     Md::MetadataSet* addKey(K::KLV::Key const& key, unsigned char n, Bytes const& items = Bytes())
     {
@@ -83,11 +87,11 @@ struct Model
 /// definition.
 inline void addTrack(Model& model, unsigned char n, unsigned int id, K::Types::UniversalLabel const& definition)
 {
-    model.add(C::timelineTrack, n,
-              prop(P::trackID, hex("00 00 00") + Bytes{static_cast<unsigned char>(id)}) +
-                  prop(P::sequence, uid(static_cast<unsigned char>(n + 100))));
-    model.add(C::sequence, static_cast<unsigned char>(n + 100),
-              prop(P::dataDefinition, labelBytes(definition)) + prop(P::duration, hex("00 00 00 00 00 00 00 19")));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), n,
+              prop(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), hex("00 00 00") + Bytes{static_cast<unsigned char>(id)}) +
+                  prop(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), uid(static_cast<unsigned char>(n + 100))));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), static_cast<unsigned char>(n + 100),
+              prop(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), labelBytes(definition)) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), hex("00 00 00 00 00 00 00 19")));
 }
 
 /// The InstanceUIDs a collection of references names, as their n.
@@ -95,7 +99,7 @@ inline std::vector<int> targetsOf(Md::MetadataSet const& set, P property)
 {
     std::vector<int> targets;
     Md::CollectionReferenceElement const* element =
-        dynamic_cast<Md::CollectionReferenceElement const*>(set.find(SD::label(property)));
+        dynamic_cast<Md::CollectionReferenceElement const*>(set.find(property));
     K::Types::Collection const* items = element == nullptr ? nullptr : element->value();
     for (unsigned int i = 0; items != nullptr && i < items->size(); ++i)
         targets.push_back(items->at(i).rawBuffer()[1]);
@@ -188,7 +192,7 @@ inline std::unique_ptr<Md::PartitionMetadata> reload(Bytes const& bytes)
     std::unique_ptr<K::Packs::PrimerPack> primer(new K::Packs::PrimerPack(*packet));
     packet.reset();
     std::unique_ptr<Md::PartitionMetadata> metadata(new Md::PartitionMetadata(
-        std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(SD::shared(), std::move(primer)))));
+        std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
     while (!source.endOfStream())
     {
         packet = reader.nextKLV(skipped, 0);

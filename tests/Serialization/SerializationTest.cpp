@@ -3,6 +3,9 @@
 // sizes told beforehand.
 
 #include <Kavrel/DataIO/Slice.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/Metadata/DarkParsedGroup.h>
 #include <Kavrel/Metadata/GenericMetadataSet.h>
@@ -68,17 +71,17 @@ K::KLV::Key rawKey()
 /// reference reaches: sequence 77 and source clip 78.
 void tree(Model& model)
 {
-    model.add(C::preface, 1, prop(P::contentStorage, uid(2)) + prop(P::identificationList, references({9})));
-    model.add(C::contentStorage, 2,
-              prop(P::packages, references({3, 5})) + prop(P::essenceContainerData, references({8})));
-    model.add(C::materialPackage, 3, prop(P::tracks, references({4})));
-    model.add(C::sourcePackage, 5, prop(P::tracks, references({6})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::identificationList(), references({9})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2,
+              prop(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references({3, 5})) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::essenceContainerData(), references({8})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), 3, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), references({4})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage(), 5, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), references({6})));
     addTrack(model, 4, 1, DD::DataDefinitionULs::picture());
     addTrack(model, 6, 1, DD::DataDefinitionULs::picture());
-    model.add(C::essenceContainerData, 8);
-    model.add(C::identification, 9);
-    model.add(C::sequence, 77);
-    model.add(C::sourceClip, 78);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::essenceContainerData(), 8);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::identification(), 9);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), 77);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip(), 78);
 }
 
 /// The tree with a dark parsed group (InstanceUID 50, one item no primer
@@ -156,7 +159,7 @@ TEST(Serialization, SizesFollowChangesMadeBetweenTwoCalls)
     unsigned long long const before = model.metadata->serializedSize(true, true);
     // A value of 4 bytes where there was none: one item of 8 bytes under a
     // tag the primer holds already.
-    Md::SimpleElement* trackNumber = dynamic_cast<Md::SimpleElement*>(model.set(4)->find(SD::label(P::trackNumber)));
+    Md::SimpleElement* trackNumber = dynamic_cast<Md::SimpleElement*>(model.set(4)->find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber()));
     ASSERT_NE(nullptr, trackNumber);
     trackNumber->set(std::unique_ptr<K::Types::SimpleDataType>(new K::Types::UInt32(7)), false);
     EXPECT_EQ(before + 8, model.metadata->serializedSize(true, true));
@@ -190,8 +193,8 @@ TEST(Serialization, SizesFollowChangesMadeBetweenTwoCalls)
 std::unique_ptr<PM> prefaceWithPrimerOf(unsigned int entries)
 {
     std::unique_ptr<PM> metadata(new PM(std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(
-        SD::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
-    loadSet(*metadata, SD::key(C::preface), instanceUIDItem(1));
+        Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
+    loadSet(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), instanceUIDItem(1));
     metadata->generateLocalTags();
     for (unsigned char n = 0; metadata->partitionDictionary().primer().count() < entries; ++n)
         metadata->partitionDictionary().findOrGenerate(strangeLabel(n));
@@ -273,7 +276,7 @@ TEST(Serialization, FillAlignsThePrefaceOnTheSinksAbsoluteOffset)
 TEST(Serialization, PrefaceAloneAsWrittenByHand)
 {
     Model model;
-    model.add(C::preface, 1);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1);
     model.metadata->generateLocalTags();
     Bytes const expected = keyBytes(Md::MetadataKeys::preface()) + hex("83 00 00 14") + hex("3c 0a 00 10") + uid(1);
     EXPECT_EQ(expected, serialized(*model.metadata, false, PM::SERIALIZATIONORDER_KEY, false));
@@ -300,9 +303,9 @@ TEST(Serialization, GenerateLocalTagsGivesEveryLabelATagAndKeepsThoseThere)
     // A label the dictionary gives no static tag, as a misplaced item.
     Md::PartitionDictionary& dictionary = model.metadata->partitionDictionary();
     unsigned int const before = dictionary.primer().count();
-    K::Types::LocalTag const instanceTag = *dictionary.find(SD::label(P::instanceUID));
+    K::Types::LocalTag const instanceTag = *dictionary.find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID());
     model.metadata->generateLocalTags();
-    EXPECT_EQ(instanceTag, *dictionary.find(SD::label(P::instanceUID)));
+    EXPECT_EQ(instanceTag, *dictionary.find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID()));
     EXPECT_GE(dictionary.primer().count(), before);
     for (PM::const_iterator it = model.metadata->begin(); it != model.metadata->end(); ++it)
         for (Md::MetadataSet::ConstElementIterator e = it->second->begin(); e != it->second->end(); ++e)
@@ -316,8 +319,8 @@ TEST(Serialization, GenerateLocalTagsGivesEveryLabelATagAndKeepsThoseThere)
 TEST(Serialization, WithoutPrimerALabelWithoutTagIsRefused)
 {
     std::unique_ptr<PM> metadata(new PM(std::unique_ptr<Md::PartitionDictionary>(new Md::PartitionDictionary(
-        SD::shared(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
-    loadSet(*metadata, SD::key(C::preface), instanceUIDItem(1));
+        Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<K::Packs::PrimerPack>(new K::Packs::PrimerPack())))));
+    loadSet(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), instanceUIDItem(1));
     ByteFixtures::ByteSink sink;
     BYTE_FIXTURES_EXPECT_THROW(metadata->serialize(sink, false, PM::SERIALIZATIONORDER_KEY, false),
                                K::Exceptions::LocalTagNotFound, "No LocalTag defined for this UniversalLabel", );
@@ -357,10 +360,10 @@ TEST(Serialization, ADarkParsedGroupIsLeftOutWithoutDarkSetsInEveryOrder)
         SCOPED_TRACE(order);
         // The group is reached by a strong reference of the tree.
         Model model;
-        model.add(C::preface, 1, prop(P::contentStorage, uid(2)));
-        model.add(C::contentStorage, 2,
-                  prop(P::packages, references({3})) + prop(P::essenceContainerData, references({50})));
-        model.add(C::materialPackage, 3);
+        model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)));
+        model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2,
+                  prop(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references({3})) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::essenceContainerData(), references({50})));
+        model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), 3);
         model.addKey(groupKey(), 50, item(hex("ff 01"), hex("ab cd")));
         model.addRaw(rawKey(), hex("01 02 aa 05 01 02 03 04 05"), 2);
         unsigned long long const size = model.metadata->serializedSize(false, true);
@@ -400,9 +403,9 @@ TEST(Serialization, TreeOrdersFollowStrongReferencesThenUnreachedSetsByKey)
 TEST(Serialization, StrongReferenceToNoSetIsPassedOver)
 {
     Model model;
-    model.add(C::preface, 1, prop(P::contentStorage, uid(2)) + prop(P::identificationList, references({42, 9})));
-    model.add(C::contentStorage, 2);
-    model.add(C::identification, 9);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::identificationList(), references({42, 9})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::identification(), 9);
     EXPECT_EQ((std::vector<int>{1, 2, 9}),
               writtenOrder(serialized(*model.metadata, false, PM::SERIALIZATIONORDER_DEPTH_FIRST, true)));
 }
@@ -421,13 +424,13 @@ TEST(Serialization, AChainOfAHundredThousandSetsIsWalkedWithoutRecursion)
             bytes[15 - b] = static_cast<unsigned char>(i >> (8 * b));
         return bytes;
     };
-    loadSet(*model.metadata, SD::key(C::preface), item(hex("3c 0a"), id(0)) + prop(P::contentStorage, id(1)));
+    loadSet(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), item(hex("3c 0a"), id(0)) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), id(1)));
     for (unsigned int i = 1; i <= n; ++i)
     {
         Bytes items = item(hex("3c 0a"), id(i));
         if (i < n)
-            items = items + prop(P::structuralComponents, hex("00 00 00 01 00 00 00 10") + id(i + 1));
-        loadSet(*model.metadata, SD::key(C::sequence), items);
+            items = items + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::structuralComponents(), hex("00 00 00 01 00 00 00 10") + id(i + 1));
+        loadSet(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), items);
     }
     for (bool depthFirst : {true, false})
     {
@@ -448,10 +451,10 @@ TEST(Serialization, AChainOfAHundredThousandSetsIsWalkedWithoutRecursion)
 /// tracks: picture 4, sound 6, timecode 7.
 void unordered(Model& model)
 {
-    model.add(C::preface, 1, prop(P::contentStorage, uid(2)));
-    model.add(C::contentStorage, 2, prop(P::packages, references({5, 3})));
-    model.add(C::materialPackage, 3, prop(P::tracks, references({4, 6, 7})));
-    model.add(C::sourcePackage, 5, prop(P::tracks, references({8})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references({5, 3})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), 3, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), references({4, 6, 7})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage(), 5, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), references({8})));
     addTrack(model, 4, 1, DD::DataDefinitionULs::picture());
     addTrack(model, 6, 2, DD::DataDefinitionULs::audio());
     addTrack(model, 7, 3, DD::DataDefinitionULs::timecode12MActive());
@@ -463,9 +466,9 @@ TEST(Serialization, MaterialPackageFirstRearrangesTheModelAndWritesItDepthFirst)
     Model model;
     unordered(model);
     Bytes const bytes = serialized(*model.metadata, false, PM::SERIALIZATIONORDER_MATERIAL_PACKAGE_FIRST, true);
-    EXPECT_EQ((std::vector<int>{3, 5}), targetsOf(*model.set(2), P::packages));
-    EXPECT_EQ((std::vector<int>{7, 4, 6}), targetsOf(*model.set(3), P::tracks));
-    EXPECT_EQ((std::vector<int>{8}), targetsOf(*model.set(5), P::tracks));
+    EXPECT_EQ((std::vector<int>{3, 5}), targetsOf(*model.set(2), Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
+    EXPECT_EQ((std::vector<int>{7, 4, 6}), targetsOf(*model.set(3), Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()));
+    EXPECT_EQ((std::vector<int>{8}), targetsOf(*model.set(5), Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 7, 107, 4, 104, 6, 106, 5, 8, 108}), writtenOrder(bytes));
 
     // The typed classes see the same model.
@@ -483,18 +486,18 @@ TEST(Serialization, MaterialPackageFirstRearrangesTheModelAndWritesItDepthFirst)
 TEST(Serialization, RearrangingKeepsEntriesThatResolveToNoSet)
 {
     Model model;
-    model.add(C::preface, 1, prop(P::contentStorage, uid(2)));
-    model.add(C::contentStorage, 2, prop(P::packages, references({5, 42, 3})));
-    model.add(C::materialPackage, 3, prop(P::tracks, references({4, 43, 7})));
-    model.add(C::sourcePackage, 5);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references({5, 42, 3})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), 3, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), references({4, 43, 7})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage(), 5);
     addTrack(model, 4, 1, DD::DataDefinitionULs::picture());
     addTrack(model, 7, 3, DD::DataDefinitionULs::timecode12MInactive());
     for (PM::SerializationOrder order : {PM::SERIALIZATIONORDER_MATERIAL_PACKAGE_FIRST, PM::SERIALIZATIONORDER_DECODER_TEST})
     {
         unsigned long long const size = model.metadata->serializedSize(false, true);
         EXPECT_EQ(size, serialized(*model.metadata, false, order, true).size());
-        EXPECT_EQ((std::vector<int>{3, 5, 42}), targetsOf(*model.set(2), P::packages));
-        EXPECT_EQ((std::vector<int>{7, 4, 43}), targetsOf(*model.set(3), P::tracks));
+        EXPECT_EQ((std::vector<int>{3, 5, 42}), targetsOf(*model.set(2), Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
+        EXPECT_EQ((std::vector<int>{7, 4, 43}), targetsOf(*model.set(3), Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()));
     }
 }
 
@@ -506,7 +509,7 @@ public:
                         K::Types::Collection const& oldValue, K::Types::Collection const& newValue) override
     {
         RecordingListener::updatedElement(set, meta, element, oldValue, newValue);
-        if (meta != nullptr && meta->universalLabel() == SD::label(P::tracks))
+        if (meta != nullptr && meta->universalLabel() == Kavrel::Metadata::Structural::StructuralMetadataULs::tracks())
             throw K::Exceptions::InvalidChange(L"refused", __FILE__, __LINE__);
     }
 };
@@ -523,20 +526,20 @@ TEST(Serialization, ARefusedRearrangementLeavesTheModelAsItWasAndWritesNothing)
         ByteFixtures::ByteSink sink;
         EXPECT_THROW(model.metadata->serialize(sink, false, order, true), K::Exceptions::InvalidChange);
         EXPECT_TRUE(sink.bytes().empty());
-        EXPECT_EQ((std::vector<int>{5, 3}), targetsOf(*model.set(2), P::packages));
-        EXPECT_EQ((std::vector<int>{4, 6, 7}), targetsOf(*model.set(3), P::tracks));
+        EXPECT_EQ((std::vector<int>{5, 3}), targetsOf(*model.set(2), Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
+        EXPECT_EQ((std::vector<int>{4, 6, 7}), targetsOf(*model.set(3), Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()));
     }
     // Packages went over, tracks were refused, packages came back.
-    EXPECT_EQ((std::vector<std::string>{"updated:packages", "updated:tracks", "updated:packages"}),
+    EXPECT_EQ((std::vector<std::string>{"updated:Packages", "updated:PackageTracks", "updated:Packages"}),
               std::vector<std::string>(listener->events.begin(), listener->events.begin() + 3));
 }
 
 TEST(Serialization, DecoderTestOrdersReverseTheStructuralAndTheOtherSets)
 {
     Model model;
-    model.add(C::preface, 1, prop(P::contentStorage, uid(2)));
-    model.add(C::contentStorage, 2, prop(P::packages, references({3})));
-    model.add(C::materialPackage, 3);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references({3})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), 3);
     model.addKey(groupKey(), 61);
     model.addKey(experimentalKey(), 62);
     std::vector<Md::MetadataSet const*> list;
@@ -615,7 +618,7 @@ TEST(Serialization, DuplicateInstanceUIDsAreRefusedBeforeAnyByte)
 {
     Model model;
     tree(model);
-    model.add(C::sourceClip, 9);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip(), 9);
     std::string const text = "The " +
                              std::string("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.30.00") +
                              " metadataSet has an instance UID, ";
@@ -629,16 +632,16 @@ TEST(Serialization, DuplicateInstanceUIDsAreRefusedBeforeAnyByte)
         EXPECT_EQ(ByteFixtures::widen(text) + uidText + L", already defined!", message);
         EXPECT_TRUE(sink.bytes().empty());
     }
-    EXPECT_EQ((std::vector<int>{3, 5}), targetsOf(*model.set(2), P::packages));
+    EXPECT_EQ((std::vector<int>{3, 5}), targetsOf(*model.set(2), Kavrel::Metadata::Structural::StructuralMetadataULs::packages()));
 }
 
 TEST(Serialization, MissingOrDoublePrefaceIsRefused)
 {
     Model none;
-    none.add(C::contentStorage, 2);
+    none.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2);
     Model two;
-    two.add(C::preface, 1);
-    two.add(C::preface, 3);
+    two.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1);
+    two.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 3);
     for (int order = 0; order <= 6; ++order)
     {
         SCOPED_TRACE(order);
@@ -664,8 +667,8 @@ TEST(Serialization, MissingOrDoublePrefaceIsRefused)
 TEST(Serialization, ASetReachedTwiceIsRefusedAsCircular)
 {
     Model model;
-    model.add(C::preface, 1, prop(P::contentStorage, uid(2)) + prop(P::identificationList, references({2})));
-    model.add(C::contentStorage, 2);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)) + prop(Kavrel::Metadata::Structural::StructuralMetadataULs::identificationList(), references({2})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2);
     std::wstring const expected =
         L"Circular reference for this instanceUID: " + uuid(2).toString(K::Types::STRING_REPRESENTATION_DEFAULT);
     for (PM::SerializationOrder order : {PM::SERIALIZATIONORDER_DEPTH_FIRST, PM::SERIALIZATIONORDER_SIBLINGS_FIRST})
@@ -677,8 +680,8 @@ TEST(Serialization, ASetReachedTwiceIsRefusedAsCircular)
     }
     // A true loop as well.
     Model loop;
-    loop.add(C::preface, 1, prop(P::contentStorage, uid(2)));
-    loop.add(C::contentStorage, 2, prop(P::packages, references({1})));
+    loop.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)));
+    loop.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::packages(), references({1})));
     std::vector<Md::MetadataSet const*> list;
     EXPECT_THROW(loop.metadata->calculateSerializationOrder(list, false, true), K::Exceptions::InvalidFormat);
 }
@@ -688,7 +691,7 @@ TEST(Serialization, ASetAnsweringToTwoInstanceUIDsIsReachedOnce)
     // A group whose two InstanceUID items both reach the index: references
     // to each reach the same set, which is not written twice.
     Model model;
-    model.add(C::preface, 1, prop(P::identificationList, references({51, 52})));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::identificationList(), references({51, 52})));
     model.metadata->load(PacketOver(groupKey(), instanceUIDItem(51) + instanceUIDItem(52)).packet());
     ASSERT_EQ(model.set(51), model.set(52));
     std::wstring const expected =
@@ -702,10 +705,10 @@ TEST(Serialization, ASetAnsweringToTwoInstanceUIDsIsReachedOnce)
 TEST(Serialization, RearrangingOrdersNeedAContentStorageWithPackages)
 {
     Model noStorage;
-    noStorage.add(C::preface, 1);
+    noStorage.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1);
     Model noPackages;
-    noPackages.add(C::preface, 1, prop(P::contentStorage, uid(2)));
-    noPackages.add(C::contentStorage, 2);
+    noPackages.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage(), uid(2)));
+    noPackages.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage(), 2);
     for (int order = 3; order <= 5; ++order)
     {
         PM::SerializationOrder const o = static_cast<PM::SerializationOrder>(order);
@@ -755,11 +758,11 @@ TEST(Serialization, AnItemUnderADynamicTagNoPrimerExplainsKeepsItsTagToItself)
     // tag: written with a primer, they get dynamic tags, which must pass over
     // the 80.00 that the unknown item is written back under.
     Model model;
-    model.add(C::preface, 1, item(hex("80 00"), hex("ab cd")));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface(), 1, item(hex("80 00"), hex("ab cd")));
     Md::PartitionDictionary& dictionary = model.metadata->partitionDictionary();
     model.metadata->generateLocalTags();
     EXPECT_EQ(nullptr, dictionary.primer().find(tagOf(hex("80 00"))));
-    EXPECT_NE(tagOf(hex("80 00")), *dictionary.find(SD::label(P::applicationPlugInBatch)));
+    EXPECT_NE(tagOf(hex("80 00")), *dictionary.find(Kavrel::Metadata::Structural::StructuralMetadataULs::applicationPlugInBatch()));
 
     Bytes const bytes = serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true);
     std::unique_ptr<PM> again = reload(bytes);
@@ -786,13 +789,13 @@ TEST(TimecodeTracks, ATrackIsATimecodeTrackByItsSequencesDataDefinition)
     Model model;
     addTrack(model, 4, 1, DD::DataDefinitionULs::timecode12MActive());
     addTrack(model, 6, 2, DD::DataDefinitionULs::audio());
-    model.add(C::timelineTrack, 7, prop(P::sequence, uid(42)));                  // resolves to nothing
-    model.add(C::timelineTrack, 8);                                              // no sequence
-    model.add(C::timelineTrack, 9, prop(P::sequence, uid(10)));                  // a sequence without definition
-    model.add(C::sequence, 10);
-    model.add(C::timelineTrack, 11, prop(P::sequence, uid(12)));                 // a component, not a sequence
-    model.add(C::timecodeComponent, 12,
-              prop(P::dataDefinition, labelBytes(DD::DataDefinitionULs::timecode12MActive())));
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), 7, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), uid(42)));                  // resolves to nothing
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), 8);                                              // no sequence
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), 9, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), uid(10)));                  // a sequence without definition
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence(), 10);
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack(), 11, prop(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), uid(12)));                 // a component, not a sequence
+    model.add(Kavrel::Metadata::Structural::StructuralMetadataKeys::timecodeComponent(), 12,
+              prop(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), labelBytes(DD::DataDefinitionULs::timecode12MActive())));
     EXPECT_TRUE(DD::isTimeCodeTrackSet(*model.set(4)));
     for (unsigned char n : {6, 7, 8, 9, 11})
         EXPECT_FALSE(DD::isTimeCodeTrackSet(*model.set(n))) << int(n);

@@ -26,7 +26,9 @@
 #include "EssenceManifest.h"
 #include "GrowingFile.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -150,7 +152,7 @@ bool readFinished(EssenceManifest::Bytes const& bytes, ReadFile read, Reading& r
 {
     GrowingFile file(bytes);
     file.close();
-    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     read(reader, reading);
     return !reading.failed;
 }
@@ -250,7 +252,7 @@ void readWhileWritten(CorpusWalk::Corpus const& corpus, Writing writing, ReadFil
                                           Reading const& finished, Plan const& plan) {
         GrowingFile file;
         file.append(bytes.data(), plan.prefix);
-        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
         ASSERT_NE(nullptr, reader.headerPartition());
         Growing::ChunkedWriter writer(file, bytes, plan.cuts, std::chrono::microseconds(300));
         if (writing == STEP_BY_STEP)
@@ -302,7 +304,7 @@ void dieHalfWay(CorpusWalk::Corpus const& corpus, ReadFile read)
         GrowingFile file;
         file.waitLimit(150);
         file.append(bytes.data(), plan.prefix);
-        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
         ASSERT_NE(nullptr, reader.headerPartition());
         Growing::ChunkedWriter writer(file, bytes, plan.cuts, std::chrono::microseconds(200), stopAt);
         writer.start();

@@ -18,7 +18,9 @@
 
 #include "CorpusWalk.h"
 #include "GrowingFile.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +90,7 @@ TEST_F(GrowingReader, TheDurationFollowsTheFileAndStreamingEndsWithIt)
     // one) says 25 edit units: the body's bytes over them are the average.
     GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + FOOTER));
     file.waitLimit(0);
-    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
     ASSERT_TRUE(csr->streamingMode());
     EXPECT_EQ(Span(25), csr->duration());
@@ -126,7 +128,7 @@ TEST_F(GrowingReader, OpeningAGrowingFileWaitsForNothing)
     {
         SCOPED_TRACE(cut);
         GrowingFile file(CorpusWalk::Bytes(bytes.begin(), bytes.begin() + cut));
-        MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+        MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
         std::unique_ptr<MXFIO::ContentStorageReader> csr = open(reader);
         EXPECT_TRUE(csr->streamingMode());
         EXPECT_EQ(0u, file.waitAsks());
@@ -148,7 +150,7 @@ TEST_F(GrowingReader, ADamagedLengthEndsTypedAfterTheBoundedWait)
     damaged.resize(FOOTER);
     GrowingFile file(damaged);
     file.waitLimit(100);
-    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     auto const start = std::chrono::steady_clock::now();
     try
     {

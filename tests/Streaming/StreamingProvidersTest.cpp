@@ -4,6 +4,9 @@
 // partitions it reads, and the seeker's choice of both.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/IndexTableCompleteCache.h>
 #include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
@@ -126,7 +129,7 @@ TEST(StreamingPartitionProvider, AReaderWithOnlyAHeaderOfAnotherBodySIDGivesNoth
 {
     Layout const l = indexedFile({{0, 1}}, false);
     Grown g(l.bytes, l.offsets[1]);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ASSERT_NE(nullptr, reader.headerPartition());
     MXFIO::StreamingPartitionProvider provider(reader, 1);
     EXPECT_TRUE(provider.partitions().empty());
@@ -153,7 +156,7 @@ TEST(StreamingPartitionProvider, TheNewestBodyRunsToTheCurrentEndOfTheFile)
     Layout const l = twoBodies();
     unsigned long long const secondBody = l.offsets[2] + PACK_SIZE;
     Grown g(l.bytes, secondBody + 3000);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* first = reader.nextPartition(reader.headerPartition());
     MXFIO::Partition* second = reader.nextPartition(first);
     ASSERT_NE(nullptr, second);
@@ -192,7 +195,7 @@ TEST(StreamingPartitionProvider, AFileRewrittenShorterIsAnsweredFromWhatItHoldsN
     ASSERT_EQ(first.offsets[2], rewritten.offsets[2]);
 
     Grown g(first.bytes, first.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* p1 = reader.nextPartition(reader.headerPartition());
     MXFIO::Partition* p2 = reader.nextPartition(p1);
     MXFIO::Partition* p3 = reader.nextPartition(p2);
@@ -238,7 +241,7 @@ TEST(StreamingPartitionProvider, APartitionCachedBetweenTwoLookupsIsTakenInByThe
     }
     Layout const l = build(parts, false, Bytes(), false);
     Grown g(l.bytes, l.offsets[3] - 1);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* first = reader.nextPartition(reader.headerPartition());
     MXFIO::Partition* second = reader.nextPartition(first);
     MXFIO::StreamingPartitionProvider provider(reader, 1);
@@ -264,7 +267,7 @@ TEST(StreamingPartitionProvider, OfTwoPartitionsWithOneBodyOffsetTheOneEnteredFi
     parts[2].body = essence(1000);
     Layout const l = build(parts, false, Bytes(), false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* empty = reader.nextPartition(reader.headerPartition());
     MXFIO::Partition* full = reader.nextPartition(empty);
     ASSERT_NE(nullptr, full);
@@ -283,7 +286,7 @@ TEST(StreamingPartitionProvider, AnOffsetBeforeTheFirstBodyGivesNothing)
     parts[1].body = essence(1000);
     Layout const l = build(parts, false, Bytes(), false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* body = reader.nextPartition(reader.headerPartition());
     MXFIO::StreamingPartitionProvider provider(reader, 1);
     EXPECT_EQ(nullptr, provider.partition(50, 0));
@@ -298,7 +301,7 @@ TEST(StreamingPartitionProvider, ANewestPartitionWhoseIndexHasNotArrivedHoldsNot
 {
     Layout const l = indexedFile({{0, 1}}, false);
     Grown g(l.bytes, l.offsets[1] + PACK_SIZE + 10);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ASSERT_NE(nullptr, reader.headerPartition());
     MXFIO::Partition* body = reader.partitionAtOffset(l.offsets[1]);
     ASSERT_NE(nullptr, body);
@@ -315,7 +318,7 @@ TEST(IndexTableStreamingProvider, NoHeaderPartitionNoStreaming)
 {
     GrowingFile file(Bytes(300, 0));
     file.waitLimit(0);
-    MXFIO::Reader2 reader(file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     READING_EXPECT_THROW_MESSAGE(MXFIO::IndexTableStreamingProvider(newCache(), reader, 2, nullptr),
                                  Exceptions::InvalidFormat,
                                  "headerPartition != 0: Cannot stream MXF file without header partition!");
@@ -334,7 +337,7 @@ TEST(IndexTableStreamingProvider, AHeaderIndexingTheWholeFileEndsTheLooking)
     parts[1].body = essence(1000);
     Layout const l = build(parts, false, Bytes(), false);
     Grown g(l.bytes, l.offsets[1]);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &alwaysScan());
     EXPECT_TRUE(provider.indexFromHeaderOnly());
     EXPECT_EQ(0u, provider.lastSearchOffset());
@@ -352,7 +355,7 @@ TEST(IndexTableStreamingProvider, WithinTheRescanIntervalTheFileIsNotLookedAtAga
 {
     Layout const l = indexedFile({{0, 10}, {10, 10}}, false);
     Grown g(l.bytes, l.offsets[2]);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     auto const before = std::chrono::steady_clock::now();
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, nullptr);
     EXPECT_EQ(5000u, provider.rescanInterval());
@@ -391,7 +394,7 @@ TEST(IndexTableStreamingProvider, TheRescanIntervalIsMeasuredToTheMillisecond)
 {
     Layout const l = indexedFile({{0, 10}, {10, 10}}, false);
     Grown g(l.bytes, l.offsets[2]);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ScanProfile const brief(Profile::KNOWLEDGESTATUS_ABSOLUTE, 300, Profile::KNOWLEDGESTATUS_UNKNOWN, 0);
     auto const before = std::chrono::steady_clock::now();
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &brief);
@@ -415,7 +418,7 @@ TEST(IndexTableStreamingProvider, OnlyAbsoluteAnswersOfTheProfileCount)
 {
     Layout const l = indexedFile({{0, 10}}, false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ScanProfile const estimate(Profile::KNOWLEDGESTATUS_ESTIMATE, 10, Profile::KNOWLEDGESTATUS_ABSOLUTE, 4096);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &estimate);
     EXPECT_EQ(5000u, provider.rescanInterval());
@@ -430,7 +433,7 @@ TEST(IndexTableStreamingProvider, AGrowthBeyondTheSearchRangeIsWalkedBackThrough
 {
     Layout const l = indexedFile({{0, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 10}}, true);
     Grown g(l.bytes, l.offsets[1]);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     ScanProfile const narrow(Profile::KNOWLEDGESTATUS_ABSOLUTE, 0, Profile::KNOWLEDGESTATUS_ABSOLUTE, 200);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &narrow);
     EXPECT_EQ(1u, provider.partitionOffsets().size());
@@ -451,7 +454,7 @@ TEST(IndexTableStreamingProvider, ALookupReadsOnlyThePartitionsTheEstimateVisits
 {
     Layout const l = indexedFile({{0, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 10}}, false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, nullptr);
     ASSERT_EQ(6u, provider.partitionOffsets().size());
     MXFIO::SharedIndexSegment last = provider.lastAvailableSegment();
@@ -474,7 +477,7 @@ TEST(IndexTableStreamingProvider, AFileRewrittenShorterIsSearchedAfreshNotRefuse
 {
     Layout const l = indexedFile({{0, 10}, {10, 10}, {20, 10}}, false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &alwaysScan());
     EXPECT_EQ(4u, provider.partitionOffsets().size());
     g.file.truncate(l.offsets[2]);
@@ -501,7 +504,7 @@ TEST(IndexTableStreamingProvider, AFinishedFileIsNotLookedAtAgain)
     parts[2].status = 4;
     Layout const l = build(parts, true, Bytes(), false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &alwaysScan());
     EXPECT_FALSE(provider.streamEnded());
     provider.lastAvailableSegment(); // the same size again: the footer and RIP stand
@@ -517,7 +520,7 @@ TEST(IndexTableStreamingProvider, AFileAtItsFinalSizeIsNotLookedAtAgain)
     Layout const l = indexedFile({{0, 10}}, false);
     Grown g(l.bytes, l.bytes.size());
     g.file.knowFinalSize(l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &alwaysScan());
     EXPECT_TRUE(provider.streamEnded());
 }
@@ -528,7 +531,7 @@ TEST(IndexTableStreamingProvider, APackCutByALookIsFoundByTheNext)
 {
     Layout const l = indexedFile({{0, 10}, {10, 10}}, false);
     Grown g(l.bytes, l.offsets[2] + 40);
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::IndexTableStreamingProvider provider(newCache(), reader, 2, &alwaysScan());
     EXPECT_EQ(2u, provider.partitionOffsets().size());
     g.growTo(l.bytes.size());
@@ -544,7 +547,7 @@ TEST(StreamingSeeker, AGrowingFileThroughAReader2GetsTheStreamingProviders)
 {
     Layout const l = indexedFile({{0, 10}}, false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Seeker seeker(reader, false, 1, 2, true, Templates::SharedPtr<Profile>());
     MXFIO::IndexTableStreamingProvider* index =
         dynamic_cast<MXFIO::IndexTableStreamingProvider*>(seeker.indexTableProvider().get());
@@ -572,7 +575,7 @@ TEST(StreamingSeeker, AGrowingFileThroughAPlainReaderIsWalkedOpenEnded)
 {
     Layout const l = indexedFile({{0, 10}}, false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Seeker seeker(reader, false, 1, 2, true, Templates::SharedPtr<Profile>());
     EXPECT_NE(nullptr, dynamic_cast<MXFIO::IndexTableParseOnRequestProvider*>(seeker.indexTableProvider().get()));
     EXPECT_NE(nullptr, dynamic_cast<MXFIO::BasicPartitionProvider*>(seeker.partitionProvider().get()));
@@ -597,7 +600,7 @@ TEST(StreamingReaderWalk, ASourceLeftAtALaterPackDoesNotBreakTheChain)
     parts[2].body = essence(1000);
     Layout const l = build(parts, false, Bytes(), false);
     Grown g(l.bytes, l.bytes.size());
-    MXFIO::Reader2 reader(g.file, StructuralDictionary::shared(), 65536);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
     MXFIO::Partition* header = reader.headerPartition();
     ASSERT_NE(nullptr, header);
     g.file.seek(l.offsets[2]);

@@ -1,19 +1,24 @@
 // The bytes of every catalogue value: the set keys and property labels against
-// the structural test dictionary, a transcription of the same values made
-// apart from the catalogues, compared by name; the values that dictionary
-// lacks against bytes written out here from the SMPTE layouts; and the shape
+// the SMPTE Metadata Registers themselves; the values the registers do not
+// hold against bytes written out here from the SMPTE layouts; and the shape
 // every value of a catalogue shares.
 
 #include "Catalogues.h"
 #include "CorpusWalk.h"
-#include "StructuralDictionary.h"
+#include "Registers.h"
+#include <Kavrel/MetaMetadata/MetaReferenceElement.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <Kavrel/Types/UMID32.h>
 #include <Kavrel/Types/UMID64.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,64 +39,78 @@ std::string dotted(T const& value)
     return dotted(value.rawBuffer(), value.size());
 }
 
-std::string dotted(StructuralDictionary::Bytes16 const& bytes) { return dotted(bytes.data(), bytes.size()); }
+std::string dotted(Registers::Bytes16 const& bytes) { return dotted(bytes.data(), bytes.size()); }
 
-// ------------------------------------------------------- the test dictionary
+// ------------------------------------------------------------ the registers
 
-TEST(StructuralCatalogueValues, EveryPropertyLabelIsTheDictionarysLabelOfTheSameName)
+// The labels the classes carry with another version byte than the register's
+// (byte 7 is 0x11 where the register has 0x0c).
+char const* const carriedVersions[] = {"linkedTimecodeTrackID", "smpte337mDataStreamNumber"};
+
+TEST(StructuralCatalogueValues, EveryPropertyLabelIsARegisteredElement)
 {
+    if (!Registers::available())
+        GTEST_SKIP() << "no registers at " << Registers::directory();
+    std::set<std::string> registered;
+    for (Registers::Entry const& element : Registers::read("Elements.xml"))
+        registered.insert(dotted(Registers::bytes(element.field("UL"))));
+
     std::vector<LabelEntry> const& labels = Catalogues::propertyLabels();
     ASSERT_EQ(labels.size(), 226u);
-    std::set<std::string> compared;
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
-    {
-        SCOPED_TRACE(row.function);
-        LabelEntry const* entry = Catalogues::find(labels, row.function);
-        ASSERT_NE(entry, nullptr) << "the catalogue has no label of this name";
-        EXPECT_EQ(dotted(entry->get()), dotted(row.label));
-        EXPECT_TRUE(compared.insert(row.function).second) << "two dictionary rows of one name";
-    }
-    // The dictionary has every label but the no-label value, in the same order.
-    EXPECT_EQ(compared.size(), StructuralDictionary::propertyCount);
-    EXPECT_EQ(compared.size() + 1, labels.size());
-    EXPECT_EQ(compared.count("null"), 0u);
+    EXPECT_STREQ(labels[0].name, "null");
+    std::set<std::string> seen;
     for (std::size_t i = 1; i < labels.size(); ++i)
-        EXPECT_STREQ(labels[i].name, StructuralDictionary::properties()[i - 1].function);
+    {
+        SCOPED_TRACE(labels[i].name);
+        std::string text = dotted(labels[i].get());
+        EXPECT_TRUE(seen.insert(text).second) << "two functions of one label";
+        bool const carried = std::find_if(std::begin(carriedVersions), std::end(carriedVersions), [&](char const* name) {
+                                 return std::strcmp(name, labels[i].name) == 0;
+                             }) != std::end(carriedVersions);
+        if (carried)
+        {
+            EXPECT_EQ(text.substr(21, 2), "11");
+            text.replace(21, 2, "0c");
+        }
+        EXPECT_EQ(registered.count(text), 1u) << text << " is no registered element";
+    }
 }
 
-TEST(StructuralCatalogueValues, EveryClassKeyIsTheDictionarysKeyOfTheSameName)
+TEST(StructuralCatalogueValues, EveryClassKeyIsARegisteredGroupAsALocalSet)
 {
+    if (!Registers::available())
+        GTEST_SKIP() << "no registers at " << Registers::directory();
+    std::set<std::string> registered;
+    for (Registers::Entry const& group : Registers::read("Groups.xml"))
+        registered.insert(dotted(Registers::setKey(group.field("UL"))));
+
     std::vector<KeyEntry> const& keys = Catalogues::keys();
     ASSERT_EQ(keys.size(), 42u);
-    std::set<std::string> compared;
-    for (StructuralDictionary::SetClassRow const& row : StructuralDictionary::setClasses())
+    // The 38 class keys and the two cryptographic ones; the P2 keys are no
+    // registered groups.
+    for (std::size_t i = 0; i < 40; ++i)
     {
-        SCOPED_TRACE(row.function);
-        KeyEntry const* entry = Catalogues::find(keys, row.function);
-        ASSERT_NE(entry, nullptr) << "the catalogue has no key of this name";
-        EXPECT_EQ(dotted(entry->get()), dotted(row.key));
-        compared.insert(row.function);
+        SCOPED_TRACE(keys[i].name);
+        std::string const text = dotted(keys[i].get());
+        EXPECT_EQ(text.substr(0, 17), "06.0e.2b.34.02.53");
+        EXPECT_EQ(registered.count(text), 1u) << text << " is no registered group";
     }
-    EXPECT_EQ(compared.size(), StructuralDictionary::setClassCount);
-    // The 38 class keys come first, in the dictionary's order.
-    for (std::size_t i = 0; i < StructuralDictionary::setClassCount; ++i)
-        EXPECT_STREQ(keys[i].name, StructuralDictionary::setClasses()[i].function);
 }
 
-// The two cryptographic keys are no class of the dictionary, but it names them
-// as what a DM segment's framework and a cryptographic framework's context
-// may refer to.
+// A DM segment's framework and a cryptographic framework's context name the
+// cryptographic classes.
 TEST(StructuralCatalogueValues, CryptographicKeysAreTheDictionarysReferenceTargets)
 {
-    using StructuralDictionary::Property;
-    auto holds = [](Property property, KLV::Key const& key) {
-        for (StructuralDictionary::Bytes16 const& target : StructuralDictionary::row(property).outsideTargets)
-            if (dotted(target) == dotted(key))
-                return true;
-        return false;
+    auto holds = [](Types::UniversalLabel const& property, KLV::Key const& key) {
+        auto const* element = dynamic_cast<MetaMetadata::MetaReferenceElement const*>(
+            MetaMetadata::standardDictionary()->findMetaElement(property));
+        if (element == nullptr)
+            return false;
+        std::vector<KLV::Key> const targets = element->allowedMetadataSets();
+        return std::find(targets.begin(), targets.end(), key) != targets.end();
     };
-    EXPECT_TRUE(holds(Property::dmFramework, StructuralMetadataKeys::cryptographicFramework()));
-    EXPECT_TRUE(holds(Property::contextHolder, StructuralMetadataKeys::cryptographicContext()));
+    EXPECT_TRUE(holds(StructuralMetadataULs::dmFramework(), StructuralMetadataKeys::cryptographicFramework()));
+    EXPECT_TRUE(holds(StructuralMetadataULs::contextHolder(), StructuralMetadataKeys::cryptographicContext()));
 }
 
 // ----------------------------------------- values the dictionary does not hold

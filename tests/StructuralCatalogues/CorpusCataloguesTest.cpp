@@ -6,7 +6,7 @@
 #include "Catalogues.h"
 #include "CorpusWalk.h"
 #include "MiniJson.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,19 @@ std::map<unsigned int, char const*> const indexTableTags = {
 TEST(StructuralCataloguesCorpus, StaticPrimerTagsCarryTheCataloguesLabels)
 {
     REQUIRE_CORPUS(corpus);
+    // The catalogue's name of each static tag of the standard dictionary.
+    std::map<std::string, std::string> catalogueNames;
+    for (LabelEntry const& entry : Catalogues::propertyLabels())
+        catalogueNames[dotted(entry.get())] = entry.name;
     std::map<unsigned int, std::string> byTag;
-    for (StructuralDictionary::PropertyRow const& row : StructuralDictionary::properties())
-        if (row.staticTag != 0)
-            byTag[row.staticTag] = row.function;
+    Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> const dictionary =
+        Kavrel::MetaMetadata::standardDictionary();
+    for (auto it = dictionary->localTag2ULBegin(); it != dictionary->localTag2ULEnd(); ++it)
+    {
+        auto const name = catalogueNames.find(dotted(it->second));
+        if (name != catalogueNames.end())
+            byTag[static_cast<unsigned int>(it->first.rawBuffer()[0] << 8 | it->first.rawBuffer()[1])] = name->second;
+    }
 
     std::set<std::string> confirmed;
     std::set<std::string> versionDiffers;
@@ -207,18 +216,19 @@ TEST(StructuralCataloguesCorpus, SetsNamedByWhatTheyHoldHaveTheCataloguesKeys)
         EXPECT_GE(found[c.function], 1u) << c.function;
 }
 
-// Every set key of the structural form is either a key of the catalogue or of
-// a class it does not hold; the catalogue and the test dictionary agree on
-// which.
+// Every set key of the structural form is a class of the standard dictionary;
+// those the catalogue lacks are the classes registered after it.
 TEST(StructuralCataloguesCorpus, StructuralSetKeysAreInTheCatalogueOrInNeither)
 {
     REQUIRE_CORPUS(corpus);
     std::map<std::string, std::string> catalogue;
     for (KeyEntry const& entry : Catalogues::keys())
         catalogue[dotted(entry.get())] = entry.name;
-    std::map<std::string, std::string> dictionary;
-    for (StructuralDictionary::SetClassRow const& row : StructuralDictionary::setClasses())
-        dictionary[CorpusWalk::dotted(row.key.data())] = row.function;
+    std::set<std::string> dictionary;
+    Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> const standard =
+        Kavrel::MetaMetadata::standardDictionary();
+    for (auto it = standard->metaMetadataSetBegin(); it != standard->metaMetadataSetEnd(); ++it)
+        dictionary.insert(dotted(it->first));
     std::set<std::string> known;
     std::set<std::string> unknown;
     for (MiniJson::Value const& file : headerMetadata(corpus))
@@ -228,11 +238,14 @@ TEST(StructuralCataloguesCorpus, StructuralSetKeysAreInTheCatalogueOrInNeither)
         {
             std::string const key = sets[s]["key"].asString();
             auto const c = catalogue.find(key);
-            auto const d = dictionary.find(key);
-            EXPECT_EQ(c == catalogue.end(), d == dictionary.end()) << key;
-            if (c != catalogue.end() && d != dictionary.end())
+            bool const registered = dictionary.count(key) != 0;
+            if (key.compare(0, 42, "06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.") == 0)
             {
-                EXPECT_EQ(c->second, d->second);
+                EXPECT_TRUE(registered) << key;
+            }
+            if (c != catalogue.end())
+            {
+                EXPECT_TRUE(registered) << key;
                 known.insert(c->second);
             }
             else if (key.compare(0, 42, "06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.") == 0)

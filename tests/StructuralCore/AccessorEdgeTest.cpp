@@ -4,6 +4,9 @@
 // the value.
 
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
@@ -28,7 +31,7 @@ namespace S = Kavrel::Metadata::Structural;
 namespace T = Kavrel::Types;
 using UL = S::StructuralMetadataULs;
 using Keys = S::StructuralMetadataKeys;
-using SC = StructuralDictionary::SetClass;
+using SC = Kavrel::KLV::Key;
 using ByteFixtures::Bytes;
 using ByteFixtures::hex;
 using ByteFixtures::operator+;
@@ -68,7 +71,7 @@ Md::MetadataSet* load(Md::PartitionMetadata& metadata, Kavrel::KLV::Key const& k
 TEST(AccessorEdges, EmptyingAnOptionalValueIsOneRemovalAndThenNothing)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     Kavrel::Templates::SharedPtr<Events> events = listen(*m);
     T::UInt32 const one(1);
     T::UInt32 const two(2);
@@ -84,7 +87,7 @@ TEST(AccessorEdges, EmptyingAnOptionalValueIsOneRemovalAndThenNothing)
 TEST(AccessorEdges, ARequiredValueRefusesToBeEmptied)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     T::Timestamp const date(2024, 5, 6, 7, 8, 9, static_cast<unsigned short>(10));
     preface->lastModifiedDate(&date);
     Kavrel::Templates::SharedPtr<Events> events = listen(*m);
@@ -97,14 +100,14 @@ TEST(AccessorEdges, ARequiredValueRefusesToBeEmptied)
 TEST(AccessorEdges, ASetterKeepsItsOwnCopy)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     {
         T::UInt32 const passing(5);
         preface->objectModelVersion(&passing);
     }
     EXPECT_EQ(5u, preface->objectModelVersion()->value());
 
-    S::MaterialPackage* package = create<S::MaterialPackage>(*m, SC::materialPackage);
+    S::MaterialPackage* package = create<S::MaterialPackage>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
     T::UTF16String name(L"first");
     package->packageName(&name);
     name = T::UTF16String(L"second");
@@ -144,8 +147,8 @@ TEST(AccessorEdges, OnlyTheFirstSetHoldingAValueIsLookedAt)
 TEST(AccessorEdges, AWeakReferenceResolvesLikeAStrongOne)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
-    S::MaterialPackage* package = create<S::MaterialPackage>(*m, SC::materialPackage);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    S::MaterialPackage* package = create<S::MaterialPackage>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
     preface->primaryPackage(package);
     EXPECT_EQ(package, preface->primaryPackage());
     // Weak: the package is not among the preface's children.

@@ -3,6 +3,9 @@
 // of range: one table per family, each row one call on fresh header metadata.
 
 #include <Kavrel/Metadata/BatchElement.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
@@ -30,7 +33,7 @@ namespace Md = Kavrel::Metadata;
 namespace S = Kavrel::Metadata::Structural;
 namespace T = Kavrel::Types;
 using UL = S::StructuralMetadataULs;
-using SC = StructuralDictionary::SetClass;
+using SC = Kavrel::KLV::Key;
 
 namespace
 {
@@ -93,10 +96,10 @@ T::UniversalLabel label(unsigned char n)
 struct Fixture
 {
     std::unique_ptr<Md::PartitionMetadata> metadata = CoreFixtures::metadata();
-    S::Preface* preface = create<S::Preface>(*metadata, SC::preface);
-    S::Identification* identification = create<S::Identification>(*metadata, SC::identification);
-    S::ContentStorage* contentStorage = create<S::ContentStorage>(*metadata, SC::contentStorage);
-    Md::MetadataSet* descriptor = metadata->createMetadataSet(StructuralDictionary::key(SC::cdciEssenceDescriptor));
+    S::Preface* preface = create<S::Preface>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    S::Identification* identification = create<S::Identification>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
+    S::ContentStorage* contentStorage = create<S::ContentStorage>(*metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+    Md::MetadataSet* descriptor = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor());
 
     /// Makes the strong reference of preface's label name uid, unchecked.
     void point(Md::MetadataSet* set, T::UniversalLabel const& property, T::UUID const& uid)
@@ -566,9 +569,9 @@ TEST(AccessorFailures, SetAccessorsAsTabled)
 TEST(AccessorFailures, ASetWithoutAnOwnerResolvesNothing)
 {
     Kavrel::MetaMetadata::MetaMetadataSet const* prefaceClass =
-        StructuralDictionary::shared()->find(StructuralDictionary::key(SC::preface));
+        Kavrel::MetaMetadata::standardDictionary()->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     Kavrel::MetaMetadata::MetaMetadataSet const* storageClass =
-        StructuralDictionary::shared()->find(StructuralDictionary::key(SC::contentStorage));
+        Kavrel::MetaMetadata::standardDictionary()->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
     S::Preface preface(prefaceClass, nullptr);
     S::ContentStorage storage(storageClass, nullptr);
     // Empty: nothing to resolve, so no owner is needed.

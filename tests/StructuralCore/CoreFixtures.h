@@ -1,7 +1,7 @@
 #ifndef KAVREL_TESTS_STRUCTURALCORE_COREFIXTURES_H
 #define KAVREL_TESTS_STRUCTURALCORE_COREFIXTURES_H
 
-// Header metadata built in memory over the structural test dictionary, and
+// Header metadata built in memory over the standard dictionary, and
 // the helpers the structural core tests share.
 
 #include <Kavrel/Exceptions/Exceptions.h>
@@ -9,7 +9,10 @@
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Types/UUID.h>
 
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include <DictionaryFacts.h>
 #include <StructuralFixtures.h>
 
 #include <memory>

@@ -1,6 +1,9 @@
 // Creating a set as a structural class, and finding the preface.
 
 #include <Kavrel/Metadata/MetadataSetFactory.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/Identification.h>
 #include <Kavrel/Metadata/Structural/Preface.h>
 #include <Kavrel/Metadata/Structural/SourceClip.h>
@@ -71,7 +74,7 @@ TEST(CreateMetadataSet, ASetOfAnotherClassLeavesNothingBehind)
 TEST(CreateMetadataSet, PassesOnTheRefusalOfAKeyTheDictionaryLacks)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    EXPECT_THROW(S::createMetadataSet<S::Preface>(*m, Keys::cryptographicContext()), Kavrel::Exceptions::NotFound);
+    EXPECT_THROW(S::createMetadataSet<S::Preface>(*m, Keys::p2_static_framework()), Kavrel::Exceptions::NotFound);
     EXPECT_EQ(0u, m->size());
 }
 
@@ -80,8 +83,8 @@ TEST(FindPreface, FindsThePrefaceOrSaysWhy)
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
     EXPECT_EQ("Didn't find MetadataSet with specified key.",
               messageOf<Kavrel::Exceptions::NotFound>([&] { S::findPreface(*m); }));
-    create<S::Identification>(*m, StructuralDictionary::SetClass::identification);
-    S::Preface* preface = create<S::Preface>(*m, StructuralDictionary::SetClass::preface);
+    create<S::Identification>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     EXPECT_EQ(preface, S::findPreface(*m));
 }
 

@@ -4,6 +4,10 @@
 // the object class and application plug-in objects every set has.
 
 #include <Kavrel/KLV/Key.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>
 #include <Kavrel/Metadata/Structural/ApplicationPlugInObject.h>
@@ -45,7 +49,7 @@ namespace S = Kavrel::Metadata::Structural;
 namespace T = Kavrel::Types;
 using UL = S::StructuralMetadataULs;
 using Keys = S::StructuralMetadataKeys;
-using SC = StructuralDictionary::SetClass;
+using SC = Kavrel::KLV::Key;
 using ByteFixtures::Bytes;
 using ByteFixtures::hex;
 using ByteFixtures::operator+;
@@ -55,7 +59,7 @@ namespace
 
 MM::MetaMetadataSet const* classOf(SC setClass)
 {
-    return StructuralDictionary::shared()->find(StructuralDictionary::key(setClass));
+    return Kavrel::MetaMetadata::standardDictionary()->find(setClass);
 }
 
 T::UMID32 umid(unsigned char n)
@@ -93,16 +97,16 @@ template <class C> Construction construction(char const* name, SC setClass)
 }
 
 std::vector<Construction> const constructions = {
-    construction<S::Preface>("Preface", SC::preface),
-    construction<S::Identification>("Identification", SC::identification),
-    construction<S::ContentStorage>("ContentStorage", SC::contentStorage),
-    construction<S::EssenceContainerData>("EssenceContainerData", SC::essenceContainerData),
-    construction<S::ApplicationPlugInObject>("ApplicationPlugInObject", SC::applicationPlugInObject),
-    construction<S::ApplicationReferencedObject>("ApplicationReferencedObject", SC::applicationReferencedObject),
-    construction<S::NetworkLocator>("NetworkLocator", SC::networkLocator),
-    construction<S::TextLocator>("TextLocator", SC::textLocator),
-    construction<S::PackageMarkerObject>("PackageMarkerObject", SC::packageMarkerObject),
-    construction<S::UnknownChunkSet>("UnknownChunkSet", SC::unknownChunkSet),
+    construction<S::Preface>("Preface", Kavrel::Metadata::Structural::StructuralMetadataKeys::preface()),
+    construction<S::Identification>("Identification", Kavrel::Metadata::Structural::StructuralMetadataKeys::identification()),
+    construction<S::ContentStorage>("ContentStorage", Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage()),
+    construction<S::EssenceContainerData>("EssenceContainerData", Kavrel::Metadata::Structural::StructuralMetadataKeys::essenceContainerData()),
+    construction<S::ApplicationPlugInObject>("ApplicationPlugInObject", Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationPlugInObject()),
+    construction<S::ApplicationReferencedObject>("ApplicationReferencedObject", Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationReferencedObject()),
+    construction<S::NetworkLocator>("NetworkLocator", Kavrel::Metadata::Structural::StructuralMetadataKeys::networkLocator()),
+    construction<S::TextLocator>("TextLocator", Kavrel::Metadata::Structural::StructuralMetadataKeys::textLocator()),
+    construction<S::PackageMarkerObject>("PackageMarkerObject", Kavrel::Metadata::Structural::StructuralMetadataKeys::packageMarkerObject()),
+    construction<S::UnknownChunkSet>("UnknownChunkSet", Kavrel::Metadata::Structural::StructuralMetadataKeys::unknownChunkSet()),
 };
 
 } // namespace
@@ -112,17 +116,17 @@ TEST(TopClasses, AreBuiltOverTheMetaSetOfTheirOwnKeyOrNone)
     for (Construction const& c : constructions)
     {
         std::unique_ptr<Md::MetadataSet> own(c.make(classOf(c.setClass)));
-        EXPECT_EQ(StructuralDictionary::key(c.setClass), own->key()) << c.name;
+        EXPECT_EQ(c.setClass, own->key()) << c.name;
         EXPECT_EQ(static_cast<unsigned int>(std::distance(classOf(c.setClass)->metaAttributesBegin(),
                                                           classOf(c.setClass)->metaAttributesEnd())),
                   own->size())
             << c.name;
 
         std::unique_ptr<Md::MetadataSet> bare(c.make(nullptr));
-        EXPECT_EQ(StructuralDictionary::key(c.setClass), bare->key()) << c.name;
+        EXPECT_EQ(c.setClass, bare->key()) << c.name;
         EXPECT_EQ(0u, bare->size()) << c.name;
 
-        SC const other = c.setClass == SC::sourceClip ? SC::preface : SC::sourceClip;
+        SC const other = c.setClass == Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip() ? Kavrel::Metadata::Structural::StructuralMetadataKeys::preface() : Kavrel::Metadata::Structural::StructuralMetadataKeys::sourceClip();
         EXPECT_EQ("MetadataSet Key and MetaMetadataSet do not agree",
                   messageOf<Kavrel::Exceptions::InvalidMetadataSet>([&] { delete c.make(classOf(other)); }))
             << c.name;
@@ -132,8 +136,8 @@ TEST(TopClasses, AreBuiltOverTheMetaSetOfTheirOwnKeyOrNone)
 TEST(TopClasses, GenerationFollowsTheGenerationUIDToAnIdentification)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
-    S::Identification* identification = create<S::Identification>(*m, SC::identification);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    S::Identification* identification = create<S::Identification>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
 
     T::UUID const nobody = uuid(77);
     S::setSimpleAttribute(preface, UL::generationUID(), &nobody);
@@ -150,7 +154,7 @@ TEST(TopClasses, GenerationFollowsTheGenerationUIDToAnIdentification)
     EXPECT_EQ(generation, *uuidAt(preface, UL::generationUID()));
 
     std::unique_ptr<Md::PartitionMetadata> otherMetadata = metadata();
-    S::Identification* stranger = create<S::Identification>(*otherMetadata, SC::identification);
+    S::Identification* stranger = create<S::Identification>(*otherMetadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::identification());
     EXPECT_EQ(sameOwner, messageOf<Kavrel::Exceptions::Assertion>([&] { preface->generation(stranger); }));
     EXPECT_EQ(identification, preface->generation());
 
@@ -161,8 +165,8 @@ TEST(TopClasses, GenerationFollowsTheGenerationUIDToAnIdentification)
 TEST(TopClasses, EssenceContainerDataLinksItsPackageByPackageUID)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::EssenceContainerData* data = create<S::EssenceContainerData>(*m, SC::essenceContainerData);
-    S::SourcePackage* package = create<S::SourcePackage>(*m, SC::sourcePackage);
+    S::EssenceContainerData* data = create<S::EssenceContainerData>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::essenceContainerData());
+    S::SourcePackage* package = create<S::SourcePackage>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     T::UMID32 const uid = umid(4);
 
     EXPECT_EQ(nullptr, data->linkedPackage());
@@ -178,7 +182,7 @@ TEST(TopClasses, EssenceContainerDataLinksItsPackageByPackageUID)
     EXPECT_EQ(package, data->linkedPackage());
 
     std::unique_ptr<Md::PartitionMetadata> otherMetadata = metadata();
-    S::SourcePackage* stranger = create<S::SourcePackage>(*otherMetadata, SC::sourcePackage);
+    S::SourcePackage* stranger = create<S::SourcePackage>(*otherMetadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
     EXPECT_EQ(sameOwner, messageOf<Kavrel::Exceptions::Assertion>([&] { data->linkedPackage(stranger); }));
     EXPECT_EQ(package, data->linkedPackage());
 
@@ -193,7 +197,7 @@ TEST(TopClasses, EssenceContainerDataLinksItsPackageByPackageUID)
 TEST(TopClasses, EssenceContainerDataWithoutARequiredLinkEmptiesIt)
 {
     // Over a class where LinkedPackageUID is optional, null empties it.
-    MM::MetaMetadataSet setClass(*StructuralDictionary::shared()->find(Keys::essenceContainerData()));
+    MM::MetaMetadataSet setClass(*Kavrel::MetaMetadata::standardDictionary()->find(Keys::essenceContainerData()));
     MM::MetaMetadataSet optional(Keys::essenceContainerData());
     for (MM::MetaMetadataSet::MetaAttributeIterator it = setClass.metaAttributesBegin();
          it != setClass.metaAttributesEnd(); ++it)
@@ -211,10 +215,10 @@ TEST(TopClasses, EssenceContainerDataWithoutARequiredLinkEmptiesIt)
 TEST(TopClasses, ContentStorageFindsAnyPackageAndContainerDataOfItsOwnerByUMID)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::ContentStorage* storage = create<S::ContentStorage>(*m, SC::contentStorage);
-    S::MaterialPackage* listed = create<S::MaterialPackage>(*m, SC::materialPackage);
-    S::SourcePackage* unlisted = create<S::SourcePackage>(*m, SC::sourcePackage);
-    S::EssenceContainerData* data = create<S::EssenceContainerData>(*m, SC::essenceContainerData);
+    S::ContentStorage* storage = create<S::ContentStorage>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+    S::MaterialPackage* listed = create<S::MaterialPackage>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
+    S::SourcePackage* unlisted = create<S::SourcePackage>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::sourcePackage());
+    S::EssenceContainerData* data = create<S::EssenceContainerData>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::essenceContainerData());
     T::UMID32 const listedUID = umid(1);
     T::UMID32 const unlistedUID = umid(2);
     listed->packageUID(&listedUID);
@@ -247,13 +251,13 @@ MM::MetaMetadataSet const& descriptiveClass()
         unsigned char bytes[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
                                    0x0d, 0x01, 0x04, 0x01, 0x7f, 0x7f, 0x00, 0x00};
         MM::MetaMetadataSet result{Kavrel::KLV::Key(bytes)};
-        for (StructuralDictionary::Property property :
-             {StructuralDictionary::Property::instanceUID,
-              StructuralDictionary::Property::linkedDescriptiveFrameworkPlugInID,
-              StructuralDictionary::Property::linkedDescriptiveObjectPlugInID})
+        for (Kavrel::Types::UniversalLabel property :
+             {Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(),
+              Kavrel::Metadata::Structural::StructuralMetadataULs::linkedDescriptiveFrameworkPlugInID(),
+              Kavrel::Metadata::Structural::StructuralMetadataULs::linkedDescriptiveObjectPlugInID()})
         {
             MM::MetaElement const* element =
-                StructuralDictionary::shared()->findMetaElement(StructuralDictionary::label(property));
+                Kavrel::MetaMetadata::standardDictionary()->findMetaElement(property);
             result.addMetaAttribute(Kavrel::Templates::SharedPtr<MM::MetaAttribute>(
                 new MM::MetaAttribute(*element, MM::AttributeRequiredStatus::STATUS_OPTIONAL,
                                       std::unique_ptr<T::BaseType const>(), nullptr)));
@@ -292,9 +296,9 @@ TEST(TopClasses, DescriptiveFrameworkAndObjectUseTwoProperties)
 TEST(TopClasses, ObjectClassIsReadWrittenAndEmptied)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     EXPECT_EQ(nullptr, preface->objectClass());
-    T::UniversalLabel const label = StructuralDictionary::label(StructuralDictionary::Property::trackID);
+    T::UniversalLabel const label = Kavrel::Metadata::Structural::StructuralMetadataULs::trackID();
     preface->objectClass(&label);
     ASSERT_NE(nullptr, preface->objectClass());
     EXPECT_EQ(label, *preface->objectClass());
@@ -307,7 +311,7 @@ TEST(TopClasses, AMisplacedObjectClassItemIsStillReported)
     using namespace LocalSetFixtures;
     // A class that has no ObjectClass, in a dictionary that knows the
     // property: the item read from the file becomes a misplaced element.
-    Kavrel::Templates::SharedPtr<MM::Dictionary> dictionary = StructuralDictionary::build();
+    Kavrel::Templates::SharedPtr<MM::Dictionary> dictionary = EditableDictionary::copy();
     unsigned char bytes[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
                                0x0d, 0x01, 0x04, 0x01, 0x7e, 0x7e, 0x00, 0x00};
     Kavrel::KLV::Key const key(bytes);
@@ -333,9 +337,9 @@ TEST(TopClasses, AMisplacedObjectClassItemIsStillReported)
 TEST(TopClasses, ApplicationPlugInObjectsAttachToAnySet)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
-    S::ApplicationPlugInObject* first = create<S::ApplicationPlugInObject>(*m, SC::applicationPlugInObject);
-    S::ApplicationPlugInObject* second = create<S::ApplicationPlugInObject>(*m, SC::applicationPlugInObject);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
+    S::ApplicationPlugInObject* first = create<S::ApplicationPlugInObject>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationPlugInObject());
+    S::ApplicationPlugInObject* second = create<S::ApplicationPlugInObject>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationPlugInObject());
 
     EXPECT_EQ(0u, preface->applicationPlugInObjectCount());
     preface->appendApplicationPlugInObject(first);
@@ -352,7 +356,7 @@ TEST(TopClasses, ApplicationPlugInObjectsAttachToAnySet)
 
     std::unique_ptr<Md::PartitionMetadata> otherMetadata = metadata();
     S::ApplicationPlugInObject* stranger =
-        create<S::ApplicationPlugInObject>(*otherMetadata, SC::applicationPlugInObject);
+        create<S::ApplicationPlugInObject>(*otherMetadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationPlugInObject());
     EXPECT_EQ("parent -> owner () == metadataSet -> owner (): \"Both metadata sets must have the same owner\"",
               messageOf<Kavrel::Exceptions::Assertion>([&] { preface->appendApplicationPlugInObject(stranger); }));
     EXPECT_EQ(1u, preface->applicationPlugInObjectCount());
@@ -361,10 +365,10 @@ TEST(TopClasses, ApplicationPlugInObjectsAttachToAnySet)
 TEST(TopClasses, ApplicationObjectsKeepTheirBaseClassAndIDs)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::ApplicationPlugInObject* plugIn = create<S::ApplicationPlugInObject>(*m, SC::applicationPlugInObject);
+    S::ApplicationPlugInObject* plugIn = create<S::ApplicationPlugInObject>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationPlugInObject());
     S::ApplicationReferencedObject* referenced =
-        create<S::ApplicationReferencedObject>(*m, SC::applicationReferencedObject);
-    T::UniversalLabel const base = StructuralDictionary::label(StructuralDictionary::Property::trackID);
+        create<S::ApplicationReferencedObject>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::applicationReferencedObject());
+    T::UniversalLabel const base = Kavrel::Metadata::Structural::StructuralMetadataULs::trackID();
     T::UUID const instance = uuid(8);
     S::ApplicationObject* objects[] = {plugIn, referenced};
     for (S::ApplicationObject* object : objects)
@@ -394,7 +398,7 @@ struct PlainVisitor : Md::Visitors::MetadataSetVisitor
 TEST(TopClasses, APlainVisitorSeesAStructuralSetAsASet)
 {
     std::unique_ptr<Md::PartitionMetadata> m = metadata();
-    S::Preface* preface = create<S::Preface>(*m, SC::preface);
+    S::Preface* preface = create<S::Preface>(*m, Kavrel::Metadata::Structural::StructuralMetadataKeys::preface());
     PlainVisitor visitor;
     static_cast<Md::MetadataSet const*>(preface)->accept(visitor);
     EXPECT_EQ(preface, visitor.visited);

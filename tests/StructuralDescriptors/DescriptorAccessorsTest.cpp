@@ -1,9 +1,13 @@
 // Every accessor of the descriptor classes, on every concrete class that has
-// it, through the structural test dictionary: one row per property, run on
+// it, through the standard dictionary: one row per property, run on
 // each class that inherits it. The typed view and the set's own element
 // always agree, because the view keeps nothing of its own.
 
 #include <Kavrel/Metadata/ArrayElement.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/ArrayReferenceElement.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/AES3AudioEssenceDescriptor.h>
@@ -76,7 +80,7 @@ struct SimpleRow
 #define SIMPLE(Class, name, T)                                                                                       \
     SimpleRow                                                                                                        \
     {                                                                                                                \
-        #Class "::" #name, P::name,                                                                                  \
+        #Class "::" #name, Kavrel::Metadata::Structural::StructuralMetadataULs::name(),                                                                                  \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const*>(&s) != nullptr; },                  \
             [](Md::MetadataSet const& s) -> Value const* { return dynamic_cast<St::Class const&>(s).name(); },       \
             [](Md::MetadataSet& s, Value const* v) {                                                                 \
@@ -232,7 +236,7 @@ struct ValuesRow
 #define VALUES(Class, label, count, item, add, remove, T)                                                            \
     ValuesRow                                                                                                        \
     {                                                                                                                \
-        #Class "::" #item, P::label,                                                                                 \
+        #Class "::" #item, Kavrel::Metadata::Structural::StructuralMetadataULs::label(),                                                                                 \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const*>(&s) != nullptr; },                  \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const&>(s).count(); },                      \
             [](Md::MetadataSet const& s, unsigned int i) -> Value const* {                                           \
@@ -283,7 +287,7 @@ struct ReferencesRow
 #define REFERENCES(Class, label, count, item, add, remove, Target, first, second)                                    \
     ReferencesRow                                                                                                    \
     {                                                                                                                \
-        #Class "::" #item, P::label,                                                                                 \
+        #Class "::" #item, Kavrel::Metadata::Structural::StructuralMetadataULs::label(),                                                                                 \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const*>(&s) != nullptr; },                  \
             [](Md::MetadataSet const& s) { return dynamic_cast<St::Class const&>(s).count(); },                      \
             [](Md::MetadataSet const& s, unsigned int i) -> Md::MetadataSet* {                                       \
@@ -292,7 +296,7 @@ struct ReferencesRow
             [](Md::MetadataSet& s, unsigned int i, Md::MetadataSet* t) {                                             \
                 dynamic_cast<St::Class&>(s).add(i, t == nullptr ? nullptr : &dynamic_cast<St::Target&>(*t));        \
             },                                                                                                       \
-            [](Md::MetadataSet& s, unsigned int i) { dynamic_cast<St::Class&>(s).remove(i); }, C::first, C::second   \
+            [](Md::MetadataSet& s, unsigned int i) { dynamic_cast<St::Class&>(s).remove(i); }, Kavrel::Metadata::Structural::StructuralMetadataKeys::first(), Kavrel::Metadata::Structural::StructuralMetadataKeys::second()   \
     }
 
 std::vector<ReferencesRow> const& referencesRows()
@@ -316,19 +320,19 @@ std::vector<ReferencesRow> const& referencesRows()
 std::string const sameOwner = "\"Both metadata sets must have the same owner\"";
 
 /// The properties every structural set has, which no descriptor row covers.
-std::set<P> const trackableProperties = {P::instanceUID, P::generationUID, P::objectClass, P::applicationPlugInBatch};
+std::set<P> const trackableProperties = {Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), Kavrel::Metadata::Structural::StructuralMetadataULs::generationUID(), Kavrel::Metadata::Structural::StructuralMetadataULs::objectClass(), Kavrel::Metadata::Structural::StructuralMetadataULs::applicationPlugInBatch()};
 
 Md::SimpleElement const* simpleElement(Md::MetadataSet const& set, P property)
 {
     Md::Visitors::GetElementVisitor<Md::SimpleElement> visitor;
-    set.find(StructuralDictionary::label(property))->accept(visitor);
+    set.find(property)->accept(visitor);
     return visitor.get();
 }
 
 Md::ArrayElement const* arrayElement(Md::MetadataSet const& set, P property)
 {
     Md::Visitors::GetElementVisitor<Md::ArrayElement> visitor;
-    set.find(StructuralDictionary::label(property))->accept(visitor);
+    set.find(property)->accept(visitor);
     return visitor.get();
 }
 
@@ -340,7 +344,7 @@ TEST(DescriptorAccessors, EveryPropertyOfEveryClassHasItsAccessorsAndTheDictiona
     {
         SCOPED_TRACE(concrete.name);
         std::unique_ptr<Md::PartitionMetadata> md = metadata();
-        Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(concrete.setClass));
+        Md::MetadataSet* set = md->createMetadataSet(concrete.setClass);
         ASSERT_TRUE(typeid(*set) == concrete.type) << "the factory yields the class of the key";
 
         std::set<P> covered;
@@ -354,12 +358,22 @@ TEST(DescriptorAccessors, EveryPropertyOfEveryClassHasItsAccessorsAndTheDictiona
             if (row.applies(*set))
                 covered.insert(row.property);
         if (dynamic_cast<St::FileDescriptor const*>(set) != nullptr)
-            covered.insert(P::linkedTrackID);
+            covered.insert(Kavrel::Metadata::Structural::StructuralMetadataULs::linkedTrackID());
 
+        // The dictionary declares more than the classes have accessors for
+        // (every registered property): of the properties some descriptor has
+        // accessors for, this class declares exactly its own.
+        std::set<P> withAccessors = {Kavrel::Metadata::Structural::StructuralMetadataULs::linkedTrackID()};
+        for (SimpleRow const& row : simpleRows())
+            withAccessors.insert(row.property);
+        for (ValuesRow const& row : valuesRows())
+            withAccessors.insert(row.property);
+        for (ReferencesRow const& row : referencesRows())
+            withAccessors.insert(row.property);
         std::set<P> declared;
-        for (StructuralDictionary::Member const& member : StructuralDictionary::row(concrete.setClass).members)
-            if (trackableProperties.count(member.property) == 0)
-                declared.insert(member.property);
+        for (auto const& member : DictionaryFacts::members(concrete.setClass))
+            if (trackableProperties.count(member.first) == 0 && withAccessors.count(member.first) != 0)
+                declared.insert(member.first);
         EXPECT_EQ(declared, covered);
     }
 }
@@ -369,7 +383,7 @@ TEST(DescriptorAccessors, SimplePropertiesStoreACopyThatTheElementHoldsAndNullEm
     for (ConcreteClass const& concrete : concreteClasses())
     {
         std::unique_ptr<Md::PartitionMetadata> md = metadata();
-        Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(concrete.setClass));
+        Md::MetadataSet* set = md->createMetadataSet(concrete.setClass);
         for (SimpleRow const& row : simpleRows())
         {
             if (!row.applies(*set))
@@ -416,7 +430,7 @@ TEST(DescriptorAccessors, ValueArraysInsertBeforeAnIndexAndRefuseIndexesPastTheE
     for (ConcreteClass const& concrete : concreteClasses())
     {
         std::unique_ptr<Md::PartitionMetadata> md = metadata();
-        Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(concrete.setClass));
+        Md::MetadataSet* set = md->createMetadataSet(concrete.setClass);
         for (ValuesRow const& row : valuesRows())
         {
             if (!row.applies(*set))
@@ -468,12 +482,12 @@ TEST(DescriptorAccessors, ReferenceArraysResolveTheirItemsThroughTheOwner)
         for (ReferencesRow const& row : referencesRows())
         {
             std::unique_ptr<Md::PartitionMetadata> md = metadata();
-            Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(concrete.setClass));
+            Md::MetadataSet* set = md->createMetadataSet(concrete.setClass);
             if (!row.applies(*set))
                 continue;
             SCOPED_TRACE(std::string(concrete.name) + " " + row.accessor);
-            Md::MetadataSet* first = md->createMetadataSet(StructuralDictionary::key(row.first));
-            Md::MetadataSet* second = md->createMetadataSet(StructuralDictionary::key(row.second));
+            Md::MetadataSet* first = md->createMetadataSet(row.first);
+            Md::MetadataSet* second = md->createMetadataSet(row.second);
 
             EXPECT_EQ(0u, row.count(*set));
             row.add(*set, 0, nullptr);
@@ -490,7 +504,7 @@ TEST(DescriptorAccessors, ReferenceArraysResolveTheirItemsThroughTheOwner)
 
             // A set of another partition metadata is refused before anything changes.
             std::unique_ptr<Md::PartitionMetadata> other = metadata();
-            Md::MetadataSet* foreign = other->createMetadataSet(StructuralDictionary::key(row.first));
+            Md::MetadataSet* foreign = other->createMetadataSet(row.first);
             EXPECT_EQ("parent -> owner () == metadataSet -> owner (): " + sameOwner,
                       messageOf<Ex::Assertion>([&] { row.add(*set, 0, foreign); }));
             EXPECT_EQ(2u, row.count(*set));
@@ -499,7 +513,7 @@ TEST(DescriptorAccessors, ReferenceArraysResolveTheirItemsThroughTheOwner)
             row.remove(*set, 0);
             ASSERT_EQ(1u, row.count(*set));
             EXPECT_EQ(second, row.item(*set, 0));
-            EXPECT_EQ(1u, md->find(StructuralDictionary::key(row.first)).size() -
+            EXPECT_EQ(1u, md->find(row.first).size() -
                               (row.first == row.second ? 1u : 0u))
                 << "the set removed from the array stays in the metadata";
         }
@@ -556,20 +570,20 @@ TEST(DescriptorAccessors, AClassOfAnotherKeyIsRefusedAndANullClassAccepted)
     for (ConcreteClass const& concrete : concreteClasses())
     {
         SCOPED_TRACE(concrete.name);
-        C const other = concrete.setClass == C::fileDescriptor ? C::multipleDescriptor : C::fileDescriptor;
+        C const other = concrete.setClass == Kavrel::Metadata::Structural::StructuralMetadataKeys::fileDescriptor() ? Kavrel::Metadata::Structural::StructuralMetadataKeys::multipleDescriptor() : Kavrel::Metadata::Structural::StructuralMetadataKeys::fileDescriptor();
         EXPECT_EQ("MetadataSet Key and MetaMetadataSet do not agree",
                   messageOf<Ex::InvalidMetadataSet>([&] { delete concrete.construct(classOf(other), nullptr); }));
         std::unique_ptr<Md::MetadataSet> own(concrete.construct(classOf(concrete.setClass), nullptr));
-        EXPECT_EQ(StructuralDictionary::key(concrete.setClass), own->key());
-        EXPECT_EQ(StructuralDictionary::row(concrete.setClass).members.size(), own->size());
+        EXPECT_EQ(concrete.setClass, own->key());
+        EXPECT_EQ(DictionaryFacts::setClass(concrete.setClass).metaAttributeCount(), own->size());
     }
 }
 
 TEST(DescriptorAccessors, TheLocatorsOfAFileDescriptorAreThoseOfTheGenericDescriptor)
 {
     std::unique_ptr<Md::PartitionMetadata> md = metadata();
-    St::CDCIEssenceDescriptor* descriptor = create<St::CDCIEssenceDescriptor>(*md, C::cdciEssenceDescriptor);
-    St::Locator* locator = create<St::TextLocator>(*md, C::textLocator);
+    St::CDCIEssenceDescriptor* descriptor = create<St::CDCIEssenceDescriptor>(*md, Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor());
+    St::Locator* locator = create<St::TextLocator>(*md, Kavrel::Metadata::Structural::StructuralMetadataKeys::textLocator());
     ASSERT_NE(nullptr, descriptor);
     ASSERT_NE(nullptr, locator);
     St::FileDescriptor& file = *descriptor;
@@ -584,8 +598,8 @@ TEST(DescriptorAccessors, TheLocatorsOfAFileDescriptorAreThoseOfTheGenericDescri
 TEST(DescriptorAccessors, ALinkedTrackIsKeptByItsTrackID)
 {
     std::unique_ptr<Md::PartitionMetadata> md = metadata();
-    St::FileDescriptor* descriptor = create<St::WAVEAudioEssenceDescriptor>(*md, C::waveAudioEssenceDescriptor);
-    St::TimelineTrack* track = create<St::TimelineTrack>(*md, C::timelineTrack);
+    St::FileDescriptor* descriptor = create<St::WAVEAudioEssenceDescriptor>(*md, Kavrel::Metadata::Structural::StructuralMetadataKeys::waveAudioEssenceDescriptor());
+    St::TimelineTrack* track = create<St::TimelineTrack>(*md, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
     ASSERT_NE(nullptr, descriptor);
     ASSERT_NE(nullptr, track);
 
@@ -598,14 +612,14 @@ TEST(DescriptorAccessors, ALinkedTrackIsKeptByItsTrackID)
     descriptor->linkedTrack(track);
     ASSERT_NE(nullptr, descriptor->linkedTrack());
     EXPECT_EQ(7u, descriptor->linkedTrack()->value());
-    EXPECT_EQ(descriptor->linkedTrack(), simpleElement(*descriptor, P::linkedTrackID)->value());
+    EXPECT_EQ(descriptor->linkedTrack(), simpleElement(*descriptor, Kavrel::Metadata::Structural::StructuralMetadataULs::linkedTrackID())->value());
 
     Ty::UInt32 const changed(9);
     track->trackID(&changed);
     EXPECT_EQ(7u, descriptor->linkedTrack()->value()) << "the ID is copied, not followed";
 
     std::unique_ptr<Md::PartitionMetadata> other = metadata();
-    St::Track* foreign = create<St::TimelineTrack>(*other, C::timelineTrack);
+    St::Track* foreign = create<St::TimelineTrack>(*other, Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
     foreign->trackID(&changed);
     EXPECT_EQ("this -> owner () == toSet -> owner (): " + sameOwner,
               messageOf<Ex::Assertion>([&] { descriptor->linkedTrack(foreign); }));

@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_STRUCTURALDESCRIPTORS_DESCRIPTORFIXTURES_H
 
 // What the descriptor tests share: header metadata in memory over the
-// structural test dictionary, values of every property type made from wire
+// standard dictionary, values of every property type made from wire
 // bytes, and the exception messages of a call.
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
@@ -13,7 +13,10 @@
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <DescriptorClasses.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <StructuralFixtures.h>
 
 #include <memory>
@@ -27,8 +30,8 @@ namespace DescriptorFixtures
 namespace K = Kavrel;
 namespace Id = Kavrel::Types::Identifiers;
 namespace St = Kavrel::Metadata::Structural;
-typedef StructuralDictionary::SetClass C;
-typedef StructuralDictionary::Property P;
+typedef Kavrel::KLV::Key C;
+typedef Kavrel::Types::UniversalLabel P;
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -36,10 +39,10 @@ using StructuralFixtures::create;
 using StructuralFixtures::metadata;
 using StructuralFixtures::messageOf;
 
-/// The class of setClass in the shared test dictionary.
-inline K::MetaMetadata::MetaMetadataSet const* classOf(StructuralDictionary::SetClass setClass)
+/// The class of setClass in the standard dictionary.
+inline K::MetaMetadata::MetaMetadataSet const* classOf(Kavrel::KLV::Key setClass)
 {
-    return StructuralDictionary::shared()->find(StructuralDictionary::key(setClass));
+    return Kavrel::MetaMetadata::standardDictionary()->find(setClass);
 }
 
 /// Wire bytes of a value of type, distinct for each variant; every variant
@@ -103,26 +106,25 @@ inline Bytes bytesOf(K::Types::SimpleDataType const& value)
 }
 
 /// The value type of property, or of its items for a collection.
-inline Id::Identifier valueType(StructuralDictionary::Property property)
+inline Id::Identifier valueType(Kavrel::Types::UniversalLabel property)
 {
-    StructuralDictionary::PropertyRow const& row = StructuralDictionary::row(property);
-    return row.kind == StructuralDictionary::ElementKind::Collection ? row.subType : row.type;
+    return DictionaryFacts::valueType(property);
 }
 
 /// The required status of property in setClass; throws when the class lacks it.
-inline K::MetaMetadata::AttributeRequiredStatus::Status status(StructuralDictionary::SetClass setClass,
-                                                                StructuralDictionary::Property property)
+inline K::MetaMetadata::AttributeRequiredStatus::Status status(Kavrel::KLV::Key setClass,
+                                                                Kavrel::Types::UniversalLabel property)
 {
-    for (StructuralDictionary::Member const& member : StructuralDictionary::row(setClass).members)
-        if (member.property == property)
-            return member.status;
+    for (auto const& member : DictionaryFacts::members(setClass))
+        if (member.first == property)
+            return member.second;
     throw std::logic_error("the class lacks the property");
 }
 
-inline bool declares(StructuralDictionary::SetClass setClass, StructuralDictionary::Property property)
+inline bool declares(Kavrel::KLV::Key setClass, Kavrel::Types::UniversalLabel property)
 {
-    for (StructuralDictionary::Member const& member : StructuralDictionary::row(setClass).members)
-        if (member.property == property)
+    for (auto const& member : DictionaryFacts::members(setClass))
+        if (member.first == property)
             return true;
     return false;
 }

@@ -5,6 +5,9 @@
 // sub-descriptor; and items whose bytes their type refuses.
 
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
 #include <Kavrel/Metadata/Structural/AES3AudioEssenceDescriptor.h>
@@ -84,11 +87,11 @@ std::unique_ptr<Md::PartitionMetadata> load(Bytes const& bytes)
         unsigned char const raw[2] = {static_cast<unsigned char>(t >> 8), static_cast<unsigned char>(t)};
         return Ty::LocalTag(raw);
     };
-    primer->add(tag(BIT_RATE), StructuralDictionary::label(P::bitRate));
-    primer->add(tag(SUB_DESCRIPTORS), StructuralDictionary::label(P::subDescriptors));
-    primer->add(tag(AVC_PROFILE), StructuralDictionary::label(P::avcProfile));
+    primer->add(tag(BIT_RATE), Kavrel::Metadata::Structural::StructuralMetadataULs::bitRate());
+    primer->add(tag(SUB_DESCRIPTORS), Kavrel::Metadata::Structural::StructuralMetadataULs::subDescriptors());
+    primer->add(tag(AVC_PROFILE), Kavrel::Metadata::Structural::StructuralMetadataULs::avcProfile());
     std::unique_ptr<Md::PartitionMetadata> md(new Md::PartitionMetadata(std::unique_ptr<Md::PartitionDictionary>(
-        new Md::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)))));
+        new Md::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
 
     Kavrel::DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
     Kavrel::KLV::Reader reader(source);
@@ -106,7 +109,7 @@ T* byUID(Md::PartitionMetadata& md, unsigned char n)
 {
     Bytes const bytes = uid(n);
     std::vector<Md::MetadataSet*> const found =
-        md.find(StructuralDictionary::label(P::instanceUID), Ty::UUID(bytes.data()));
+        md.find(Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), Ty::UUID(bytes.data()));
     return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
 }
 

@@ -3,6 +3,9 @@
 // each descriptor base yields. One table of expected chains drives them all.
 
 #include <Kavrel/Metadata/Structural/Visitors/GetMetadataSetVisitor.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/Visitors/MetadataSetVisitor.h>
 #include <Kavrel/Metadata/Structural/Visitors/NonConstDelegateMetadataSetVisitor.h>
 #include <Kavrel/Metadata/Visitors/MetadataSetVisitor.h>
@@ -26,38 +29,38 @@ namespace
 /// The visits a set reaches through the delegating visitor, first the one its
 /// accept calls, last that of Metadata::MetadataSet.
 std::map<C, std::string> const CHAINS = {
-    {C::fileDescriptor, "FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::genericPictureEssenceDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::fileDescriptor(), "FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::genericPictureEssenceDescriptor(),
      "GenericPictureEssenceDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::cdciEssenceDescriptor, "CDCIEssenceDescriptor GenericPictureEssenceDescriptor FileDescriptor "
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor(), "CDCIEssenceDescriptor GenericPictureEssenceDescriptor FileDescriptor "
                                "GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::rgbaEssenceDescriptor, "RGBAEssenceDescriptor GenericPictureEssenceDescriptor FileDescriptor "
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::rgbaEssenceDescriptor(), "RGBAEssenceDescriptor GenericPictureEssenceDescriptor FileDescriptor "
                                "GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::mpeg2VideoDescriptor, "MPEG2VideoDescriptor CDCIEssenceDescriptor GenericPictureEssenceDescriptor "
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::mpeg2VideoDescriptor(), "MPEG2VideoDescriptor CDCIEssenceDescriptor GenericPictureEssenceDescriptor "
                               "FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::genericSoundEssenceDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::genericSoundEssenceDescriptor(),
      "GenericSoundEssenceDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::waveAudioEssenceDescriptor, "WAVEAudioEssenceDescriptor GenericSoundEssenceDescriptor FileDescriptor "
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::waveAudioEssenceDescriptor(), "WAVEAudioEssenceDescriptor GenericSoundEssenceDescriptor FileDescriptor "
                                     "GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::aes3AudioEssenceDescriptor, "AES3AudioEssenceDescriptor WAVEAudioEssenceDescriptor "
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::aes3AudioEssenceDescriptor(), "AES3AudioEssenceDescriptor WAVEAudioEssenceDescriptor "
                                     "GenericSoundEssenceDescriptor FileDescriptor GenericDescriptor "
                                     "TrackableMetadataSet MetadataSet"},
-    {C::mpegAudioDescriptor, "MPEGAudioDescriptor GenericSoundEssenceDescriptor FileDescriptor GenericDescriptor "
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::mpegAudioDescriptor(), "MPEGAudioDescriptor GenericSoundEssenceDescriptor FileDescriptor GenericDescriptor "
                              "TrackableMetadataSet MetadataSet"},
-    {C::genericDataEssenceDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::genericDataEssenceDescriptor(),
      "GenericDataEssenceDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
     // No visit of their own: they reach that of the generic data descriptor.
-    {C::ancPacketsDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::ancPacketsDescriptor(),
      "GenericDataEssenceDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::vbiDataDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::vbiDataDescriptor(),
      "GenericDataEssenceDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::multipleDescriptor, "MultipleDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::smpte331MTimeDateItemDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::multipleDescriptor(), "MultipleDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::smpte331MTimeDateItemDescriptor(),
      "SMPTE331MTimeDateItemDescriptor FileDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::waveAudioPhysicalDescriptor,
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::waveAudioPhysicalDescriptor(),
      "WAVEAudioPhysicalDescriptor PhysicalDescriptor GenericDescriptor TrackableMetadataSet MetadataSet"},
-    {C::avcSubDescriptor, "AVCSubDescriptor SubDescriptor TrackableMetadataSet MetadataSet"},
-    {C::jpeg2000PictureSubDescriptor, "JPEG2000PictureSubDescriptor SubDescriptor TrackableMetadataSet MetadataSet"},
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::avcSubDescriptor(), "AVCSubDescriptor SubDescriptor TrackableMetadataSet MetadataSet"},
+    {Kavrel::Metadata::Structural::StructuralMetadataKeys::jpeg2000PictureSubDescriptor(), "JPEG2000PictureSubDescriptor SubDescriptor TrackableMetadataSet MetadataSet"},
 };
 
 std::string firstOf(std::string const& chain)
@@ -242,7 +245,7 @@ TEST(DescriptorVisitors, TheDelegatingVisitorPassesEachDescriptorUpItsBaseClasse
     {
         SCOPED_TRACE(concrete.name);
         std::unique_ptr<Md::PartitionMetadata> md = metadata();
-        Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(concrete.setClass));
+        Md::MetadataSet* set = md->createMetadataSet(concrete.setClass);
         ChainRecorder recorder;
         set->accept(recorder);
         EXPECT_EQ(CHAINS.at(concrete.setClass), recorder.chain);
@@ -281,7 +284,7 @@ TEST(DescriptorVisitors, NarrowingYieldsTheSetForEveryClassItsVisitsPassThrough)
     for (ConcreteClass const& concrete : concreteClasses())
     {
         std::unique_ptr<Md::PartitionMetadata> md = metadata();
-        Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(concrete.setClass));
+        Md::MetadataSet* set = md->createMetadataSet(concrete.setClass);
         std::string const& chain = CHAINS.at(concrete.setClass);
         for (Narrowing const& n : NARROWINGS)
         {
@@ -295,21 +298,21 @@ TEST(DescriptorVisitors, NarrowingSpotChecks)
 {
     std::unique_ptr<Md::PartitionMetadata> md = metadata();
     auto narrowed = [&](C setClass, char const* name) {
-        Md::MetadataSet* set = md->createMetadataSet(StructuralDictionary::key(setClass));
+        Md::MetadataSet* set = md->createMetadataSet(setClass);
         for (Narrowing const& n : NARROWINGS)
             if (std::string(n.name) == name)
                 return n.narrow(*set) == set;
         throw std::logic_error("no such narrowing");
     };
-    EXPECT_TRUE(narrowed(C::mpeg2VideoDescriptor, "GenericPictureEssenceDescriptor"));
-    EXPECT_TRUE(narrowed(C::cdciEssenceDescriptor, "GenericDescriptor"));
-    EXPECT_TRUE(narrowed(C::ancPacketsDescriptor, "FileDescriptor"));
-    EXPECT_TRUE(narrowed(C::vbiDataDescriptor, "GenericDataEssenceDescriptor"));
-    EXPECT_TRUE(narrowed(C::multipleDescriptor, "FileDescriptor"));
-    EXPECT_FALSE(narrowed(C::avcSubDescriptor, "GenericDescriptor"));
-    EXPECT_FALSE(narrowed(C::waveAudioPhysicalDescriptor, "FileDescriptor"));
-    EXPECT_FALSE(narrowed(C::jpeg2000PictureSubDescriptor, "FileDescriptor"));
-    EXPECT_FALSE(narrowed(C::ancPacketsDescriptor, "ANCPacketsDescriptor")) << "accept never reaches its visit";
-    EXPECT_FALSE(narrowed(C::vbiDataDescriptor, "VBIDataDescriptor"));
-    EXPECT_FALSE(narrowed(C::aes3AudioEssenceDescriptor, "MPEGAudioDescriptor"));
+    EXPECT_TRUE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::mpeg2VideoDescriptor(), "GenericPictureEssenceDescriptor"));
+    EXPECT_TRUE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor(), "GenericDescriptor"));
+    EXPECT_TRUE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::ancPacketsDescriptor(), "FileDescriptor"));
+    EXPECT_TRUE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::vbiDataDescriptor(), "GenericDataEssenceDescriptor"));
+    EXPECT_TRUE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::multipleDescriptor(), "FileDescriptor"));
+    EXPECT_FALSE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::avcSubDescriptor(), "GenericDescriptor"));
+    EXPECT_FALSE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::waveAudioPhysicalDescriptor(), "FileDescriptor"));
+    EXPECT_FALSE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::jpeg2000PictureSubDescriptor(), "FileDescriptor"));
+    EXPECT_FALSE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::ancPacketsDescriptor(), "ANCPacketsDescriptor")) << "accept never reaches its visit";
+    EXPECT_FALSE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::vbiDataDescriptor(), "VBIDataDescriptor"));
+    EXPECT_FALSE(narrowed(Kavrel::Metadata::Structural::StructuralMetadataKeys::aes3AudioEssenceDescriptor(), "MPEGAudioDescriptor"));
 }

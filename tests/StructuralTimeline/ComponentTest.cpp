@@ -4,10 +4,14 @@
 // which visit each class reaches.
 
 #include <Kavrel/Metadata/Structural/DistiguishedValue.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/Visitors/GetMetadataSetVisitor.h>
 #include <Kavrel/Metadata/Structural/Visitors/MetadataSetVisitor.h>
 #include <Kavrel/Metadata/Structural/Visitors/NonConstDelegateMetadataSetVisitor.h>
 
+#include "EditableDictionary.h"
 #include "TimelineFixtures.h"
 
 using namespace TimelineFixtures;
@@ -112,8 +116,23 @@ TEST(Component, ASourceClipNamesItsPackageByUID)
     K::Types::UMID32 const other = umid(4);
     clip->sourcePackageUID(&other);
     EXPECT_EQ(nullptr, clip->sourcePackage());
+    // A package without UID empties an optional SourcePackageID.
     St::MaterialPackage* noUID = create<St::MaterialPackage>(*md, StructuralMetadataKeys::materialPackage());
-    EXPECT_THROW(clip->sourcePackage(noUID), K::Exceptions::InvalidChange); // SourcePackageID is required here
+    clip->sourcePackage(noUID);
+    EXPECT_EQ(nullptr, clip->sourcePackageUID());
+}
+
+TEST(Component, ARequiredSourcePackageIDRefusesAPackageWithoutUID)
+{
+    std::unique_ptr<Md::PartitionMetadata> md(new Md::PartitionMetadata(LocalSetFixtures::partition(
+        {}, EditableDictionary::withStatus(StructuralMetadataKeys::sourceClip(), StructuralMetadataULs::sourcePackageID(),
+                                           K::MetaMetadata::AttributeRequiredStatus::STATUS_REQUIRED))));
+    St::SourceClip* clip = create<St::SourceClip>(*md, StructuralMetadataKeys::sourceClip());
+    K::Types::UMID32 const other = umid(4);
+    clip->sourcePackageUID(&other);
+    St::MaterialPackage* noUID = create<St::MaterialPackage>(*md, StructuralMetadataKeys::materialPackage());
+    EXPECT_THROW(clip->sourcePackage(noUID), K::Exceptions::InvalidChange);
+    ASSERT_NE(nullptr, clip->sourcePackageUID());
     EXPECT_EQ(other, *clip->sourcePackageUID());
 }
 
@@ -224,7 +243,7 @@ TEST(Component, DMSegmentKeepsItsDescriptionAndFramework)
     // The framework is whatever set the reference names, not narrowed.
     Md::MetadataSet* framework = PMF::loadSet(*md, StructuralMetadataKeys::sourceClip(), PMF::instanceUIDItem(8));
     Md::MetadataSet* plain = PMF::loadSet(*md, StructuralMetadataKeys::dmSegment(),
-                                          PMF::instanceUIDItem(9) + tagged(P::dmFramework, PMF::uid(8)));
+                                          PMF::instanceUIDItem(9) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::dmFramework(), PMF::uid(8)));
     EXPECT_EQ(framework, dynamic_cast<St::DMSegment*>(plain)->dmFramework());
 }
 

@@ -5,6 +5,11 @@
 // package's essence is outside the file.
 
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
+#include "EditableDictionary.h"
 #include <Kavrel/MetaMetadata/MetaReferenceCollection.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/Structural/CDCIEssenceDescriptor.h>
@@ -59,24 +64,19 @@ St::TimelineTrack* timecodeTrack(Md::PartitionMetadata& md, St::GenericPackage& 
 /// A dictionary in which a material package holds at most two tracks.
 K::Templates::SharedPtr<MM::Dictionary> twoTracksAtMost()
 {
-    namespace SD = StructuralDictionary;
-    K::Templates::SharedPtr<MM::Dictionary> dictionary = SD::build();
-    SD::PropertyRow const& tracks = SD::row(P::tracks);
+    K::Templates::SharedPtr<MM::Dictionary> dictionary = EditableDictionary::copy();
+    auto const& tracks = dynamic_cast<MM::MetaReferenceCollection const&>(
+        DictionaryFacts::element(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()));
     std::unique_ptr<MM::MetaElement> limited(new MM::MetaReferenceCollection(
-        SD::label(P::tracks), MM::MetaCollectionElement::CollectionSizeLimits(0, 2), SD::targetKeys(P::tracks),
-        tracks.type, tracks.subType));
-    limited->addProperty(L"name", tracks.name);
-    dictionary->add(SD::label(P::tracks), std::move(limited));
-    MM::MetaMetadataSet material(SD::key(SD::SetClass::materialPackage));
-    for (SD::Member const& member : SD::row(SD::SetClass::materialPackage).members)
-    {
-        std::unique_ptr<K::Types::LocalTag> tag;
-        if (SD::row(member.property).staticTag != 0)
-            tag.reset(new K::Types::LocalTag(SD::staticTag(member.property)));
+        Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), MM::MetaCollectionElement::CollectionSizeLimits(0, 2),
+        tracks.allowedMetadataSets(), tracks.dataType(), tracks.dataSubType()));
+    limited->addProperty(L"name", tracks.getProperty(L"name"));
+    dictionary->add(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), std::move(limited));
+    MM::MetaMetadataSet material(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage());
+    for (auto const& member : DictionaryFacts::members(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage()))
         material.addMetaAttribute(K::Templates::SharedPtr<MM::MetaAttribute>(new MM::MetaAttribute(
-            *dictionary->findMetaElement(SD::label(member.property)), member.status, nullptr, tag.get())));
-    }
-    dictionary->add(SD::key(SD::SetClass::materialPackage), material);
+            *dictionary->findMetaElement(member.first), member.second, nullptr, dictionary->find(member.first))));
+    dictionary->add(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage(), material);
     return dictionary;
 }
 
@@ -106,18 +106,18 @@ Bytes bigEndian(unsigned long long value, int width)
 /// loaded from local sets as a file could hold them.
 St::TimelineTrack* loadedTrack(Md::PartitionMetadata& md, unsigned char serial, TrackItems const& items)
 {
-    Bytes sequence = PMF::instanceUIDItem(serial + 1) + tagged(P::dataDefinition, Bytes(
+    Bytes sequence = PMF::instanceUIDItem(serial + 1) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::dataDefinition(), Bytes(
                          DataDefinitionULs::picture().rawBuffer(), DataDefinitionULs::picture().rawBuffer() + 16));
     if (items.duration)
-        sequence = sequence + tagged(P::duration, bigEndian(items.durationValue, 8));
+        sequence = sequence + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::duration(), bigEndian(items.durationValue, 8));
     PMF::loadSet(md, StructuralMetadataKeys::sequence(), sequence);
-    Bytes track = PMF::instanceUIDItem(serial) + tagged(P::trackID, bigEndian(serial, 4));
+    Bytes track = PMF::instanceUIDItem(serial) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), bigEndian(serial, 4));
     if (items.sequence)
-        track = track + tagged(P::sequence, PMF::uid(serial + 1));
+        track = track + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), PMF::uid(serial + 1));
     if (items.origin)
-        track = track + tagged(P::origin, bigEndian(items.originValue, 8));
+        track = track + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::origin(), bigEndian(items.originValue, 8));
     if (items.editRate)
-        track = track + tagged(P::editRate, bigEndian(static_cast<unsigned int>(items.num), 4) +
+        track = track + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::editRate(), bigEndian(static_cast<unsigned int>(items.num), 4) +
                                                 bigEndian(static_cast<unsigned int>(items.den), 4));
     return dynamic_cast<St::TimelineTrack*>(PMF::loadSet(md, StructuralMetadataKeys::timelineTrack(), track));
 }

@@ -4,6 +4,9 @@
 // from hand-written local sets.
 
 #include <Kavrel/Metadata/Structural/PackageMarkerObject.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/FileDescriptor.h>
 
 #include "TimelineFixtures.h"
@@ -170,13 +173,13 @@ TEST(Package, LoadedSetsAreTypedAndTheirTracksResolve)
     // which is a timeline track with ID 2, edit rate 25/1 and origin 10.
     Md::MetadataSet* loaded = PMF::loadSet(
         *md, StructuralMetadataKeys::sourcePackage(),
-        PMF::instanceUIDItem(1) + tagged(P::packageUID, uidBytes) +
-            tagged(P::packageName, hex("00 41 00 42")) + tagged(P::tracks, PMF::references({2, 3})));
+        PMF::instanceUIDItem(1) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::packageUID(), uidBytes) +
+            tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::packageName(), hex("00 41 00 42")) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::tracks(), PMF::references({2, 3})));
     Md::MetadataSet* loadedTrack = PMF::loadSet(
         *md, StructuralMetadataKeys::timelineTrack(),
-        PMF::instanceUIDItem(3) + tagged(P::trackID, hex("00 00 00 02")) +
-            tagged(P::trackNumber, hex("15 01 02 01")) + tagged(P::editRate, hex("00 00 00 19 00 00 00 01")) +
-            tagged(P::origin, hex("00 00 00 00 00 00 00 0a")));
+        PMF::instanceUIDItem(3) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), hex("00 00 00 02")) +
+            tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::trackNumber(), hex("15 01 02 01")) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::editRate(), hex("00 00 00 19 00 00 00 01")) +
+            tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::origin(), hex("00 00 00 00 00 00 00 0a")));
 
     St::SourcePackage* package = dynamic_cast<St::SourcePackage*>(loaded);
     St::TimelineTrack* track = dynamic_cast<St::TimelineTrack*>(loadedTrack);

@@ -2,10 +2,14 @@
 #define KAVREL_TESTS_STRUCTURALTIMELINE_TIMELINEFIXTURES_H
 
 // Packages, tracks, sequences and components built in memory over the
-// structural test dictionary, or loaded from hand-written local sets, and the
+// standard dictionary, or loaded from hand-written local sets, and the
 // few values the timeline tests keep using.
 
 #include <Kavrel/Exceptions/Exceptions.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include "DictionaryFacts.h"
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/DMSegment.h>
 #include <Kavrel/Metadata/Structural/DMSourceClip.h>
@@ -54,7 +58,7 @@ using St::StructuralMetadataULs;
 using PartitionMetadataFixtures::Bytes;
 using PartitionMetadataFixtures::hex;
 using PartitionMetadataFixtures::operator+;
-typedef StructuralDictionary::Property P;
+typedef Kavrel::Types::UniversalLabel P;
 
 /// An empty partition metadata whose primer knows every static tag.
 inline std::unique_ptr<Md::PartitionMetadata> metadata()
@@ -93,9 +97,9 @@ using StructuralFixtures::messageOf;
 
 /// One item of a hand-written local set: the property's static tag, a 2-byte
 /// length and value.
-inline Bytes tagged(StructuralDictionary::Property property, Bytes const& value)
+inline Bytes tagged(Kavrel::Types::UniversalLabel property, Bytes const& value)
 {
-    unsigned short const tag = StructuralDictionary::row(property).staticTag;
+    unsigned short const tag = DictionaryFacts::staticTagNumber(property);
     return PartitionMetadataFixtures::item(
         Bytes{static_cast<unsigned char>(tag >> 8), static_cast<unsigned char>(tag & 0xff)}, value);
 }

@@ -3,6 +3,9 @@
 // reference.
 
 #include "TimelineFixtures.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 using namespace TimelineFixtures;
 namespace PMF = PartitionMetadataFixtures;
@@ -91,9 +94,9 @@ TEST(Track, ASequenceThatIsNoSequenceReadsAsNone)
     std::unique_ptr<Md::PartitionMetadata> md = metadata();
     PMF::loadSet(*md, StructuralMetadataKeys::sourceClip(), PMF::instanceUIDItem(5));
     St::TimelineTrack* wrong = dynamic_cast<St::TimelineTrack*>(PMF::loadSet(
-        *md, StructuralMetadataKeys::timelineTrack(), PMF::instanceUIDItem(1) + tagged(P::sequence, PMF::uid(5))));
+        *md, StructuralMetadataKeys::timelineTrack(), PMF::instanceUIDItem(1) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), PMF::uid(5))));
     St::TimelineTrack* dangling = dynamic_cast<St::TimelineTrack*>(PMF::loadSet(
-        *md, StructuralMetadataKeys::timelineTrack(), PMF::instanceUIDItem(2) + tagged(P::sequence, PMF::uid(6))));
+        *md, StructuralMetadataKeys::timelineTrack(), PMF::instanceUIDItem(2) + tagged(Kavrel::Metadata::Structural::StructuralMetadataULs::sequence(), PMF::uid(6))));
     ASSERT_NE(nullptr, wrong);
     ASSERT_NE(nullptr, dangling);
     EXPECT_EQ(nullptr, wrong->sequence());

@@ -23,6 +23,7 @@
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/UInt16.h>
+#include <Kavrel/Types/Int32.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UInt8.h>
 #include <Kavrel/Utils/TimeCode.h>
@@ -288,6 +289,9 @@ public:
         d->componentDepth(&depth);
         d->horizontalSubsampling(&horizontal);
         d->verticalSubsampling(&vertical);
+        // A full frame: the first line of the one field, and no second.
+        d->addVideoLineMap(0, Kavrel::Types::Int32(1));
+        d->addVideoLineMap(1, Kavrel::Types::Int32(0));
         d->linkedTrack(track);
         builder_->setDescriptorToPackage(d);
         return true;

@@ -4,7 +4,7 @@
 // The header metadata of a corpus file, read by hand with the KLV reader:
 // the header partition pack, the primer pack (after any fill) and every set
 // up to HeaderByteCount, counted from the primer's first byte, loaded into
-// partition metadata over the structural test dictionary; fill items are
+// partition metadata over the standard dictionary; fill items are
 // skipped.
 //
 //     CorpusHeader::Header header = CorpusHeader::read(corpus.path(entry));
@@ -20,7 +20,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 
 #include "CorpusWalk.h"
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 #include <stdexcept>
@@ -68,7 +70,7 @@ inline Header read(std::string const& path)
 
     Header header;
     header.metadata.reset(new K::Metadata::PartitionMetadata(std::unique_ptr<K::Metadata::PartitionDictionary>(
-        new K::Metadata::PartitionDictionary(StructuralDictionary::shared(), std::move(primer)))));
+        new K::Metadata::PartitionDictionary(Kavrel::MetaMetadata::standardDictionary(), std::move(primer)))));
     while (next < end)
     {
         packet = reader.nextKLV(skipped, 0);

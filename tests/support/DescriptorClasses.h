@@ -3,7 +3,7 @@
 
 // The concrete descriptor and sub-descriptor classes as one table, for the
 // tests that go through all of them: each class's set class in the
-// structural test dictionary, its name, its public constructor and its type.
+// standard dictionary, its name, its public constructor and its type.
 
 #include <Kavrel/Metadata/Structural/AES3AudioEssenceDescriptor.h>
 #include <Kavrel/Metadata/Structural/ANCPacketsDescriptor.h>
@@ -18,7 +18,9 @@
 #include <Kavrel/Metadata/Structural/VBIDataDescriptor.h>
 #include <Kavrel/Metadata/Structural/WAVEAudioPhysicalDescriptor.h>
 
-#include "StructuralDictionary.h"
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <functional>
 #include <typeinfo>
@@ -29,13 +31,13 @@ namespace DescriptorClasses
 
 namespace K = Kavrel;
 namespace St = Kavrel::Metadata::Structural;
-typedef StructuralDictionary::SetClass C;
+typedef Kavrel::KLV::Key C;
 
-/// One concrete descriptor class: its set class in the test dictionary, its
+/// One concrete descriptor class: its set class in the standard dictionary, its
 /// name, its public constructor and its type.
 struct ConcreteClass
 {
-    StructuralDictionary::SetClass setClass;
+    Kavrel::KLV::Key setClass;
     char const* name;
     std::function<K::Metadata::MetadataSet*(K::MetaMetadata::MetaMetadataSet const*, K::Metadata::MetadataSetOwner*)>
         construct;
@@ -43,7 +45,7 @@ struct ConcreteClass
 };
 
 template <class T>
-ConcreteClass concrete(StructuralDictionary::SetClass setClass, char const* name)
+ConcreteClass concrete(Kavrel::KLV::Key setClass, char const* name)
 {
     return ConcreteClass{setClass, name,
                          [](K::MetaMetadata::MetaMetadataSet const* metaMetadataSet,
@@ -57,25 +59,25 @@ ConcreteClass concrete(StructuralDictionary::SetClass setClass, char const* name
 inline std::vector<ConcreteClass> const& concreteClasses()
 {
     static std::vector<ConcreteClass> const classes = {
-        concrete<St::FileDescriptor>(C::fileDescriptor, "FileDescriptor"),
-        concrete<St::GenericPictureEssenceDescriptor>(C::genericPictureEssenceDescriptor,
+        concrete<St::FileDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::fileDescriptor(), "FileDescriptor"),
+        concrete<St::GenericPictureEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::genericPictureEssenceDescriptor(),
                                                       "GenericPictureEssenceDescriptor"),
-        concrete<St::CDCIEssenceDescriptor>(C::cdciEssenceDescriptor, "CDCIEssenceDescriptor"),
-        concrete<St::RGBAEssenceDescriptor>(C::rgbaEssenceDescriptor, "RGBAEssenceDescriptor"),
-        concrete<St::MPEG2VideoDescriptor>(C::mpeg2VideoDescriptor, "MPEG2VideoDescriptor"),
-        concrete<St::GenericSoundEssenceDescriptor>(C::genericSoundEssenceDescriptor, "GenericSoundEssenceDescriptor"),
-        concrete<St::WAVEAudioEssenceDescriptor>(C::waveAudioEssenceDescriptor, "WAVEAudioEssenceDescriptor"),
-        concrete<St::AES3AudioEssenceDescriptor>(C::aes3AudioEssenceDescriptor, "AES3AudioEssenceDescriptor"),
-        concrete<St::MPEGAudioDescriptor>(C::mpegAudioDescriptor, "MPEGAudioDescriptor"),
-        concrete<St::GenericDataEssenceDescriptor>(C::genericDataEssenceDescriptor, "GenericDataEssenceDescriptor"),
-        concrete<St::ANCPacketsDescriptor>(C::ancPacketsDescriptor, "ANCPacketsDescriptor"),
-        concrete<St::VBIDataDescriptor>(C::vbiDataDescriptor, "VBIDataDescriptor"),
-        concrete<St::MultipleDescriptor>(C::multipleDescriptor, "MultipleDescriptor"),
-        concrete<St::SMPTE331MTimeDateItemDescriptor>(C::smpte331MTimeDateItemDescriptor,
+        concrete<St::CDCIEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::cdciEssenceDescriptor(), "CDCIEssenceDescriptor"),
+        concrete<St::RGBAEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::rgbaEssenceDescriptor(), "RGBAEssenceDescriptor"),
+        concrete<St::MPEG2VideoDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::mpeg2VideoDescriptor(), "MPEG2VideoDescriptor"),
+        concrete<St::GenericSoundEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::genericSoundEssenceDescriptor(), "GenericSoundEssenceDescriptor"),
+        concrete<St::WAVEAudioEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::waveAudioEssenceDescriptor(), "WAVEAudioEssenceDescriptor"),
+        concrete<St::AES3AudioEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::aes3AudioEssenceDescriptor(), "AES3AudioEssenceDescriptor"),
+        concrete<St::MPEGAudioDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::mpegAudioDescriptor(), "MPEGAudioDescriptor"),
+        concrete<St::GenericDataEssenceDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::genericDataEssenceDescriptor(), "GenericDataEssenceDescriptor"),
+        concrete<St::ANCPacketsDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::ancPacketsDescriptor(), "ANCPacketsDescriptor"),
+        concrete<St::VBIDataDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::vbiDataDescriptor(), "VBIDataDescriptor"),
+        concrete<St::MultipleDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::multipleDescriptor(), "MultipleDescriptor"),
+        concrete<St::SMPTE331MTimeDateItemDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::smpte331MTimeDateItemDescriptor(),
                                                       "SMPTE331MTimeDateItemDescriptor"),
-        concrete<St::WAVEAudioPhysicalDescriptor>(C::waveAudioPhysicalDescriptor, "WAVEAudioPhysicalDescriptor"),
-        concrete<St::AVCSubDescriptor>(C::avcSubDescriptor, "AVCSubDescriptor"),
-        concrete<St::JPEG2000PictureSubDescriptor>(C::jpeg2000PictureSubDescriptor, "JPEG2000PictureSubDescriptor"),
+        concrete<St::WAVEAudioPhysicalDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::waveAudioPhysicalDescriptor(), "WAVEAudioPhysicalDescriptor"),
+        concrete<St::AVCSubDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::avcSubDescriptor(), "AVCSubDescriptor"),
+        concrete<St::JPEG2000PictureSubDescriptor>(Kavrel::Metadata::Structural::StructuralMetadataKeys::jpeg2000PictureSubDescriptor(), "JPEG2000PictureSubDescriptor"),
     };
     return classes;
 }
@@ -84,7 +86,7 @@ inline std::vector<ConcreteClass> const& concreteClasses()
 inline ConcreteClass const* classOfKey(K::KLV::Key const& key)
 {
     for (ConcreteClass const& c : concreteClasses())
-        if (StructuralDictionary::key(c.setClass) == key)
+        if (c.setClass == key)
             return &c;
     return nullptr;
 }

@@ -8,7 +8,9 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PrimerPack.h>
 
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 #include <stdexcept>
@@ -20,7 +22,7 @@ namespace EditableMetadata
 /// Empty metadata with an empty primer over dictionary (the shared
 /// structural dictionary by default).
 inline std::unique_ptr<Kavrel::Metadata::PartitionMetadata>
-metadata(Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> dictionary = StructuralDictionary::shared())
+metadata(Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> dictionary = Kavrel::MetaMetadata::standardDictionary())
 {
     std::unique_ptr<Kavrel::Metadata::PartitionDictionary> partitionDictionary(
         new Kavrel::Metadata::PartitionDictionary(
@@ -30,9 +32,9 @@ metadata(Kavrel::Templates::SharedPtr<Kavrel::MetaMetadata::Dictionary> dictiona
 }
 
 /// A new set of class T, made through the metadata.
-template <class T> T* create(Kavrel::Metadata::PartitionMetadata& metadata, StructuralDictionary::SetClass setClass)
+template <class T> T* create(Kavrel::Metadata::PartitionMetadata& metadata, Kavrel::KLV::Key setClass)
 {
-    T* set = dynamic_cast<T*>(metadata.createMetadataSet(StructuralDictionary::key(setClass)));
+    T* set = dynamic_cast<T*>(metadata.createMetadataSet(setClass));
     if (set == nullptr)
         throw std::logic_error("set of another class");
     return set;

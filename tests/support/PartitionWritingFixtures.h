@@ -176,7 +176,7 @@ inline Bytes fillBytes(unsigned long long total)
     return itemBytes(hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00"), total);
 }
 
-/// Header metadata over the structural test dictionary with a Preface
+/// Header metadata over the standard dictionary with a Preface
 /// (operational pattern OP1a, essence containers as given) and a content
 /// storage holding one source package.
 struct Header

@@ -2,7 +2,7 @@
 #define KAVREL_TESTS_SUPPORT_STRUCTURALFIXTURES_H
 
 // What the structural tests share: header metadata built in memory over the
-// structural test dictionary, a set of a structural class made through it,
+// standard dictionary, a set of a structural class made through it,
 // and the message of the exception a call throws. The areas' own fixture
 // headers take these names into their namespaces.
 
@@ -11,7 +11,9 @@
 #include <Kavrel/Packs/PrimerPack.h>
 
 #include <ByteFixtures.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <memory>
 #include <stdexcept>
@@ -21,21 +23,21 @@
 namespace StructuralFixtures
 {
 
-/// An empty partition metadata over the structural test dictionary, with an
+/// An empty partition metadata over the standard dictionary, with an
 /// empty primer.
 inline std::unique_ptr<Kavrel::Metadata::PartitionMetadata> metadata()
 {
     std::unique_ptr<Kavrel::Metadata::PartitionDictionary> dictionary(new Kavrel::Metadata::PartitionDictionary(
-        StructuralDictionary::shared(), std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())));
+        Kavrel::MetaMetadata::standardDictionary(), std::unique_ptr<Kavrel::Packs::PrimerPack>(new Kavrel::Packs::PrimerPack())));
     return std::unique_ptr<Kavrel::Metadata::PartitionMetadata>(
         new Kavrel::Metadata::PartitionMetadata(std::move(dictionary)));
 }
 
 /// A new set of class T under the key of setClass, made through metadata.
 template <class T>
-T* create(Kavrel::Metadata::PartitionMetadata& metadata, StructuralDictionary::SetClass setClass)
+T* create(Kavrel::Metadata::PartitionMetadata& metadata, Kavrel::KLV::Key setClass)
 {
-    T* set = dynamic_cast<T*>(metadata.createMetadataSet(StructuralDictionary::key(setClass)));
+    T* set = dynamic_cast<T*>(metadata.createMetadataSet(setClass));
     if (set == nullptr)
         throw std::logic_error("set of another class");
     return set;

@@ -29,7 +29,9 @@
 
 #include <ExternalTools.h>
 #include <MiniJson.h>
-#include <StructuralDictionary.h>
+#include <Kavrel/MetaMetadata/StandardDictionary.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 
 #include <gtest/gtest.h>
 
@@ -219,7 +221,7 @@ inline Delivered readEssence(std::string const& path, PackageChoice const& choic
     namespace S = Kavrel::Metadata::Structural;
     std::wstring const wide(path.begin(), path.end());
     Kavrel::DataIO::File::FileDataSource source(wide.c_str(), 1 << 16);
-    Kavrel::MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 1 << 16);
+    Kavrel::MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 1 << 16);
     Kavrel::Templates::SharedPtr<Kavrel::Metadata::PartitionMetadata> metadata = reader.headerPartition()->metadata();
     S::Preface* preface = S::findPreface(*metadata);
     S::ContentStorage* storage = preface->contentStorage();
@@ -264,7 +266,7 @@ inline std::vector<PartitionSeen> partitionsOf(std::string const& path)
 {
     std::wstring const wide(path.begin(), path.end());
     Kavrel::DataIO::File::FileDataSource source(wide.c_str(), 1 << 16);
-    Kavrel::MXFIO::Reader2 reader(source, StructuralDictionary::shared(), 1 << 16);
+    Kavrel::MXFIO::Reader2 reader(source, Kavrel::MetaMetadata::standardDictionary(), 1 << 16);
     std::vector<PartitionSeen> seen;
     for (Kavrel::MXFIO::Partition* p = reader.headerPartition(); p != nullptr && seen.size() < 100;
          p = reader.nextPartition(p))

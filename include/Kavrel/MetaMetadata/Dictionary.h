@@ -23,9 +23,10 @@ namespace MetaMetadata
 
 /// The meta-dictionary: which set classes exist (by set key), which
 /// properties exist (meta-elements by label), which properties each class
-/// has, and which static local tags stand for which labels. The library has
-/// no dictionary of its own: the client builds one, completely, and hands it
-/// over as a Templates::SharedPtr; the library only reads it.
+/// has, and which static local tags stand for which labels. The library
+/// ships one, of the SMPTE Metadata Registers (standardDictionary(),
+/// StandardDictionary.h); a client may build its own, completely, and hand
+/// it over as a Templates::SharedPtr; the library only reads it.
 ///
 /// Building, in this order: add every meta-element; build each set class
 /// from MetaAttributes on the dictionary's own meta-elements

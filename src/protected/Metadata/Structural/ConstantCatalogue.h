@@ -72,6 +72,12 @@ public:
     {
     }
 
+    /// From the bytes of each object where they already lie, a constant table.
+    explicit ConstantCatalogue(unsigned char const* const (&sources)[Count])
+        : objects_(build(sources, std::make_index_sequence<Count>()))
+    {
+    }
+
     ConstantCatalogue(ConstantCatalogue const&) = delete;
     ConstantCatalogue& operator=(ConstantCatalogue const&) = delete;
 
@@ -86,6 +92,12 @@ private:
     static std::array<T, Count> build(Bytes<N> const (&bytes)[Count], std::index_sequence<I...>)
     {
         return {{T(bytes[I].value)...}};
+    }
+
+    template <std::size_t... I>
+    static std::array<T, Count> build(unsigned char const* const (&sources)[Count], std::index_sequence<I...>)
+    {
+        return {{T(sources[I])...}};
     }
 
     std::array<T, Count> objects_;
@@ -125,6 +137,33 @@ private:
     Catalogue const& catalogue()                                                                               \
     {                                                                                                          \
         static Catalogue const objects(catalogueBytes);                                                        \
+        return objects;                                                                                        \
+    }                                                                                                          \
+    /* Builds the objects while the library is loaded. */                                                      \
+    [[maybe_unused]] Catalogue const& builtAtLoad = catalogue();                                               \
+    }                                                                                                          \
+    LIST(KAVREL_CATALOGUE_FUNCTION_)
+
+#define KAVREL_CATALOGUE_SOURCE_(name, source) source,
+
+/// As KAVREL_CONSTANT_CATALOGUE, from LIST, an X-macro of (name, pointer to
+/// the Size bytes of the value in a constant table).
+#define KAVREL_TABLE_CATALOGUE(Class, Value, LIST)                                                             \
+    namespace                                                                                                  \
+    {                                                                                                          \
+    typedef Class CatalogueClass;                                                                              \
+    typedef Value CatalogueValue;                                                                              \
+    enum class CatalogueIndex : std::size_t                                                                    \
+    {                                                                                                          \
+        LIST(KAVREL_CATALOGUE_INDEX_) count                                                                    \
+    };                                                                                                         \
+    unsigned char const* const catalogueSources[] = {LIST(KAVREL_CATALOGUE_SOURCE_)};                          \
+    typedef ::Kavrel::Metadata::Structural::Detail::ConstantCatalogue<                                         \
+        Value, static_cast<std::size_t>(CatalogueIndex::count)>                                                \
+        Catalogue;                                                                                             \
+    Catalogue const& catalogue()                                                                               \
+    {                                                                                                          \
+        static Catalogue const objects(catalogueSources);                                                      \
         return objects;                                                                                        \
     }                                                                                                          \
     /* Builds the objects while the library is loaded. */                                                      \
