@@ -7,47 +7,17 @@
 
 #include "CorpusWalk.h"
 #include "MiniJson.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace
 {
-
-struct ToolRun
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-/// Runs the installed-to-be tool with arguments (already quoted).
-ToolRun run(std::string const& tool, std::string const& arguments)
-{
-    std::string const errPath = ::testing::TempDir() + "kavrel_tool_stderr.txt";
-    std::string const command = "'" + std::string(KAVREL_TOOLS_DIR) + "/" + tool + "' " + arguments + " 2>'" + errPath + "'";
-    ToolRun result{-1, "", ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 65536> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        result.out.append(buffer.data(), n);
-    int const status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    CorpusWalk::readFile(errPath, result.err);
-    std::remove(errPath.c_str());
-    return result;
-}
-
-std::string quoted(std::string const& path) { return "'" + path + "'"; }
 
 char const* statusName(unsigned long long status)
 {
@@ -101,7 +71,7 @@ TEST(InfoTool, EveryCorpusFileReportsWhatTheManifestSays)
         MiniJson::Value const& entry = corpus.manifest()[i];
         std::string const name = entry["file"].asString();
         SCOPED_TRACE(name);
-        ToolRun const r = run("kavrel-info", "--md5 --json " + quoted(corpus.path(entry)));
+        ExternalTools::Ran const r = runTool("kavrel-info", {"--md5", "--json", corpus.path(entry)});
         auto const refused = refusals().find(name);
         if (refused != refusals().end())
         {
@@ -161,7 +131,7 @@ TEST(InfoTool, TextNamesTracksAndAFileItCannotReadDoesNotStopTheOthers)
     std::string const good = corpus.directory() + "/ffmpeg_op1a_mpeg2_longgop_pcm_25eu.mxf";
     std::string const notMXF = corpus.directory() + "/manifest.json";
     std::string const missing = corpus.directory() + "/no-such-file.mxf";
-    ToolRun const r = run("kavrel-info", quoted(missing) + " " + quoted(notMXF) + " " + quoted(good));
+    ExternalTools::Ran const r = runTool("kavrel-info", {missing, notMXF, good});
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("kavrel-info: " + missing + ": ")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("kavrel-info: " + notMXF + ": ")) << r.err;
@@ -171,8 +141,8 @@ TEST(InfoTool, TextNamesTracksAndAFileItCannotReadDoesNotStopTheOthers)
     EXPECT_NE(std::string::npos, r.out.find("track 2  picture  number 15010500  25/1  duration 25  MPEG2VideoDescriptor"))
         << r.out;
 
-    EXPECT_EQ(2, run("kavrel-info", "").status);
-    EXPECT_EQ(2, run("kavrel-info", "--frobnicate " + quoted(good)).status);
+    EXPECT_EQ(2, runTool("kavrel-info", {}).status);
+    EXPECT_EQ(2, runTool("kavrel-info", {"--frobnicate", good}).status);
 }
 
 } // namespace

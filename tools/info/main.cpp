@@ -13,6 +13,7 @@
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
+#include <Kavrel/MXFIO/ContentStorageProfile.h>
 #include <Kavrel/MXFIO/EssenceReader.h>
 #include <Kavrel/MXFIO/Partition.h>
 #include <Kavrel/MXFIO/Reader2.h>
