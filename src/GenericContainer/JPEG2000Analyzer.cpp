@@ -34,6 +34,7 @@
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
 #include "Exceptions/Raise.h"
+#include "GenericContainer/OwnTrackBuilder.h"
 
 #include <limits>
 #include <memory>
@@ -132,17 +133,6 @@ std::string narrow(std::wstring const& text)
     return out;
 }
 
-class PictureTrackBuilder : public MetadataBuilder
-{
-public:
-    PictureTrackBuilder(Metadata::PartitionMetadata& m, St::SourcePackage* p, unsigned int number, unsigned int id,
-                        R rate, R duration)
-        : MetadataBuilder(m, p, dynamic_cast<St::MultipleDescriptor*>(p->descriptor()), number, id, R(0), duration)
-    {
-        trackEditRate(rate);
-    }
-    R unitRate() const override { return R(0); }
-};
 
 } // namespace
 
@@ -163,7 +153,7 @@ public:
     std::unique_ptr<Grid> grid;
     std::size_t next = 0;
     std::uint32_t bounded = 0;
-    std::unique_ptr<PictureTrackBuilder> builder;
+    std::unique_ptr<OwnTrackBuilder> builder;
 };
 
 JPEG2000Analyzer::JPEG2000Analyzer(std::vector<std::wstring> const& codestreamPaths, Wrapping wrapping)
@@ -213,7 +203,7 @@ bool JPEG2000Analyzer::setMetadata(Metadata::PartitionMetadata& metadata, St::So
                    "The JPEG 2000 analyzer's metadata is made before its first picture is delivered.");
     J::ImageTileSize const& siz = m.first->siz;
     J::CodingStyleDefault const& cod = m.first->cod;
-    m.builder.reset(new PictureTrackBuilder(metadata, sourcePackage, trackNumber, trackID, m.rate, getDuration()));
+    m.builder.reset(new OwnTrackBuilder(metadata, sourcePackage, trackNumber, trackID, m.rate, getDuration()));
     St::TimelineTrack* track = m.builder->createEssenceTrack(St::DataDefinitionULs::picture(), trackNumber);
 
     bool subsampled = false;

@@ -23,6 +23,7 @@
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
 #include "Exceptions/Raise.h"
+#include "GenericContainer/OwnTrackBuilder.h"
 
 #include <limits>
 #include <memory>
@@ -66,19 +67,6 @@ private:
     unsigned long long dataLength_ = 0;
 };
 
-/// Places the track in the file package counted in the track's own edit
-/// units, with the duration known from the data chunk.
-class WaveTrackBuilder : public MetadataBuilder
-{
-public:
-    WaveTrackBuilder(Metadata::PartitionMetadata& m, St::SourcePackage* p, unsigned int number, unsigned int id,
-                     R rate, R duration)
-        : MetadataBuilder(m, p, dynamic_cast<St::MultipleDescriptor*>(p->descriptor()), number, id, R(0), duration)
-    {
-        trackEditRate(rate);
-    }
-    R unitRate() const override { return R(0); }
-};
 
 } // namespace
 
@@ -103,7 +91,7 @@ public:
     unsigned long long units = 0;
     bool constant = false;
     std::uint32_t bounded = 0;
-    std::unique_ptr<WaveTrackBuilder> builder;
+    std::unique_ptr<OwnTrackBuilder> builder;
 };
 
 WaveAnalyzer::WaveAnalyzer(Templates::SharedPtr<DataIO::SliceSource> source, Wrapping wrapping)
@@ -179,7 +167,7 @@ bool WaveAnalyzer::setMetadata(Metadata::PartitionMetadata& metadata, St::Source
 {
     Impl& m = *impl_;
     KAVREL_ENFORCE(m.loaded, Exceptions::InvalidState, "loaded", "The Wave analyzer was not preloaded.");
-    m.builder.reset(new WaveTrackBuilder(metadata, sourcePackage, trackNumber, trackID, m.rate, getDuration()));
+    m.builder.reset(new OwnTrackBuilder(metadata, sourcePackage, trackNumber, trackID, m.rate, getDuration()));
     St::TimelineTrack* track = m.builder->createEssenceTrack(St::DataDefinitionULs::audio(), trackNumber);
     St::WAVEAudioEssenceDescriptor* d = St::createMetadataSet<St::WAVEAudioEssenceDescriptor>(
         metadata, St::StructuralMetadataKeys::waveAudioEssenceDescriptor());
