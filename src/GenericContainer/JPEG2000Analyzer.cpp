@@ -133,7 +133,6 @@ std::string narrow(std::wstring const& text)
     return out;
 }
 
-
 } // namespace
 
 class JPEG2000Analyzer::Impl

@@ -67,7 +67,6 @@ private:
     unsigned long long dataLength_ = 0;
 };
 
-
 } // namespace
 
 class WaveAnalyzer::Impl
