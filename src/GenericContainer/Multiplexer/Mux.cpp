@@ -16,7 +16,6 @@
 #include "GenericContainer/FilePackage.h"
 #include "GenericContainer/Multiplexer/FrameWorker_impl.h"
 
-#include <cstring>
 #include <list>
 #include <map>
 #include <set>
