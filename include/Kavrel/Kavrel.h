@@ -113,6 +113,7 @@
 #include <Kavrel/GenericContainer/GenericContainerIndexTableGenerator.h>
 #include <Kavrel/GenericContainer/IndexEntryBuilder.h>
 #include <Kavrel/GenericContainer/IndexSegmentInfo.h>
+#include <Kavrel/GenericContainer/JPEG2000Analyzer.h>
 #include <Kavrel/GenericContainer/MetadataBuilder.h>
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
 #include <Kavrel/GenericContainer/Multiplexer/SystemItemGenerator.h>
@@ -132,6 +133,7 @@
 #include <Kavrel/GenericContainer/TimeCodeExtendedProvider.h>
 #include <Kavrel/GenericContainer/TimeCodeProvider.h>
 #include <Kavrel/GenericContainer/TimecodeHandler.h>
+#include <Kavrel/GenericContainer/WaveAnalyzer.h>
 #include <Kavrel/GenericStream/Source.h>
 #include <Kavrel/IndexTables/DeltaEntry.h>
 #include <Kavrel/IndexTables/DeltaEntryArray.h>

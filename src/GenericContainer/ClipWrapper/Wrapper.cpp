@@ -1,6 +1,7 @@
 #include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
 
 #include "GenericContainer/ClipWrapper/Worker_impl.h"
+#include "GenericContainer/AnalyzerSetup.h"
 #include "GenericContainer/FilePackage.h"
 
 #include <Kavrel/DataIO/BufferSliceSource.h>
@@ -36,9 +37,6 @@ std::uint8_t const INVALID_ELEMENT_NUMBER = 0x80;
 std::uint32_t const TRACK_ID_STEP = 256;
 /// The generic container data item, the item type of every buffer-mode key.
 std::uint8_t const GC_DATA_ITEM = 0x17;
-
-unsigned char const ELEMENT_KEY_TEMPLATE[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
-                                                0x0D, 0x01, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00};
 
 } // namespace
 
@@ -177,33 +175,13 @@ std::unique_ptr<Source> Wrapper::Impl::commit()
 void Wrapper::Impl::setupAnalyzer(std::uint8_t elementCount, PreAnalyzerEntry const& preEntry)
 {
     EssenceAnalyzer& analyzer = *preEntry.analyzer;
-    analyzer.editRate(data_.rate_);
-    bool const isValid = analyzer.preload();
-    KAVREL_ENFORCE(isValid, Exceptions::InvalidFormat, "isValid", "The essence format is invalid");
-
-    if (analyzer.containsTemporalDependencies())
-    {
-        KAVREL_ENFORCE(temporalReordering_ == false, Exceptions::InvalidFormat, "temporalReordering_ == false",
-                       "Trying to set two sources with temporal reordoring to the same generic container. MXF "
-                       "only allows for one source with temporal reordoring.");
-        temporalReordering_ = true;
-        Templates::Rational<int> const editRate = analyzer.editRate();
-        KAVREL_ENFORCE(editRate.num == data_.rate_.num && editRate.den == data_.rate_.den,
-                       Exceptions::InvalidFormat, "preEntry.analyzer -> editRate () == rate_",
-                       "Trying to set an essence analyzer with temporal reordoring and with editRate different "
-                       "from the content package.");
+    if (preloadForContainer(analyzer, data_.rate_, temporalReordering_))
         data_.timeWindowInUse_ = true;
-    }
 
-    unsigned char bytes[16];
-    std::copy(ELEMENT_KEY_TEMPLATE, ELEMENT_KEY_TEMPLATE + 16, bytes);
-    bytes[12] = bufferMode() ? GC_DATA_ITEM : analyzer.itemTypeIdentifier();
-    bytes[13] = elementCount;
-    bytes[14] = analyzer.essenceElementType();
-    bytes[15] = bufferMode() ? 0 : preEntry.elementNumber;
-    KLV::Key const key(bytes);
-    std::uint32_t const trackNumber = (std::uint32_t(bytes[12]) << 24) | (std::uint32_t(bytes[13]) << 16) |
-                                      (std::uint32_t(bytes[14]) << 8) | std::uint32_t(bytes[15]);
+    std::uint32_t trackNumber = 0;
+    KLV::Key const key = elementKey(bufferMode() ? GC_DATA_ITEM : analyzer.itemTypeIdentifier(), elementCount,
+                                    analyzer.essenceElementType(), bufferMode() ? 0 : preEntry.elementNumber,
+                                    trackNumber);
 
     if (data_.metadata_.get() != nullptr)
     {

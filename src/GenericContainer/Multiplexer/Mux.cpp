@@ -12,10 +12,10 @@
 #include <Kavrel/Utils/Padding.h>
 
 #include "Exceptions/Raise.h"
+#include "GenericContainer/AnalyzerSetup.h"
 #include "GenericContainer/FilePackage.h"
 #include "GenericContainer/Multiplexer/FrameWorker_impl.h"
 
-#include <cstring>
 #include <list>
 #include <map>
 #include <set>
@@ -37,8 +37,6 @@ namespace
 {
 
 unsigned int const KEY_SIZE = 16;
-
-unsigned char const ELEMENT_KEY_PREFIX[12] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01};
 
 /// Frames of analyzerRate in one edit unit of containerRate, rounded up:
 /// (analyzerRate + containerRate - 1) / containerRate, truncated.
@@ -421,36 +419,14 @@ std::uint32_t Mux::Impl::setupAnalyzer(std::uint8_t count, PreAnalyzerEntry& pre
     if (paddingType_ != 0)
         preEntry.padToBoundedSize = false;
     EssenceAnalyzer& analyzer = *preEntry.analyzer;
-    analyzer.editRate(data_.rate_);
-    bool const isValid = analyzer.preload();
-    KAVREL_ENFORCE(isValid, Exceptions::InvalidFormat, "isValid", "The essence format is invalid");
-
-    if (analyzer.containsTemporalDependencies())
-    {
-        KAVREL_ENFORCE(temporalReordering_ == false, Exceptions::InvalidFormat, "temporalReordering_ == false",
-                       "Trying to set two sources with temporal reordoring to the same generic container. MXF only "
-                       "allows for one source with temporal reordoring.");
-        temporalReordering_ = true;
-        Templates::Rational<int> const rate = analyzer.editRate();
-        KAVREL_ENFORCE(rate.num == data_.rate_.num && rate.den == data_.rate_.den, Exceptions::InvalidFormat,
-                       "preEntry.analyzer -> editRate () == rate_",
-                       "Trying to set an essence analyzer with temporal reordoring and with editRate different from "
-                       "the content package.");
+    if (preloadForContainer(analyzer, data_.rate_, temporalReordering_))
         KAVREL_ENFORCE(preEntry.temporalOffset.num == 0, Exceptions::InvalidFormat,
                        "preEntry.temporalOffset.numerator () == 0",
                        "A source with temporal reordoring must start at offset zero to the essence container.");
-    }
 
-    unsigned char bytes[16];
-    std::memcpy(bytes, ELEMENT_KEY_PREFIX, sizeof ELEMENT_KEY_PREFIX);
-    bytes[12] = analyzer.itemTypeIdentifier();
-    bytes[13] = analyzer.essenceElementCount(count);
-    bytes[14] = analyzer.essenceElementType();
-    bytes[15] = preEntry.elementNumber;
-    std::uint32_t const trackNumber = (static_cast<std::uint32_t>(bytes[12]) << 24) |
-                                      (static_cast<std::uint32_t>(bytes[13]) << 16) |
-                                      (static_cast<std::uint32_t>(bytes[14]) << 8) | bytes[15];
-    KLV::Key const key(bytes);
+    std::uint32_t trackNumber = 0;
+    KLV::Key const key = elementKey(analyzer.itemTypeIdentifier(), analyzer.essenceElementCount(count),
+                                    analyzer.essenceElementType(), preEntry.elementNumber, trackNumber);
 
     if (data_.metadata_.get() != nullptr)
     {
