@@ -17,6 +17,7 @@
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
 #include "Metadata/MetadataSetImpl.h"
+#include "Metadata/PartitionMetadataInternals.h"
 #include "Metadata/Structural/StructuralMetadataSet_CommonImpl.h"
 
 #include <algorithm>
@@ -277,7 +278,10 @@ MetadataSetOwner* MetadataSet::owner() const
 
 void MetadataSet::berLength(unsigned char width)
 {
+    if (width == impl_->berLength_)
+        return;
     impl_->berLength_ = width;
+    PartitionMetadataInternals::sizeChanged(impl_->owner_);
 }
 
 unsigned char MetadataSet::berLength() const

@@ -302,6 +302,12 @@ bool PartitionMetadataInternals::isFiled(PartitionMetadata const& metadata, Meta
     return metadata.impl_->positions_.count(set) != 0;
 }
 
+void PartitionMetadataInternals::sizeChanged(MetadataSetOwner* owner)
+{
+    if (PartitionMetadata* metadata = dynamic_cast<PartitionMetadata*>(owner))
+        metadata->impl_->serialization_.sizesKnown_ = false;
+}
+
 PartitionMetadata::PartitionMetadata(std::unique_ptr<PartitionDictionary> partitionDictionary)
 {
     KAVREL_ASSERT(partitionDictionary.get() != nullptr, "partitionDictionary_.get () != 0");

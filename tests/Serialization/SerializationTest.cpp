@@ -183,6 +183,26 @@ TEST(Serialization, SizesFollowChangesMadeBetweenTwoCalls)
               serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
 }
 
+// Changes that no element event reports: the width of a set's BER length
+// and an invalid element taken out.
+TEST(Serialization, SizesFollowTheBERWidthAndARemovedInvalidElement)
+{
+    Model model;
+    treeWithDarkSets(model);
+    Md::MetadataSet* group = model.set(50);
+    ASSERT_NE(nullptr, group);
+    ASSERT_EQ(2u, group->invalidSize()); // its InstanceUID and ff.01
+    unsigned long long const before = model.metadata->serializedSize(true, true);
+
+    // The ff.01 item: a 2-byte tag, a 2-byte length and 2 bytes.
+    group->removedInvalidElement(*(group->invalidBegin() + 1));
+    EXPECT_EQ(before - 6, model.metadata->serializedSize(true, true));
+    model.set(4)->berLength(8); // 4 bytes more
+    EXPECT_EQ(before - 6 + 4, model.metadata->serializedSize(true, true));
+    EXPECT_EQ(model.metadata->serializedSize(true, true),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
+}
+
 // ------------------------------------------------------------ primer and fill
 
 /// Metadata of a Preface alone over an empty primer, padded with labels of
