@@ -5,6 +5,7 @@
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataSetRelationshipManager.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
@@ -65,6 +66,15 @@ PartitionMetadataListenerHandler::Impl::Impl(PartitionMetadata* metadata)
 {
 }
 
+int PartitionMetadataListenerHandler::Impl::listenerRank(PartitionMetadataListener const* listener)
+{
+    if (dynamic_cast<Listeners::MetadataIndexListener const*>(listener) != nullptr)
+        return 2;
+    if (dynamic_cast<Listeners::MetadataSetRelationshipManager const*>(listener) != nullptr)
+        return 1;
+    return 0;
+}
+
 template <class Event>
 void PartitionMetadataListenerHandler::Impl::deliver(Event const& event)
 {
@@ -101,11 +111,13 @@ void PartitionMetadataListenerHandler::addMetadataListener(Templates::SharedPtr<
     // destructions among them: it is refused here instead.
     PartitionMetadataListener* object = listener.operator->();
     Impl::List const& current = *impl_->listeners_;
-    auto position = std::lower_bound(current.begin(), current.end(), object, Impl::ByAddress());
+    std::pair<int, PartitionMetadataListener*> const place(Impl::listenerRank(object), object);
+    auto position = std::lower_bound(current.begin(), current.end(), place, Impl::ByPlace());
     if (position == current.end() || (*position)->listener_.get() != object)
     {
         auto registration = std::make_shared<ListenerRegistration>();
         registration->listener_ = listener;
+        registration->rank_ = place.first;
         auto next = std::make_shared<Impl::List>();
         next->reserve(current.size() + 1);
         next->insert(next->end(), current.begin(), position);
@@ -121,7 +133,8 @@ void PartitionMetadataListenerHandler::removeMetadataListener(Templates::SharedP
 {
     PartitionMetadataListener* object = listener.get();
     Impl::List const& current = *impl_->listeners_;
-    auto position = std::lower_bound(current.begin(), current.end(), object, Impl::ByAddress());
+    std::pair<int, PartitionMetadataListener*> const place(Impl::listenerRank(object), object);
+    auto position = std::lower_bound(current.begin(), current.end(), place, Impl::ByPlace());
     if (position == current.end() || (*position)->listener_.get() != object)
         return;
     std::shared_ptr<ListenerRegistration> leaving = *position;

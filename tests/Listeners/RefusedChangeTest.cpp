@@ -61,6 +61,9 @@ TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
     EXPECT_THROW(setUInt32(*numbered, P::trackID, 2), Kavrel::Exceptions::OperationNotAllowed);
     EXPECT_THROW(setUUID(*numbered, P::instanceUID, 9), Kavrel::Exceptions::OperationNotAllowed);
     EXPECT_THROW(setUInt32(*bare, P::trackID, 5), Kavrel::Exceptions::OperationNotAllowed);
+    // Emptying the element: the value stays, and so must its entry.
+    EXPECT_THROW(simple(*numbered, P::trackID).set(std::unique_ptr<Kavrel::Types::SimpleDataType>(), true),
+                 Kavrel::Exceptions::OperationNotAllowed);
     armed = false;
 
     Md::PartitionMetadata const& m = *metadata;
