@@ -119,23 +119,49 @@ MetadataSet::MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet cons
         return;
     if (!(key == metaMetadataSet->key()))
         KAVREL_THROW(Exceptions::InvalidMetadataSet, "MetadataSet Key and MetaMetadataSet do not agree");
-    try
+    // Each element is made when it is first asked for (allElements): a set
+    // loaded from a file holds a fraction of its class's properties, and an
+    // element for each of the others would cost more than all the rest of
+    // its loading.
+    impl_->complete_ = metaMetadataSet->metaAttributesBegin() == metaMetadataSet->metaAttributesEnd();
+}
+
+MetadataSet::ElementMap::iterator MetadataSet::Impl::slotOf(Types::UniversalLabel const& label)
+{
+    ElementMap::iterator it = elements_.lower_bound(label);
+    if (it != elements_.end() && it->first == label)
+        return it;
+    if (complete_)
+        return elements_.end();
+    Templates::SharedPtr<MetaMetadata::MetaAttribute> attribute = metaMetadataSet_->findMetaAttribute(label);
+    if (attribute.get() == nullptr)
+        return elements_.end();
+    std::unique_ptr<Element> element(ElementFactory::create(attribute, *self_));
+    it = elements_.emplace_hint(it, attribute->metaElement().universalLabel(), element.get());
+    element.release();
+    return it;
+}
+
+MetadataSet::ElementMap& MetadataSet::Impl::allElements()
+{
+    if (complete_)
+        return elements_;
+    // The class lists its attributes in label order, as the map keeps them.
+    ElementMap::iterator hint = elements_.begin();
+    for (MetaMetadata::MetaMetadataSet::MetaAttributeIterator it = metaMetadataSet_->metaAttributesBegin();
+         it != metaMetadataSet_->metaAttributesEnd(); ++it)
     {
-        for (MetaMetadata::MetaMetadataSet::MetaAttributeIterator it = metaMetadataSet->metaAttributesBegin();
-             it != metaMetadataSet->metaAttributesEnd(); ++it)
-        {
-            std::unique_ptr<Element> element(ElementFactory::create(it->second, *this));
-            // The class lists its attributes in label order: each goes at the end.
-            impl_->elements_.emplace_hint(impl_->elements_.end(), it->second->metaElement().universalLabel(),
-                                          element.get());
-            element.release();
-        }
+        Types::UniversalLabel const& label = it->second->metaElement().universalLabel();
+        while (hint != elements_.end() && hint->first < label)
+            ++hint;
+        if (hint != elements_.end() && hint->first == label)
+            continue;
+        std::unique_ptr<Element> element(ElementFactory::create(it->second, *self_));
+        hint = elements_.emplace_hint(hint, label, element.get());
+        element.release();
     }
-    catch (...)
-    {
-        impl_->deleteElements();
-        throw;
-    }
+    complete_ = true;
+    return elements_;
 }
 
 MetadataSet::~MetadataSet()
@@ -256,7 +282,7 @@ Element* MetadataSet::find(Types::UniversalLabel const& label)
 
 Element const* MetadataSet::find(Types::UniversalLabel const& label) const
 {
-    ElementMap::const_iterator it = impl_->elements_.find(label);
+    ElementMap::const_iterator it = impl_->slotOf(label);
     if (it == impl_->elements_.end())
     {
         std::wstring message(L"No element with this Universal Label was found: ");
@@ -268,7 +294,9 @@ Element const* MetadataSet::find(Types::UniversalLabel const& label) const
 
 unsigned int MetadataSet::size() const
 {
-    return static_cast<unsigned int>(impl_->elements_.size());
+    Impl const& impl = *impl_;
+    return impl.complete_ ? static_cast<unsigned int>(impl.elements_.size())
+                          : impl.metaMetadataSet_->metaAttributeCount();
 }
 
 MetadataSetOwner* MetadataSet::owner() const
@@ -291,22 +319,22 @@ unsigned char MetadataSet::berLength() const
 
 MetadataSet::ElementIterator MetadataSet::begin()
 {
-    return impl_->elements_.begin();
+    return impl_->allElements().begin();
 }
 
 MetadataSet::ElementIterator MetadataSet::end()
 {
-    return impl_->elements_.end();
+    return impl_->allElements().end();
 }
 
 MetadataSet::ConstElementIterator MetadataSet::begin() const
 {
-    return impl_->elements_.begin();
+    return impl_->allElements().begin();
 }
 
 MetadataSet::ConstElementIterator MetadataSet::end() const
 {
-    return impl_->elements_.end();
+    return impl_->allElements().end();
 }
 
 MetadataSet::InvalidElementIterator MetadataSet::invalidBegin()

@@ -43,6 +43,15 @@ public:
     /// Deletes the valid elements in label order, then the invalid ones.
     void deleteElements();
 
+    /// The valid element of label, made (empty) on the first ask when the
+    /// class has the label; elements_.end() when it has not. A set made
+    /// with its class holds the elements asked for so far: loading makes
+    /// those of the items it reads, and the others wait until someone asks.
+    ElementMap::iterator slotOf(Types::UniversalLabel const& label);
+    /// Every valid element, one per attribute of the class, those not asked
+    /// for before made empty now.
+    ElementMap& allElements();
+
     /// True when element's attribute is a MetaAttribute or a
     /// MisplacedAttribute of the InstanceUID property.
     static bool isInstanceUIDElement(Element const* element);
@@ -92,7 +101,9 @@ public:
     MetadataSet* self_;
     KLV::Key key_;
     unsigned char berLength_ = 4;
+    /// The valid elements made so far: every one once complete_.
     ElementMap elements_;
+    bool complete_ = true;
     InvalidElementList invalidElements_;
     MetaMetadata::MetaMetadataSet const* metaMetadataSet_;
     MetadataSetOwner* owner_;
