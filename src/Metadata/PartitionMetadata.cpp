@@ -320,7 +320,10 @@ PartitionMetadata::PartitionMetadata(std::unique_ptr<PartitionDictionary> partit
 
 PartitionMetadata::~PartitionMetadata()
 {
-    // The sets first, while the listeners still hear their values go.
+    // The sets first, while the listeners still hear their values go. The
+    // index goes with the metadata and is asked nothing more: emptied first,
+    // it need not look up every value it hears of.
+    impl_->indexListener_->clear();
     for (MetadataSetMap::value_type& entry : impl_->metadataSets_)
     {
         delete entry.second;
