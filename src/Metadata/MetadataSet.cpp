@@ -5,6 +5,7 @@
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/ElementFactory.h>
 #include <Kavrel/Metadata/MetadataULs.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/ApplicationPlugInObject.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
@@ -31,18 +32,19 @@ namespace Metadata
 
 void MetadataSet::Impl::deleteElements()
 {
-    for (ElementMap::value_type& entry : elements_)
+    // Each element leaves the set before it goes: a listener that hears of
+    // its value going and looks at the set sees only elements still alive.
+    while (!elements_.empty())
     {
-        delete entry.second;
-        entry.second = nullptr;
-    }
-    elements_.clear();
-    for (Element*& element : invalidElements_)
-    {
+        ElementMap::iterator const first = elements_.begin();
+        Element* const element = first->second;
+        elements_.erase(first);
         delete element;
-        element = nullptr;
     }
-    invalidElements_.clear();
+    InvalidElementList invalid;
+    invalid.swap(invalidElements_);
+    for (Element* element : invalid)
+        delete element;
 }
 
 bool MetadataSet::Impl::isInstanceUIDElement(Element const* element)
@@ -66,6 +68,28 @@ MetadataSet::Impl::ItemWidths MetadataSet::Impl::itemWidths() const
 }
 
 unsigned long long MetadataSet::Impl::valueLength(bool withInvalid) const
+{
+    if (lengthKeeper_ == nullptr)
+        return countValueLength(withInvalid);
+    if (lengthKnown_[withInvalid])
+        return length_[withInvalid];
+    unsigned long long const length = countValueLength(withInvalid);
+    // Asked by a listener while an element tells of a change it has not yet
+    // made: the length is not the one it will have.
+    if (!PartitionMetadataInternals::delivering(*lengthKeeper_))
+    {
+        length_[withInvalid] = length;
+        lengthKnown_[withInvalid] = true;
+        if (invalidElements_.empty())
+        {
+            length_[!withInvalid] = length;
+            lengthKnown_[!withInvalid] = true;
+        }
+    }
+    return length;
+}
+
+unsigned long long MetadataSet::Impl::countValueLength(bool withInvalid) const
 {
     ItemWidths const widths = itemWidths();
     unsigned long long total = 0;
@@ -115,6 +139,7 @@ MetadataSet::MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet cons
                          MetadataSetOwner* owner)
     : impl_(new Impl(this, key, metaMetadataSet, owner))
 {
+    impl_->lengthKeeper_ = dynamic_cast<PartitionMetadata const*>(owner);
     if (metaMetadataSet == nullptr)
         return;
     if (!(key == metaMetadataSet->key()))
@@ -401,6 +426,7 @@ void MetadataSet::removedInvalidElement(Element const* element)
         KAVREL_THROW(Exceptions::NotFound, "Element not found in Invalid Element list!");
     Element* gone = *it;
     list.erase(it);
+    impl_->forgetLength();
     delete gone;
 }
 

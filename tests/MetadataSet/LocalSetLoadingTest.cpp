@@ -79,7 +79,9 @@ TEST(LocalSetLoading, EveryPropertyOfTheClassHasOneElementWhateverTheItemsRead)
             walked.push_back(it->first);
             EXPECT_EQ(set.get(), &it->second->metadataSet());
             if (it->first == SD::label(P::duration))
+            {
                 EXPECT_EQ(duration, it->second);
+            }
         }
         EXPECT_EQ(labels, walked);
         EXPECT_EQ(labels.size(), set->size());

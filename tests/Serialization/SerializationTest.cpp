@@ -8,6 +8,10 @@
 #include <Kavrel/Metadata/GenericMetadataSet.h>
 #include <Kavrel/Metadata/Listeners/MetadataCustomSerializationListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
+#include <Kavrel/DataIO/Memory/MemoryDataSink.h>
+#include <Kavrel/Types/UTF16String.h>
+#include <Kavrel/Metadata/CollectionReferenceElement.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataUtils.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
@@ -27,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -823,4 +828,88 @@ TEST(TimecodeTracks, ATrackIsATimecodeTrackByItsSequencesDataDefinition)
         EXPECT_EQ(DD::isTimeCodeTrack(dynamic_cast<DD::Track const*>(model.set(n))),
                   DD::isTimeCodeTrackSet(*model.set(n)))
             << int(n);
+}
+
+namespace
+{
+
+/// Asks every set it hears of for its size while the change is being told,
+/// before the element has made it.
+class SizeAsker : public Kavrel::Metadata::Listeners::NullMetadataListener
+{
+public:
+    void addedElement(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                      K::Types::BaseType const&) override
+    {
+        ask(set);
+    }
+    void updatedElement(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                        K::Types::SimpleDataType const&, K::Types::SimpleDataType const&) override
+    {
+        ask(set);
+    }
+    void updatedElementCollection(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                                  K::Types::Collection const&, unsigned int, K::Types::BaseType const*) override
+    {
+        ask(set);
+    }
+    void removedElement(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                        K::Types::BaseType const&) override
+    {
+        ask(set);
+    }
+
+private:
+    static void ask(Md::MetadataSet& set)
+    {
+        set.serializedSize(true);
+        set.serializedSize(false);
+    }
+};
+
+} // namespace
+
+// A set's size asked before a change, and during it by a listener, is the
+// size of what it then writes.
+TEST(Serialization, ASetsSizeFollowsEveryChangeOfItsElements)
+{
+    Model model;
+    tree(model);
+    model.metadata->addMetadataListener(SharedPtr<Md::PartitionMetadataListener>(new SizeAsker()), false);
+    Md::MetadataSet& track = *model.set(4);
+    Md::MetadataSet& storage = *model.set(2);
+    auto simpleOf = [](Md::MetadataSet& set, P property) -> Md::SimpleElement& {
+        return dynamic_cast<Md::SimpleElement&>(*set.find(SD::label(property)));
+    };
+    struct Change
+    {
+        char const* what;
+        Md::MetadataSet& set;
+        std::function<void()> make;
+    };
+    Change const changes[] = {
+        {"a value where there was none", track,
+         [&] { simpleOf(track, P::trackNumber).set(std::unique_ptr<K::Types::SimpleDataType>(new K::Types::UInt32(7)), false); }},
+        {"a longer value", track,
+         [&] { simpleOf(track, P::trackName).set(std::unique_ptr<K::Types::SimpleDataType>(new K::Types::UTF16String(L"a name")), false); }},
+        {"a value emptied", track,
+         [&] { simpleOf(track, P::trackNumber).set(std::unique_ptr<K::Types::SimpleDataType>(), true); }},
+        {"an item appended", storage,
+         [&] { dynamic_cast<Md::CollectionReferenceElement&>(*storage.find(SD::label(P::packages))).append(model.set(5)); }},
+        {"an item removed", storage,
+         [&] { dynamic_cast<Md::CollectionReferenceElement&>(*storage.find(SD::label(P::packages))).remove(0); }},
+    };
+    for (Change const& change : changes)
+    {
+        change.set.serializedSize(true);
+        change.make();
+        for (bool const dark : {false, true})
+        {
+            K::DataIO::Memory::MemoryDataSink sink;
+            change.set.serialize(sink, model.metadata->partitionDictionary(), dark);
+            EXPECT_EQ(sink.serializedSize(), change.set.serializedSize(dark)) << change.what;
+        }
+    }
+    EXPECT_EQ(model.metadata->serializedSize(true, true),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
 }

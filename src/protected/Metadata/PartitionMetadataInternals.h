@@ -23,6 +23,9 @@ public:
     /// width of its BER length): the sizes kept for writing are counted
     /// again. Nothing for an owner that is no PartitionMetadata.
     static void sizeChanged(MetadataSetOwner* owner);
+    /// True while metadata delivers an element event: the element changes
+    /// its value only once the event has been told.
+    static bool delivering(PartitionMetadata const& metadata);
 };
 
 } // namespace Metadata
