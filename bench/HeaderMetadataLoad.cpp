@@ -13,8 +13,8 @@
 // Counters: items/s are sets/s; x_walk is the time over that of the walk of
 // the same bytes, measured in the same run (the best of several walks).
 // After the runs a summary prints, per file, the ratios, how the time per
-// set grows from 2,000 to 20,000 sets (1 for linear growth), and the peak
-// resident memory the load adds, over the header's bytes.
+// set grows from 2,000 to 20,000 sets (1 for linear growth), and the memory
+// the loaded metadata holds, over the header's bytes.
 //
 // The big files are made under /tmp once per run and removed at the end.
 
@@ -27,6 +27,7 @@
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
 
+#include "AllocatedBytes.h"
 #include "StructuralDictionary.h"
 
 #include <benchmark/benchmark.h>
@@ -234,37 +235,21 @@ void Write(benchmark::State& state)
     finish(state, "Write", subject, total);
 }
 
-long statusKiB(char const* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, std::string(field).size(), field) == 0)
-            return std::atol(line.c_str() + std::string(field).size());
-    return -1;
-}
-
-/// The peak resident memory the load adds, in bytes, or -1 where the
-/// kernel does not let the peak be reset.
+/// The bytes the loaded metadata holds when the load ends (nothing of the
+/// load is freed before it ends but the packets, one at a time, so this is
+/// its peak to within a packet).
 long long peakOfLoad(Subject const& subject)
 {
     Opened opened(subject);
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-        if (!clear)
-            return -1;
-    }
-    long const before = statusKiB("VmRSS:");
+    std::size_t const before = TestSupport::allocatedBytes();
     Templates::SharedPtr<PM> metadata = opened.header->metadata();
-    long const peak = statusKiB("VmHWM:");
-    return (peak - before) * 1024ll;
+    return static_cast<long long>(TestSupport::allocatedBytes()) - static_cast<long long>(before);
 }
 
 void summary()
 {
     std::printf("\n%-8s %8s %10s %10s %10s %10s %14s\n", "file", "sets", "walk_ms", "load_x", "loadwr_x",
-                "write_x", "peak/bytes");
+                "write_x", "held/bytes");
     for (Subject const& s : subjects())
     {
         long long const peak = peakOfLoad(s);
