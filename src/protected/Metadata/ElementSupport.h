@@ -19,6 +19,8 @@ namespace Kavrel
 namespace MetaMetadata
 {
 class MetaAttribute;
+class MetaReferenceHolder;
+class MetaValueHolder;
 }
 namespace Metadata
 {
@@ -60,6 +62,13 @@ MetaMetadata::MetaCollectionElement const* metaCollectionOf(MetaMetadata::MetaEl
 
 /// The owner of the set, or null.
 MetadataSetOwner* ownerOf(MetadataSet& set);
+
+/// metaElement (not null) as its value-holder or reference-holder part, or
+/// null when it has none: what dynamic_cast gives, without its search of the
+/// class tree for the library's own meta-element classes, which every
+/// element made asks for.
+MetaMetadata::MetaValueHolder const* valueHolderOf(MetaMetadata::MetaElement const* metaElement);
+MetaMetadata::MetaReferenceHolder const* referenceHolderOf(MetaMetadata::MetaElement const* metaElement);
 
 /// Hands the fault of an owner that refused a destruction to the log: a
 /// destructor cannot pass it on. Call only from a catch block.
