@@ -118,7 +118,7 @@ TEST(SerializationCorpus, EveryFileIsWrittenBackWithEverySetAndEveryByte)
     if (!corpus.available())
         GTEST_SKIP() << "no corpus at " << corpus.directory();
     std::vector<MiniJson::Value> const readings = CorpusWalk::headerMetadata(corpus);
-    ASSERT_GE(corpus.manifest().size(), 12u);
+    ASSERT_EQ(12u, corpus.manifest().size());
 
     for (std::size_t f = 0; f < corpus.manifest().size(); ++f)
     {
