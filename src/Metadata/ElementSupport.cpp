@@ -120,6 +120,26 @@ MetaMetadata::MetaReferenceHolder const* referenceHolderOf(MetaMetadata::MetaEle
     return dynamic_cast<MetaMetadata::MetaReferenceHolder const*>(metaElement);
 }
 
+namespace
+{
+thread_local Element const* elementGoing = nullptr;
+}
+
+ElementGoing::ElementGoing(Element const& element) noexcept : previous_(elementGoing)
+{
+    elementGoing = &element;
+}
+
+ElementGoing::~ElementGoing()
+{
+    elementGoing = previous_;
+}
+
+bool ElementGoing::is(Element const& element) noexcept
+{
+    return elementGoing == &element;
+}
+
 void reportDestructionFault() noexcept
 {
     try

@@ -19,6 +19,7 @@
 #include "Metadata/PartitionMetadataListenerHandlerImpl.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace Kavrel
 {
@@ -88,6 +89,29 @@ void PartitionMetadataListenerHandler::Impl::deliver(Event const& event)
         if (registration->registered_)
             event(*registration->listener_);
     }
+}
+
+template <class Event>
+void PartitionMetadataListenerHandler::Impl::deliverToAll(Event const& event)
+{
+    std::shared_ptr<List const> snapshot = listeners_;
+    std::exception_ptr first;
+    for (std::shared_ptr<ListenerRegistration> const& registration : *snapshot)
+    {
+        if (!registration->registered_)
+            continue;
+        try
+        {
+            event(*registration->listener_);
+        }
+        catch (...)
+        {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 PartitionMetadataListenerHandler::PartitionMetadataListenerHandler(PartitionMetadata* metadata)
@@ -246,8 +270,14 @@ void PartitionMetadataListenerHandler::removedElement(MetadataSet& set, MetaMeta
                                                       Element& element, Types::BaseType const& value)
 {
     impl_->contentHasChanged_ = true;
-    impl_->deliver(
-        [&](PartitionMetadataListener& listener) { listener.removedElement(set, metaElement, element, value); });
+    auto const event = [&](PartitionMetadataListener& listener) {
+        listener.removedElement(set, metaElement, element, value);
+    };
+    // A value that goes with its element cannot be kept by a refusal.
+    if (Support::ElementGoing::is(element))
+        impl_->deliverToAll(event);
+    else
+        impl_->deliver(event);
 }
 
 } // namespace Metadata

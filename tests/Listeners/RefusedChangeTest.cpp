@@ -78,3 +78,37 @@ TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
     EXPECT_TRUE(m.find(SD::label(P::trackID), UInt32(1)).empty());
     EXPECT_EQ(Sets{bare}, m.find(Md::MetadataULs::instanceUID(), *bare->instanceUID()));
 }
+
+// A set that goes takes its values with it whatever a listener says of them:
+// a refusal cannot keep a value whose element is being destroyed, so the
+// index must hear of it all the same.
+TEST(RefusedChange, ValuesOfASetThatGoesLeaveTheIndexDespiteARefusal)
+{
+    Log log;
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    SharedPtr<RecordingListener> refuser(new RecordingListener("refuser", log));
+    metadata->addMetadataListener(refuser, false);
+
+    Md::MetadataSet* track = metadata->createMetadataSet(SD::key(C::timelineTrack));
+    setUInt32(*track, P::trackID, 3);
+    Kavrel::Types::UUID const gone = *track->instanceUID();
+    Md::MetadataSet* other = metadata->createMetadataSet(SD::key(C::timelineTrack));
+    setUInt32(*other, P::trackID, 3);
+    refuser->hook_ = [] { throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__); };
+
+    // The removal itself is refused at the first event; then only the values.
+    EXPECT_THROW(metadata->removeMetadataSet(gone), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_EQ(2u, metadata->size());
+    bool first = true;
+    refuser->hook_ = [&] {
+        if (!first)
+            throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+        first = false;
+    };
+    EXPECT_TRUE(metadata->removeMetadataSet(gone));
+    refuser->hook_ = nullptr;
+
+    Md::PartitionMetadata const& m = *metadata;
+    EXPECT_TRUE(m.find(Md::MetadataULs::instanceUID(), gone).empty());
+    EXPECT_EQ(Sets{other}, m.find(SD::label(P::trackID), UInt32(3)));
+}

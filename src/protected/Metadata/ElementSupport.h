@@ -74,6 +74,24 @@ MetaMetadata::MetaReferenceHolder const* referenceHolderOf(MetaMetadata::MetaEle
 /// destructor cannot pass it on. Call only from a catch block.
 void reportDestructionFault() noexcept;
 
+/// Held by an element while it tells its owner that its value goes with it:
+/// no listener can keep that value, so every listener is told whatever one
+/// of them says (ElementGoing::is). Changes that listeners make meanwhile to
+/// other elements are not concerned.
+class ElementGoing
+{
+public:
+    explicit ElementGoing(Element const& element) noexcept;
+    ~ElementGoing();
+    ElementGoing(ElementGoing const&) = delete;
+    ElementGoing& operator=(ElementGoing const&) = delete;
+    /// True while element tells of its own destruction.
+    static bool is(Element const& element) noexcept;
+
+private:
+    Element const* previous_;
+};
+
 /// 8 plus count times item size, in 64 bits; 0 for no collection.
 unsigned long long collectionLength(Types::Collection const* collection);
 

@@ -57,6 +57,10 @@ public:
 
     template <class Event>
     void deliver(Event const& event);
+    /// deliver, going on past a listener that throws; the first exception
+    /// passes once every listener has been told.
+    template <class Event>
+    void deliverToAll(Event const& event);
 
     std::shared_ptr<List const> listeners_;
     PartitionMetadata* metadata_;
