@@ -741,7 +741,8 @@ TEST(RelationshipManager, AChangeAnotherListenerRefusesLeavesTheGraphAsItWas)
     };
     Change const changes[] = {
         {"re-pointing", [&] { reference(*model.preface, P::contentStorage).set(other); }},
-        {"clearing", [&] { reference(*model.preface, P::primaryPackage).set(static_cast<Md::MetadataSet const*>(nullptr)); }},
+        {"clearing",
+         [&] { reference(*model.preface, P::primaryPackage).set(static_cast<Md::MetadataSet const*>(nullptr)); }},
         {"removing an item", [&] { references(*model.contentStorage, P::packages).remove(0); }},
     };
     for (Change const& change : changes)

@@ -878,8 +878,12 @@ TEST(Serialization, ASetsSizeFollowsEveryChangeOfItsElements)
     model.metadata->addMetadataListener(SharedPtr<Md::PartitionMetadataListener>(new SizeAsker()), false);
     Md::MetadataSet& track = *model.set(4);
     Md::MetadataSet& storage = *model.set(2);
-    auto simpleOf = [](Md::MetadataSet& set, P property) -> Md::SimpleElement& {
-        return dynamic_cast<Md::SimpleElement&>(*set.find(SD::label(property)));
+    auto setValue = [](Md::MetadataSet& set, P property, K::Types::SimpleDataType* value) {
+        dynamic_cast<Md::SimpleElement&>(*set.find(SD::label(property)))
+            .set(std::unique_ptr<K::Types::SimpleDataType>(value), value == nullptr);
+    };
+    auto packages = [&storage]() -> Md::CollectionReferenceElement& {
+        return dynamic_cast<Md::CollectionReferenceElement&>(*storage.find(SD::label(P::packages)));
     };
     struct Change
     {
@@ -888,16 +892,11 @@ TEST(Serialization, ASetsSizeFollowsEveryChangeOfItsElements)
         std::function<void()> make;
     };
     Change const changes[] = {
-        {"a value where there was none", track,
-         [&] { simpleOf(track, P::trackNumber).set(std::unique_ptr<K::Types::SimpleDataType>(new K::Types::UInt32(7)), false); }},
-        {"a longer value", track,
-         [&] { simpleOf(track, P::trackName).set(std::unique_ptr<K::Types::SimpleDataType>(new K::Types::UTF16String(L"a name")), false); }},
-        {"a value emptied", track,
-         [&] { simpleOf(track, P::trackNumber).set(std::unique_ptr<K::Types::SimpleDataType>(), true); }},
-        {"an item appended", storage,
-         [&] { dynamic_cast<Md::CollectionReferenceElement&>(*storage.find(SD::label(P::packages))).append(model.set(5)); }},
-        {"an item removed", storage,
-         [&] { dynamic_cast<Md::CollectionReferenceElement&>(*storage.find(SD::label(P::packages))).remove(0); }},
+        {"a value where there was none", track, [&] { setValue(track, P::trackNumber, new K::Types::UInt32(7)); }},
+        {"a longer value", track, [&] { setValue(track, P::trackName, new K::Types::UTF16String(L"a name")); }},
+        {"a value emptied", track, [&] { setValue(track, P::trackNumber, nullptr); }},
+        {"an item appended", storage, [&] { packages().append(model.set(5)); }},
+        {"an item removed", storage, [&] { packages().remove(0); }},
     };
     for (Change const& change : changes)
     {
