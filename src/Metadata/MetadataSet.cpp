@@ -22,6 +22,7 @@
 #include "Metadata/Structural/StructuralMetadataSet_CommonImpl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -153,9 +154,15 @@ MetadataSet::MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet cons
 
 MetadataSet::ElementMap::iterator MetadataSet::Impl::slotOf(Types::UniversalLabel const& label)
 {
-    ElementMap::iterator it = elements_.lower_bound(label);
-    if (it != elements_.end() && it->first == label)
-        return it;
+    // Items come in label order as writers put them: past the last element
+    // held, the new one goes at the end.
+    ElementMap::iterator it = elements_.end();
+    if (elements_.empty() || !(std::prev(it)->first < label))
+    {
+        it = elements_.lower_bound(label);
+        if (it != elements_.end() && it->first == label)
+            return it;
+    }
     if (complete_)
         return elements_.end();
     Templates::SharedPtr<MetaMetadata::MetaAttribute> attribute = metaMetadataSet_->findMetaAttribute(label);
