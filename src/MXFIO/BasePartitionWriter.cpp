@@ -32,6 +32,11 @@ public:
     }
 
     unsigned int endOfFooterKAGSize_;
+    /// Where the metadata of the partition being written starts, counted
+    /// from the last point of the writer's KAG grid before it: 0 unless a
+    /// footer KAG that is no multiple of the writer's ends the pack's fill
+    /// between two points of that grid.
+    unsigned long long metadataStartOffGrid_ = 0;
     unsigned long long metadataSpareSpace_;
     unsigned long long metadataMaximumSpace_;
     Metadata::PartitionMetadata::SerializationOrder serializationOrder_;
@@ -67,7 +72,9 @@ unsigned long long BasePartitionWriter::headerByteCount(Metadata::PartitionMetad
                    "size + metadataSpareSpace <= 0xffffffffffffffff",
                    "The header metadata with its spare space exceeds what a byte count can hold.");
     size += spare;
-    return size + Utils::alignBytes(kagSize(), size, fillItemMinimum);
+    // The fill that ends the metadata on the grid belongs to the metadata, so
+    // the grid is reckoned from where the metadata starts.
+    return size + Utils::alignBytes(kagSize(), d.metadataStartOffGrid_ + size, fillItemMinimum);
 }
 
 AbstractPartitionWriter::PartitionResult BasePartitionWriter::writePartitionPack(
@@ -79,8 +86,21 @@ AbstractPartitionWriter::PartitionResult BasePartitionWriter::writePartitionPack
     DataIO::DataSink& sink, DataIO::Chain const& extraData)
 {
     unsigned int kag = kagSize();
+    impl_->metadataStartOffGrid_ = 0;
     if (partitionKind == Packs::PartitionPack::FOOTER_PARTITION && impl_->endOfFooterKAGSize_ != 0)
+    {
         kag = std::max(kag, impl_->endOfFooterKAGSize_);
+        unsigned int const grid = kagSize() == 0 ? 1 : kagSize();
+        if (kag % grid != 0)
+        {
+            // The pack is sized before it exists: an empty one plus its labels.
+            Packs::PartitionPack const bare(Packs::buildPartitionPackKey(partitionKind, status), packKAG,
+                                            thisPartition, 0, operationalPattern, nullptr);
+            unsigned long long const labels = essenceContainers ? 16ull * essenceContainers->size() : 0;
+            unsigned long long const packEnd = sink.absoluteOffset() + bare.serializedSize() + labels;
+            impl_->metadataStartOffGrid_ = (packEnd + Utils::alignBytes(kag, packEnd, fillItemMinimum)) % grid;
+        }
+    }
     return writePackWithFill(metadata, partitionKind, status, thisPartition, previousPartition, footerPartition,
                              operationalPattern, std::move(essenceContainers), writeMetadata, writeIndex,
                              writeEssence, isLastPartition, packKAG, kag, sink, extraData);

@@ -7,6 +7,8 @@
 #include "Exceptions/Raise.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cwchar>
 
 namespace Kavrel
@@ -42,6 +44,37 @@ class Dictionary::Impl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
+    Impl() = default;
+    Impl(Impl const& other)
+        : tags_(other.tags_), labels_(other.labels_), elements_(other.elements_), sets_(other.sets_),
+          ownedElements_(other.ownedElements_)
+    {
+        for (LocalTag2ULMap::value_type const& entry : tags_)
+            index(entry.first, entry.second);
+    }
+    Impl& operator=(Impl const&) = delete;
+
+    /// The label of tag, through a table by the tag's two bytes beside the
+    /// ordered map: every item of a loading header asks for its tag.
+    Types::UniversalLabel const* labelOf(Types::LocalTag const& tag) const
+    {
+        unsigned char const* bytes = tag.rawBuffer();
+        Page const* page = pages_[bytes[0]].get();
+        return page == nullptr ? nullptr : (*page)[bytes[1]];
+    }
+
+    /// Points the table at the map's entry for tag.
+    void index(Types::LocalTag const& tag, Types::UniversalLabel const& label)
+    {
+        unsigned char const* bytes = tag.rawBuffer();
+        std::unique_ptr<Page>& page = pages_[bytes[0]];
+        if (!page)
+            page.reset(new Page());
+        (*page)[bytes[1]] = &label;
+    }
+
+    typedef std::array<Types::UniversalLabel const*, 256> Page;
+    std::array<std::unique_ptr<Page>, 256> pages_;
     LocalTag2ULMap tags_;
     std::map<Types::UniversalLabel, Types::LocalTag> labels_;
     MetaElementMap elements_;
@@ -71,12 +104,14 @@ void Dictionary::add(Types::LocalTag const& tag, Types::UniversalLabel const& la
     Types::LocalTag const newTag(tag);
     Types::UniversalLabel const newLabel(label);
     Utils::MapOperations::forceInsert(impl_->tags_, newTag, newLabel);
+    LocalTag2ULMap::const_iterator const stored = impl_->tags_.find(newTag);
+    impl_->index(stored->first, stored->second);
     Utils::MapOperations::forceInsert(impl_->labels_, newLabel, newTag);
 }
 
 Types::UniversalLabel const* Dictionary::find(Types::LocalTag const& tag) const
 {
-    return Utils::MapOperations::findOrNull(impl_->tags_, tag);
+    return impl_->labelOf(tag);
 }
 
 Types::LocalTag const* Dictionary::find(Types::UniversalLabel const& label) const

@@ -255,6 +255,7 @@ void CollectionElement_impl<T>::notifyDestruction() noexcept
     {
         if (!collection_)
             return;
+        Support::ElementGoing const going(*element_);
         if (MetadataSetOwner* owner = Support::ownerOf(*set_))
             owner->removedElement(*set_, getMetaElement(), *element_, *collection_);
     }

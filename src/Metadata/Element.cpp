@@ -1,7 +1,12 @@
 #include <Kavrel/Metadata/Element.h>
 
 #include <Kavrel/DataIO/DataSink.h>
-#include <Kavrel/Metadata/GetLocalTagVisitor.h>
+#include <Kavrel/MetaMetadata/AbstractMetaAttributeVisitor.h>
+#include <Kavrel/Types/LocalTag.h>
+#include <Kavrel/MetaMetadata/MetaElement.h>
+#include <Kavrel/MetaMetadata/UnknownAttribute.h>
+#include <Kavrel/MetaMetadata/MisplacedAttribute.h>
+#include <Kavrel/MetaMetadata/MetaAttribute.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 
 #include "Exceptions/Raise.h"
@@ -10,6 +15,39 @@ namespace Kavrel
 {
 namespace Metadata
 {
+
+namespace
+{
+
+/// The tag an element is written under, as GetLocalTagVisitor finds it,
+/// without a tag object of its own for every element written.
+class TagOfAttribute : public MetaMetadata::AbstractMetaAttributeVisitor
+{
+public:
+    explicit TagOfAttribute(PartitionDictionary const& dictionary) : dictionary_(dictionary) {}
+    void visit(MetaMetadata::MetaAttribute const& attribute) override
+    {
+        tag_ = dictionary_.find(attribute.metaElement().universalLabel());
+    }
+    void visit(MetaMetadata::MisplacedAttribute const& attribute) override
+    {
+        tag_ = dictionary_.find(attribute.metaElement().universalLabel());
+    }
+    void visit(MetaMetadata::UnknownAttribute const& attribute) override { tag_ = &attribute.localTag(); }
+
+    /// The two bytes of the tag; 00.00 when none was found.
+    void copyTo(unsigned char* out) const
+    {
+        out[0] = tag_ == nullptr ? 0 : (*tag_)[0];
+        out[1] = tag_ == nullptr ? 0 : (*tag_)[1];
+    }
+
+private:
+    PartitionDictionary const& dictionary_;
+    Types::LocalTag const* tag_ = nullptr;
+};
+
+} // namespace
 
 class Element::Impl
 {
@@ -52,7 +90,7 @@ void Element::serialize(DataIO::DataSink& sink, PartitionDictionary const& dicti
     KAVREL_ASSERT(lengthSize == 1 || lengthSize == 2 || lengthSize == 4,
                   "Lenght of local elements differs from 1, 2, 4.");
 
-    GetLocalTagVisitor tagVisitor(dictionary);
+    TagOfAttribute tagVisitor(dictionary);
     impl_->attribute_->accept(tagVisitor);
 
     unsigned long long length = 0;
@@ -74,9 +112,7 @@ void Element::serialize(DataIO::DataSink& sink, PartitionDictionary const& dicti
 
     // Tag and length go out together, once every check has passed.
     unsigned char header[6];
-    Types::LocalTag const& tag = tagVisitor.localTag();
-    header[0] = tag[0];
-    header[1] = tag[1];
+    tagVisitor.copyTo(header);
     for (int i = 0; i < lengthSize; ++i)
         header[2 + i] = static_cast<unsigned char>(length >> (8 * (lengthSize - 1 - i)));
     sink.write(header, 2 + lengthSize);

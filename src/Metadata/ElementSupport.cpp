@@ -4,6 +4,10 @@
 #include <Kavrel/Exceptions/NotFound.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttributeVisitor.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
+#include <Kavrel/MetaMetadata/MetaCollection.h>
+#include <Kavrel/MetaMetadata/MetaReferenceCollection.h>
+#include <Kavrel/MetaMetadata/MetaReferenceElement.h>
+#include <Kavrel/MetaMetadata/MetaSimpleElement.h>
 #include <Kavrel/MetaMetadata/MisplacedAttribute.h>
 #include <Kavrel/MetaMetadata/UnknownAttribute.h>
 #include <Kavrel/MetaMetadata/Visitors/GetMetaElementVisitor.h>
@@ -11,6 +15,8 @@
 #include <Kavrel/Types/Visitors/GetIdentifierVisitor.h>
 
 #include "Exceptions/Raise.h"
+
+#include <typeinfo>
 
 namespace Kavrel
 {
@@ -92,6 +98,46 @@ MetaMetadata::MetaCollectionElement const* metaCollectionOf(MetaMetadata::MetaEl
 MetadataSetOwner* ownerOf(MetadataSet& set)
 {
     return set.owner();
+}
+
+MetaMetadata::MetaValueHolder const* valueHolderOf(MetaMetadata::MetaElement const* metaElement)
+{
+    std::type_info const& type = typeid(*metaElement);
+    if (type == typeid(MetaMetadata::MetaSimpleElement))
+        return static_cast<MetaMetadata::MetaSimpleElement const*>(metaElement);
+    if (type == typeid(MetaMetadata::MetaCollection))
+        return static_cast<MetaMetadata::MetaCollection const*>(metaElement);
+    return dynamic_cast<MetaMetadata::MetaValueHolder const*>(metaElement);
+}
+
+MetaMetadata::MetaReferenceHolder const* referenceHolderOf(MetaMetadata::MetaElement const* metaElement)
+{
+    std::type_info const& type = typeid(*metaElement);
+    if (type == typeid(MetaMetadata::MetaReferenceElement))
+        return static_cast<MetaMetadata::MetaReferenceElement const*>(metaElement);
+    if (type == typeid(MetaMetadata::MetaReferenceCollection))
+        return static_cast<MetaMetadata::MetaReferenceCollection const*>(metaElement);
+    return dynamic_cast<MetaMetadata::MetaReferenceHolder const*>(metaElement);
+}
+
+namespace
+{
+thread_local Element const* elementGoing = nullptr;
+}
+
+ElementGoing::ElementGoing(Element const& element) noexcept : previous_(elementGoing)
+{
+    elementGoing = &element;
+}
+
+ElementGoing::~ElementGoing()
+{
+    elementGoing = previous_;
+}
+
+bool ElementGoing::is(Element const& element) noexcept
+{
+    return elementGoing == &element;
 }
 
 void reportDestructionFault() noexcept

@@ -285,7 +285,7 @@ Resolution ItemLoader::resolveLabel(Types::UniversalLabel const& label) const
     Resolution resolution;
     resolution.label = &label;
     // The valid elements are exactly the class's attributes.
-    MetadataSet::ElementMap::iterator it = set_.elements_.find(label);
+    MetadataSet::ElementMap::iterator it = set_.slotOf(label);
     if (it != set_.elements_.end())
     {
         // Its meta-element is not needed: the element decodes by its own.
@@ -338,9 +338,9 @@ Resolution ItemLoader::getMetaElement(Types::LocalTag const& tag, bool strict) c
         // the primer gave that property 19.01).
         Types::UniversalLabel const* primerLabel = dictionary_.primer().find(tag);
         if (set_.metaMetadataSet_ != nullptr && tag == Types::LocalTag(packagesTag) && primerLabel != nullptr &&
-            set_.elements_.find(*primerLabel) == set_.elements_.end())
+            set_.slotOf(*primerLabel) == set_.elements_.end())
         {
-            MetadataSet::ElementMap::iterator it = set_.elements_.find(MetadataULs::packages());
+            MetadataSet::ElementMap::iterator it = set_.slotOf(MetadataULs::packages());
             if (it != set_.elements_.end())
             {
                 Resolution resolution;

@@ -5,6 +5,7 @@
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/ElementFactory.h>
 #include <Kavrel/Metadata/MetadataULs.h>
+#include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/ApplicationPlugInObject.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
@@ -17,9 +18,11 @@
 #include "Exceptions/Raise.h"
 #include "Metadata/ElementSupport.h"
 #include "Metadata/MetadataSetImpl.h"
+#include "Metadata/PartitionMetadataInternals.h"
 #include "Metadata/Structural/StructuralMetadataSet_CommonImpl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,18 +33,19 @@ namespace Metadata
 
 void MetadataSet::Impl::deleteElements()
 {
-    for (ElementMap::value_type& entry : elements_)
+    // Each element leaves the set before it goes: a listener that hears of
+    // its value going and looks at the set sees only elements still alive.
+    while (!elements_.empty())
     {
-        delete entry.second;
-        entry.second = nullptr;
-    }
-    elements_.clear();
-    for (Element*& element : invalidElements_)
-    {
+        ElementMap::iterator const first = elements_.begin();
+        Element* const element = first->second;
+        elements_.erase(first);
         delete element;
-        element = nullptr;
     }
-    invalidElements_.clear();
+    InvalidElementList invalid;
+    invalid.swap(invalidElements_);
+    for (Element* element : invalid)
+        delete element;
 }
 
 bool MetadataSet::Impl::isInstanceUIDElement(Element const* element)
@@ -65,6 +69,28 @@ MetadataSet::Impl::ItemWidths MetadataSet::Impl::itemWidths() const
 }
 
 unsigned long long MetadataSet::Impl::valueLength(bool withInvalid) const
+{
+    if (lengthKeeper_ == nullptr)
+        return countValueLength(withInvalid);
+    if (lengthKnown_[withInvalid])
+        return length_[withInvalid];
+    unsigned long long const length = countValueLength(withInvalid);
+    // Asked by a listener while an element tells of a change it has not yet
+    // made: the length is not the one it will have.
+    if (!PartitionMetadataInternals::delivering(*lengthKeeper_))
+    {
+        length_[withInvalid] = length;
+        lengthKnown_[withInvalid] = true;
+        if (invalidElements_.empty())
+        {
+            length_[!withInvalid] = length;
+            lengthKnown_[!withInvalid] = true;
+        }
+    }
+    return length;
+}
+
+unsigned long long MetadataSet::Impl::countValueLength(bool withInvalid) const
 {
     ItemWidths const widths = itemWidths();
     unsigned long long total = 0;
@@ -114,27 +140,60 @@ MetadataSet::MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet cons
                          MetadataSetOwner* owner)
     : impl_(new Impl(this, key, metaMetadataSet, owner))
 {
+    impl_->lengthKeeper_ = dynamic_cast<PartitionMetadata const*>(owner);
     if (metaMetadataSet == nullptr)
         return;
     if (!(key == metaMetadataSet->key()))
         KAVREL_THROW(Exceptions::InvalidMetadataSet, "MetadataSet Key and MetaMetadataSet do not agree");
-    try
+    // Each element is made when it is first asked for (allElements): a set
+    // loaded from a file holds a fraction of its class's properties, and an
+    // element for each of the others would cost more than all the rest of
+    // its loading.
+    impl_->complete_ = metaMetadataSet->metaAttributesBegin() == metaMetadataSet->metaAttributesEnd();
+}
+
+MetadataSet::ElementMap::iterator MetadataSet::Impl::slotOf(Types::UniversalLabel const& label)
+{
+    // Items come in label order as writers put them: past the last element
+    // held, the new one goes at the end.
+    ElementMap::iterator it = elements_.end();
+    if (elements_.empty() || !(std::prev(it)->first < label))
     {
-        for (MetaMetadata::MetaMetadataSet::MetaAttributeIterator it = metaMetadataSet->metaAttributesBegin();
-             it != metaMetadataSet->metaAttributesEnd(); ++it)
-        {
-            std::unique_ptr<Element> element(ElementFactory::create(it->second, *this));
-            // The class lists its attributes in label order: each goes at the end.
-            impl_->elements_.emplace_hint(impl_->elements_.end(), it->second->metaElement().universalLabel(),
-                                          element.get());
-            element.release();
-        }
+        it = elements_.lower_bound(label);
+        if (it != elements_.end() && it->first == label)
+            return it;
     }
-    catch (...)
+    if (complete_)
+        return elements_.end();
+    Templates::SharedPtr<MetaMetadata::MetaAttribute> attribute = metaMetadataSet_->findMetaAttribute(label);
+    if (attribute.get() == nullptr)
+        return elements_.end();
+    std::unique_ptr<Element> element(ElementFactory::create(attribute, *self_));
+    it = elements_.emplace_hint(it, attribute->metaElement().universalLabel(), element.get());
+    element.release();
+    return it;
+}
+
+MetadataSet::ElementMap& MetadataSet::Impl::allElements()
+{
+    if (complete_)
+        return elements_;
+    // The class lists its attributes in label order, as the map keeps them.
+    ElementMap::iterator hint = elements_.begin();
+    for (MetaMetadata::MetaMetadataSet::MetaAttributeIterator it = metaMetadataSet_->metaAttributesBegin();
+         it != metaMetadataSet_->metaAttributesEnd(); ++it)
     {
-        impl_->deleteElements();
-        throw;
+        Types::UniversalLabel const& label = it->second->metaElement().universalLabel();
+        while (hint != elements_.end() && hint->first < label)
+            ++hint;
+        if (hint != elements_.end() && hint->first == label)
+            continue;
+        std::unique_ptr<Element> element(ElementFactory::create(it->second, *self_));
+        hint = elements_.emplace_hint(hint, label, element.get());
+        element.release();
     }
+    complete_ = true;
+    return elements_;
 }
 
 MetadataSet::~MetadataSet()
@@ -255,7 +314,7 @@ Element* MetadataSet::find(Types::UniversalLabel const& label)
 
 Element const* MetadataSet::find(Types::UniversalLabel const& label) const
 {
-    ElementMap::const_iterator it = impl_->elements_.find(label);
+    ElementMap::const_iterator it = impl_->slotOf(label);
     if (it == impl_->elements_.end())
     {
         std::wstring message(L"No element with this Universal Label was found: ");
@@ -267,7 +326,9 @@ Element const* MetadataSet::find(Types::UniversalLabel const& label) const
 
 unsigned int MetadataSet::size() const
 {
-    return static_cast<unsigned int>(impl_->elements_.size());
+    Impl const& impl = *impl_;
+    return impl.complete_ ? static_cast<unsigned int>(impl.elements_.size())
+                          : impl.metaMetadataSet_->metaAttributeCount();
 }
 
 MetadataSetOwner* MetadataSet::owner() const
@@ -277,7 +338,10 @@ MetadataSetOwner* MetadataSet::owner() const
 
 void MetadataSet::berLength(unsigned char width)
 {
+    if (width == impl_->berLength_)
+        return;
     impl_->berLength_ = width;
+    PartitionMetadataInternals::sizeChanged(impl_->owner_);
 }
 
 unsigned char MetadataSet::berLength() const
@@ -287,22 +351,22 @@ unsigned char MetadataSet::berLength() const
 
 MetadataSet::ElementIterator MetadataSet::begin()
 {
-    return impl_->elements_.begin();
+    return impl_->allElements().begin();
 }
 
 MetadataSet::ElementIterator MetadataSet::end()
 {
-    return impl_->elements_.end();
+    return impl_->allElements().end();
 }
 
 MetadataSet::ConstElementIterator MetadataSet::begin() const
 {
-    return impl_->elements_.begin();
+    return impl_->allElements().begin();
 }
 
 MetadataSet::ConstElementIterator MetadataSet::end() const
 {
-    return impl_->elements_.end();
+    return impl_->allElements().end();
 }
 
 MetadataSet::InvalidElementIterator MetadataSet::invalidBegin()
@@ -369,6 +433,7 @@ void MetadataSet::removedInvalidElement(Element const* element)
         KAVREL_THROW(Exceptions::NotFound, "Element not found in Invalid Element list!");
     Element* gone = *it;
     list.erase(it);
+    impl_->forgetLength();
     delete gone;
 }
 

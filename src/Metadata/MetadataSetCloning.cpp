@@ -163,7 +163,7 @@ void MetadataSet::Impl::cloneValidElements(MetadataSet& copy, bool deep, Metadat
         std::unique_ptr<Element> elementCopy = cloneElement(copy, *entry.second, deep, owner);
         if (!elementCopy)
             continue;
-        ElementMap::iterator cloneIt = cloneSetImpl->elements_.find(entry.first);
+        ElementMap::iterator cloneIt = cloneSetImpl->slotOf(entry.first);
         KAVREL_ASSERT(cloneIt != cloneSetImpl->elements_.end(), "cloneIt != cloneSetImpl -> elements_.end ()");
         delete cloneIt->second;
         cloneIt->second = elementCopy.release();

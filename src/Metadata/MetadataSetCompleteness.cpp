@@ -104,7 +104,7 @@ bool MetadataSet::Impl::analyzeIncompleteElement(Element const& element, MetaMet
 
 void MetadataSet::openElements(std::vector<Element*>& elements) const
 {
-    collect(impl_->elements_, elements, [](Element const&, ElementFacts const& facts) {
+    collect(impl_->allElements(), elements, [](Element const&, ElementFacts const& facts) {
         return (facts.status == MetaMetadata::AttributeRequiredStatus::STATUS_REQUIRED ||
                 facts.status == MetaMetadata::AttributeRequiredStatus::STATUS_ENCODER_REQUIRED) &&
                !facts.validated && facts.empty;
@@ -113,7 +113,7 @@ void MetadataSet::openElements(std::vector<Element*>& elements) const
 
 void MetadataSet::incompleteElements(std::vector<Element*>& elements) const
 {
-    collect(impl_->elements_, elements, [](Element const& element, ElementFacts const& facts) {
+    collect(impl_->allElements(), elements, [](Element const& element, ElementFacts const& facts) {
         return facts.status == MetaMetadata::AttributeRequiredStatus::STATUS_BEST_EFFORT && !facts.validated &&
                Impl::analyzeIncompleteElement(
                    element, *static_cast<MetaMetadata::MetaAttribute const*>(element.metaAttribute().get()));
@@ -122,25 +122,25 @@ void MetadataSet::incompleteElements(std::vector<Element*>& elements) const
 
 void MetadataSet::possiblyOpenElements(std::vector<Element*>& elements) const
 {
-    collect(impl_->elements_, elements,
+    collect(impl_->allElements(), elements,
             [](Element const&, ElementFacts const& facts) { return facts.validated && facts.empty; });
 }
 
 void MetadataSet::possiblyIncompleteElements(std::vector<Element*>& elements) const
 {
-    collect(impl_->elements_, elements,
+    collect(impl_->allElements(), elements,
             [](Element const&, ElementFacts const& facts) { return facts.validated && facts.distinguished; });
 }
 
 void MetadataSet::possiblyForbiddenElements(std::vector<Element*>& elements) const
 {
-    collect(impl_->elements_, elements,
+    collect(impl_->allElements(), elements,
             [](Element const&, ElementFacts const& facts) { return facts.validated && !facts.empty; });
 }
 
 void MetadataSet::getSemanticsValidationElements(std::vector<Element*>& elements) const
 {
-    collect(impl_->elements_, elements, [](Element const&, ElementFacts const& facts) {
+    collect(impl_->allElements(), elements, [](Element const&, ElementFacts const& facts) {
         return facts.validated && (facts.empty || facts.distinguished);
     });
 }

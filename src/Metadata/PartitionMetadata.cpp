@@ -28,6 +28,7 @@
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
 #include "Exceptions/Raise.h"
+#include "Metadata/MetadataSetImpl.h"
 #include "Metadata/PartitionMetadataInternals.h"
 #include "Metadata/PartitionMetadataSerialization.h"
 
@@ -290,6 +291,26 @@ public:
     std::unique_ptr<PartitionMetadataListenerHandler> listenerHandler_;
     DarkMetadataSetList darkMetadataSets_;
     Support::SerializationState serialization_;
+    /// Element events being told; while one is, no set keeps its length.
+    unsigned int delivering_ = 0;
+
+    /// Around the telling of an element event of set: the set forgets its
+    /// length, which the change about to be made may alter.
+    class ElementEvent
+    {
+    public:
+        ElementEvent(Impl& impl, MetadataSet& set) : impl_(impl)
+        {
+            MetadataSetInternals::of(set).forgetLength();
+            ++impl_.delivering_;
+        }
+        ~ElementEvent() { --impl_.delivering_; }
+        ElementEvent(ElementEvent const&) = delete;
+        ElementEvent& operator=(ElementEvent const&) = delete;
+
+    private:
+        Impl& impl_;
+    };
 
     Support::Serializer serializer(PartitionMetadata& metadata)
     {
@@ -300,6 +321,17 @@ public:
 bool PartitionMetadataInternals::isFiled(PartitionMetadata const& metadata, MetadataSet const* set)
 {
     return metadata.impl_->positions_.count(set) != 0;
+}
+
+bool PartitionMetadataInternals::delivering(PartitionMetadata const& metadata)
+{
+    return metadata.impl_->delivering_ != 0;
+}
+
+void PartitionMetadataInternals::sizeChanged(MetadataSetOwner* owner)
+{
+    if (PartitionMetadata* metadata = dynamic_cast<PartitionMetadata*>(owner))
+        metadata->impl_->serialization_.sizesKnown_ = false;
 }
 
 PartitionMetadata::PartitionMetadata(std::unique_ptr<PartitionDictionary> partitionDictionary)
@@ -314,7 +346,10 @@ PartitionMetadata::PartitionMetadata(std::unique_ptr<PartitionDictionary> partit
 
 PartitionMetadata::~PartitionMetadata()
 {
-    // The sets first, while the listeners still hear their values go.
+    // The sets first, while the listeners still hear their values go. The
+    // index goes with the metadata and is asked nothing more: emptied first,
+    // it need not look up every value it hears of.
+    impl_->indexListener_->clear();
     for (MetadataSetMap::value_type& entry : impl_->metadataSets_)
     {
         delete entry.second;
@@ -367,6 +402,11 @@ MetadataSet* PartitionMetadata::load(KLV::Packet& packet)
         }
     }
     MetadataSet* const loaded = set.get();
+    // Its length counted while its elements are at hand, not when a writer
+    // walks every set for its size.
+    MetadataSet::Impl const& state = MetadataSetInternals::of(*loaded);
+    state.valueLength(false);
+    state.valueLength(true);
     impl_->fileAndAnnounce(std::move(set));
     return loaded;
 }
@@ -627,6 +667,7 @@ void PartitionMetadata::serializeForwardReferences(DataIO::DataSink& sink, bool 
 void PartitionMetadata::addedElement(MetadataSet& set, MetaMetadata::MetaElement const* metaElement, Element& element,
                                      Types::BaseType& value)
 {
+    Impl::ElementEvent const event(*impl_, set);
     try
     {
         impl_->listenerHandler_->addedElement(set, metaElement, element, value);
@@ -645,6 +686,7 @@ void PartitionMetadata::updatedElement(MetadataSet& set, MetaMetadata::MetaEleme
                                        Element& element, Types::SimpleDataType const& oldValue,
                                        Types::SimpleDataType& newValue)
 {
+    Impl::ElementEvent const event(*impl_, set);
     try
     {
         impl_->listenerHandler_->updatedElement(set, metaElement, element, oldValue, newValue);
@@ -661,6 +703,7 @@ void PartitionMetadata::updatedElement(MetadataSet& set, MetaMetadata::MetaEleme
                                        Element& element, Types::Collection const& oldValue,
                                        Types::Collection& newValue)
 {
+    Impl::ElementEvent const event(*impl_, set);
     impl_->listenerHandler_->updatedElement(set, metaElement, element, oldValue, newValue);
 }
 
@@ -668,12 +711,14 @@ void PartitionMetadata::updatedElementCollection(MetadataSet& set, MetaMetadata:
                                                  Element& element, Types::Collection const& collection,
                                                  unsigned int index, Types::BaseType* item)
 {
+    Impl::ElementEvent const event(*impl_, set);
     impl_->listenerHandler_->updatedElementCollection(set, metaElement, element, collection, index, item);
 }
 
 void PartitionMetadata::removedElement(MetadataSet& set, MetaMetadata::MetaElement const* metaElement,
                                        Element& element, Types::BaseType const& value)
 {
+    Impl::ElementEvent const event(*impl_, set);
     impl_->listenerHandler_->removedElement(set, metaElement, element, value);
 }
 

@@ -5,6 +5,7 @@
 #include <Kavrel/Metadata/BatchReferenceElement.h>
 #include <Kavrel/Metadata/Element.h>
 #include <Kavrel/Metadata/Listeners/MetadataIndexListener.h>
+#include <Kavrel/Metadata/Listeners/MetadataSetRelationshipManager.h>
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Metadata/PartitionMetadataListenerHandler.h>
 #include <Kavrel/Metadata/ReferenceElement.h>
@@ -18,6 +19,7 @@
 #include "Metadata/PartitionMetadataListenerHandlerImpl.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace Kavrel
 {
@@ -65,6 +67,15 @@ PartitionMetadataListenerHandler::Impl::Impl(PartitionMetadata* metadata)
 {
 }
 
+int PartitionMetadataListenerHandler::Impl::listenerRank(PartitionMetadataListener const* listener)
+{
+    if (dynamic_cast<Listeners::MetadataIndexListener const*>(listener) != nullptr)
+        return 2;
+    if (dynamic_cast<Listeners::MetadataSetRelationshipManager const*>(listener) != nullptr)
+        return 1;
+    return 0;
+}
+
 template <class Event>
 void PartitionMetadataListenerHandler::Impl::deliver(Event const& event)
 {
@@ -78,6 +89,29 @@ void PartitionMetadataListenerHandler::Impl::deliver(Event const& event)
         if (registration->registered_)
             event(*registration->listener_);
     }
+}
+
+template <class Event>
+void PartitionMetadataListenerHandler::Impl::deliverToAll(Event const& event)
+{
+    std::shared_ptr<List const> snapshot = listeners_;
+    std::exception_ptr first;
+    for (std::shared_ptr<ListenerRegistration> const& registration : *snapshot)
+    {
+        if (!registration->registered_)
+            continue;
+        try
+        {
+            event(*registration->listener_);
+        }
+        catch (...)
+        {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 PartitionMetadataListenerHandler::PartitionMetadataListenerHandler(PartitionMetadata* metadata)
@@ -101,11 +135,13 @@ void PartitionMetadataListenerHandler::addMetadataListener(Templates::SharedPtr<
     // destructions among them: it is refused here instead.
     PartitionMetadataListener* object = listener.operator->();
     Impl::List const& current = *impl_->listeners_;
-    auto position = std::lower_bound(current.begin(), current.end(), object, Impl::ByAddress());
+    std::pair<int, PartitionMetadataListener*> const place(Impl::listenerRank(object), object);
+    auto position = std::lower_bound(current.begin(), current.end(), place, Impl::ByPlace());
     if (position == current.end() || (*position)->listener_.get() != object)
     {
         auto registration = std::make_shared<ListenerRegistration>();
         registration->listener_ = listener;
+        registration->rank_ = place.first;
         auto next = std::make_shared<Impl::List>();
         next->reserve(current.size() + 1);
         next->insert(next->end(), current.begin(), position);
@@ -121,7 +157,8 @@ void PartitionMetadataListenerHandler::removeMetadataListener(Templates::SharedP
 {
     PartitionMetadataListener* object = listener.get();
     Impl::List const& current = *impl_->listeners_;
-    auto position = std::lower_bound(current.begin(), current.end(), object, Impl::ByAddress());
+    std::pair<int, PartitionMetadataListener*> const place(Impl::listenerRank(object), object);
+    auto position = std::lower_bound(current.begin(), current.end(), place, Impl::ByPlace());
     if (position == current.end() || (*position)->listener_.get() != object)
         return;
     std::shared_ptr<ListenerRegistration> leaving = *position;
@@ -233,8 +270,14 @@ void PartitionMetadataListenerHandler::removedElement(MetadataSet& set, MetaMeta
                                                       Element& element, Types::BaseType const& value)
 {
     impl_->contentHasChanged_ = true;
-    impl_->deliver(
-        [&](PartitionMetadataListener& listener) { listener.removedElement(set, metaElement, element, value); });
+    auto const event = [&](PartitionMetadataListener& listener) {
+        listener.removedElement(set, metaElement, element, value);
+    };
+    // A value that goes with its element cannot be kept by a refusal.
+    if (Support::ElementGoing::is(element))
+        impl_->deliverToAll(event);
+    else
+        impl_->deliver(event);
 }
 
 } // namespace Metadata

@@ -51,7 +51,7 @@ ReferenceHolder::ReferenceHolder(Templates::SharedPtr<MetaMetadata::AbstractMeta
     if (metaElement != nullptr)
     {
         impl_->metaElement_ = metaElement;
-        impl_->metaReferenceHolder_ = dynamic_cast<MetaMetadata::MetaReferenceHolder const*>(metaElement);
+        impl_->metaReferenceHolder_ = Support::referenceHolderOf(metaElement);
         KAVREL_ASSERT(impl_->metaReferenceHolder_ != nullptr, "metaRefHolder!=0");
     }
 }

@@ -89,6 +89,7 @@ void SimpleElement_impl::notifyDestruction() noexcept
     {
         if (!value_)
             return;
+        Support::ElementGoing const going(*element_);
         if (MetadataSetOwner* owner = Support::ownerOf(*set_))
             owner->removedElement(*set_, Support::factsOf(metaAttribute_).metaElement, *element_, *value_);
     }

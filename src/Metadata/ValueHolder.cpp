@@ -16,7 +16,7 @@ ValueHolder::ValueHolder(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribut
     MetaMetadata::MetaElement const* metaElement = Support::factsOf(attribute.get()).metaElement;
     if (metaElement != nullptr)
     {
-        metaValueHolder_ = dynamic_cast<MetaMetadata::MetaValueHolder const*>(metaElement);
+        metaValueHolder_ = Support::valueHolderOf(metaElement);
         KAVREL_ASSERT(metaValueHolder_ != nullptr, "metaValueHolder!=0");
     }
 }

@@ -64,6 +64,9 @@ TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
     EXPECT_THROW(setUInt32(*numbered, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 2), Kavrel::Exceptions::OperationNotAllowed);
     EXPECT_THROW(setUUID(*numbered, Kavrel::Metadata::Structural::StructuralMetadataULs::instanceUID(), 9), Kavrel::Exceptions::OperationNotAllowed);
     EXPECT_THROW(setUInt32(*bare, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 5), Kavrel::Exceptions::OperationNotAllowed);
+    // Emptying the element: the value stays, and so must its entry.
+    EXPECT_THROW(simple(*numbered, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID()).set(std::unique_ptr<Kavrel::Types::SimpleDataType>(), true),
+                 Kavrel::Exceptions::OperationNotAllowed);
     armed = false;
 
     Md::PartitionMetadata const& m = *metadata;
@@ -77,4 +80,38 @@ TEST(RefusedChange, TheIndexKeepsTheValueThatStaysAndNothingOfTheOneRefused)
     EXPECT_TRUE(metadata->removeMetadataSet(kept));
     EXPECT_TRUE(m.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(1)).empty());
     EXPECT_EQ(Sets{bare}, m.find(Md::MetadataULs::instanceUID(), *bare->instanceUID()));
+}
+
+// A set that goes takes its values with it whatever a listener says of them:
+// a refusal cannot keep a value whose element is being destroyed, so the
+// index must hear of it all the same.
+TEST(RefusedChange, ValuesOfASetThatGoesLeaveTheIndexDespiteARefusal)
+{
+    Log log;
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    SharedPtr<RecordingListener> refuser(new RecordingListener("refuser", log));
+    metadata->addMetadataListener(refuser, false);
+
+    Md::MetadataSet* track = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    setUInt32(*track, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 3);
+    Kavrel::Types::UUID const gone = *track->instanceUID();
+    Md::MetadataSet* other = metadata->createMetadataSet(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack());
+    setUInt32(*other, Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), 3);
+    refuser->hook_ = [] { throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__); };
+
+    // The removal itself is refused at the first event; then only the values.
+    EXPECT_THROW(metadata->removeMetadataSet(gone), Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_EQ(2u, metadata->size());
+    bool first = true;
+    refuser->hook_ = [&] {
+        if (!first)
+            throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+        first = false;
+    };
+    EXPECT_TRUE(metadata->removeMetadataSet(gone));
+    refuser->hook_ = nullptr;
+
+    Md::PartitionMetadata const& m = *metadata;
+    EXPECT_TRUE(m.find(Md::MetadataULs::instanceUID(), gone).empty());
+    EXPECT_EQ(Sets{other}, m.find(Kavrel::Metadata::Structural::StructuralMetadataULs::trackID(), UInt32(3)));
 }

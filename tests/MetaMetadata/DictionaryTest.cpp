@@ -94,6 +94,17 @@ TEST(Dictionary, StaticTagsMapBothWaysAndReplaceSilently)
               keysOf(dictionary.localTag2ULBegin(), dictionary.localTag2ULEnd()));
     EXPECT_TRUE(*dictionary.find(a) == tag(0x01, 0x02));
     EXPECT_EQ(nullptr, dictionary.find(tag(0x3c, 0x0b)));
+
+    // A copy finds the tags by itself, also once the one it was made from is
+    // gone, and what it is told later stays its own.
+    std::unique_ptr<Dictionary> original(new Dictionary(dictionary));
+    Dictionary copy(*original);
+    original.reset();
+    ASSERT_NE(nullptr, copy.find(tag(0x80, 0x00)));
+    EXPECT_TRUE(*copy.find(tag(0x80, 0x00)) == b);
+    copy.add(tag(0x80, 0x00), a);
+    EXPECT_TRUE(*copy.find(tag(0x80, 0x00)) == a);
+    EXPECT_TRUE(*dictionary.find(tag(0x80, 0x00)) == b);
 }
 
 TEST(Dictionary, AReplacedElementStaysValidForItsAttributes)

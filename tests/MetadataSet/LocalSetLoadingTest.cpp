@@ -60,6 +60,38 @@ TEST(LocalSetLoading, ASetLoadsAndIsWrittenBackInLabelOrderWithItsBERWidth)
     EXPECT_EQ(expected.size(), set->serializedSize(true));
 }
 
+// A loaded set holds one element per property of its class, whether the
+// file had an item for it or not, each once, in label order.
+TEST(LocalSetLoading, EveryPropertyOfTheClassHasOneElementWhateverTheItemsRead)
+{
+    std::unique_ptr<Md::PartitionDictionary> dictionary = partition();
+    MM::MetaMetadataSet const& sequence = *dictionary->dictionary()->find(sequenceKey);
+    std::vector<Types::UniversalLabel> labels;
+    for (auto it = sequence.metaAttributesBegin(); it != sequence.metaAttributesEnd(); ++it)
+        labels.push_back(it->first);
+    ASSERT_GT(labels.size(), 3u);
+    for (Bytes const& value : {Bytes(), instanceItem, sequenceValue})
+    {
+        std::unique_ptr<Md::MetadataSet> set = loaded(sequenceKey, value, *dictionary, true, 4);
+        EXPECT_EQ(labels.size(), set->size());
+        // An element asked for by label before the walk is the one the walk gives.
+        Md::Element const* duration = set->find(Kavrel::Metadata::Structural::StructuralMetadataULs::duration());
+        std::vector<Types::UniversalLabel> walked;
+        for (Md::MetadataSet::ConstElementIterator it = set->begin(); it != set->end(); ++it)
+        {
+            walked.push_back(it->first);
+            EXPECT_EQ(set.get(), &it->second->metadataSet());
+            if (it->first == Kavrel::Metadata::Structural::StructuralMetadataULs::duration())
+            {
+                EXPECT_EQ(duration, it->second);
+            }
+        }
+        EXPECT_EQ(labels, walked);
+        EXPECT_EQ(labels.size(), set->size());
+        EXPECT_EQ(set->serializedSize(true), written(*set, *dictionary, true).size());
+    }
+}
+
 TEST(LocalSetLoading, TheBERWidthReadIsTheOneWritten)
 {
     std::unique_ptr<Md::PartitionDictionary> dictionary = partition();

@@ -188,6 +188,43 @@ TEST(BasePartitionWriter, TheFooterPackIsPaddedToTheLargerOfTheTwoKAGs)
     }
 }
 
+// The footer metadata starts where the footer KAG put it; the fill that
+// takes it to the writer's grid is inside HeaderByteCount, so that the
+// partition ends where the pack says.
+TEST(BasePartitionWriter, FooterMetadataEndsWhereItsHeaderByteCountSaysWhateverTheFooterKAG)
+{
+    Header h;
+    Bytes const metadata = serialized(*h.metadata);
+    ASSERT_EQ(910u, metadata.size());
+    struct Case
+    {
+        unsigned endOfFooter;
+        unsigned long long metadataStart, metadataEnd;
+    };
+    // 124 pack bytes, then fill to the larger KAG; the metadata ends on the
+    // first point of the 512 grid at least 20 bytes past its 910 bytes:
+    // 1000 + 910 = 1910 -> 2048, 4096 + 910 = 5006 -> 5120, 512 + 910 =
+    // 1422 -> 1536.
+    unsigned long long const m = metadata.size();
+    for (Case c : {Case{1000, 1000, 2048}, Case{4096, 4096, 5120}, Case{256, 512, 1536}})
+    {
+        BasePartitionWriter w((K::OPBuilders::WrappingContext()));
+        w.kagSize(512);
+        w.endOfFooterKAGSize(c.endOfFooter);
+        K::DataIO::Chain extra, out;
+        auto result =
+            w.writeFooter(h.metadata.get(), PP::PARTITION_CLOSED_COMPLETE, 8192, 1024, true, false, out, extra);
+        Bytes const bytes = bytesOf(out);
+        EXPECT_EQ(c.metadataStart, result.second) << c.endOfFooter;
+        EXPECT_EQ(c.metadataEnd - c.metadataStart, result.first->headerByteCount()) << c.endOfFooter;
+        ASSERT_EQ(c.metadataEnd, bytes.size()) << c.endOfFooter;
+        EXPECT_EQ(toHex(metadata), toHex(Bytes(bytes.begin() + c.metadataStart, bytes.begin() + c.metadataStart + m)));
+        EXPECT_EQ(toHex(fillBytes(c.metadataEnd - c.metadataStart - m)),
+                  toHex(Bytes(bytes.begin() + c.metadataStart + m, bytes.end())))
+            << c.endOfFooter;
+    }
+}
+
 TEST(BasePartitionWriter, AllThreeFormsNeedTheMetadataForTheirLabels)
 {
     BasePartitionWriter w((K::OPBuilders::WrappingContext()));

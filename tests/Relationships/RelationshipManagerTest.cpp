@@ -17,6 +17,7 @@
 #include <Kavrel/Exceptions/OperationNotAllowed.h>
 #include <Kavrel/MetaMetadata/MetaElement.h>
 #include <Kavrel/Metadata/MetadataULs.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataListener.h>
 #include <Kavrel/Types/Array.h>
 #include <Kavrel/Types/Batch.h>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -682,3 +684,78 @@ TEST(RelationshipManager, ValuesOfTheWrongKindAreInternalFaults)
 }
 
 } // namespace
+
+namespace
+{
+
+/// Refuses every element change while armed.
+class ChangeRefuser : public Kavrel::Metadata::Listeners::NullMetadataListener
+{
+public:
+    void updatedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::SimpleDataType const&, T::SimpleDataType const&) override
+    {
+        refuse();
+    }
+    void updatedElementCollection(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                                  T::Collection const&, unsigned int, T::BaseType const*) override
+    {
+        refuse();
+    }
+    void removedElement(Md::MetadataSet&, Kavrel::MetaMetadata::MetaElement const*, Md::Element&,
+                        T::BaseType const&) override
+    {
+        refuse();
+    }
+    bool armed_ = false;
+
+private:
+    void refuse()
+    {
+        if (armed_)
+            throw Kavrel::Exceptions::OperationNotAllowed("refused", __FILE__, __LINE__);
+    }
+};
+
+} // namespace
+
+// Delivery among plain listeners goes by address: whatever the refuser's,
+// a change it refuses is one the graph never made.
+TEST(RelationshipManager, AChangeAnotherListenerRefusesLeavesTheGraphAsItWas)
+{
+    Model model;
+    Md::MetadataSet* other = create(*model.metadata, Kavrel::Metadata::Structural::StructuralMetadataKeys::contentStorage());
+    // Told after the manager, were it by address alone.
+    std::vector<SharedPtr<ChangeRefuser>> tried;
+    SharedPtr<ChangeRefuser> refuser;
+    while (refuser.get() == nullptr)
+    {
+        tried.push_back(SharedPtr<ChangeRefuser>(new ChangeRefuser()));
+        if (tried.back().get() > static_cast<void*>(model.manager.get()))
+            refuser = tried.back();
+    }
+    model.metadata->addMetadataListener(refuser, false);
+    refuser->armed_ = true;
+
+    struct Change
+    {
+        char const* what;
+        std::function<void()> make;
+    };
+    Change const changes[] = {
+        {"re-pointing", [&] { reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::contentStorage()).set(other); }},
+        {"clearing",
+         [&] { reference(*model.preface, Kavrel::Metadata::Structural::StructuralMetadataULs::primaryPackage()).set(static_cast<Md::MetadataSet const*>(nullptr)); }},
+        {"removing an item", [&] { references(*model.contentStorage, Kavrel::Metadata::Structural::StructuralMetadataULs::packages()).remove(0); }},
+    };
+    for (Change const& change : changes)
+    {
+        EXPECT_THROW(change.make(), Kavrel::Exceptions::OperationNotAllowed) << change.what;
+        expectGraphMatchesSets(*model.metadata, *model.manager);
+    }
+    refuser->armed_ = false;
+    EXPECT_THROW(model.metadata->removeMetadataSet(uuidOf(model.contentStorage)),
+                 Kavrel::Exceptions::OperationNotAllowed);
+    EXPECT_THROW(model.metadata->removeMetadataSet(uuidOf(model.materialPackage)),
+                 Kavrel::Exceptions::OperationNotAllowed);
+}

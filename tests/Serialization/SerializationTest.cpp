@@ -11,6 +11,10 @@
 #include <Kavrel/Metadata/GenericMetadataSet.h>
 #include <Kavrel/Metadata/Listeners/MetadataCustomSerializationListener.h>
 #include <Kavrel/Metadata/MetadataKeys.h>
+#include <Kavrel/DataIO/Memory/MemoryDataSink.h>
+#include <Kavrel/Types/UTF16String.h>
+#include <Kavrel/Metadata/CollectionReferenceElement.h>
+#include <Kavrel/Metadata/Listeners/NullMetadataListener.h>
 #include <Kavrel/Metadata/PartitionMetadataUtils.h>
 #include <Kavrel/Metadata/SimpleElement.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
@@ -30,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -182,6 +187,26 @@ TEST(Serialization, SizesFollowChangesMadeBetweenTwoCalls)
     EXPECT_EQ(withoutDark, model.metadata->serializedSize(false, true));
     EXPECT_EQ(model.metadata->serializedSize(true, false),
               serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, false).size());
+    EXPECT_EQ(model.metadata->serializedSize(true, true),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
+}
+
+// Changes that no element event reports: the width of a set's BER length
+// and an invalid element taken out.
+TEST(Serialization, SizesFollowTheBERWidthAndARemovedInvalidElement)
+{
+    Model model;
+    treeWithDarkSets(model);
+    Md::MetadataSet* group = model.set(50);
+    ASSERT_NE(nullptr, group);
+    ASSERT_EQ(2u, group->invalidSize()); // its InstanceUID and ff.01
+    unsigned long long const before = model.metadata->serializedSize(true, true);
+
+    // The ff.01 item: a 2-byte tag, a 2-byte length and 2 bytes.
+    group->removedInvalidElement(*(group->invalidBegin() + 1));
+    EXPECT_EQ(before - 6, model.metadata->serializedSize(true, true));
+    model.set(4)->berLength(8); // 4 bytes more
+    EXPECT_EQ(before - 6 + 4, model.metadata->serializedSize(true, true));
     EXPECT_EQ(model.metadata->serializedSize(true, true),
               serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
 }
@@ -806,4 +831,87 @@ TEST(TimecodeTracks, ATrackIsATimecodeTrackByItsSequencesDataDefinition)
         EXPECT_EQ(DD::isTimeCodeTrack(dynamic_cast<DD::Track const*>(model.set(n))),
                   DD::isTimeCodeTrackSet(*model.set(n)))
             << int(n);
+}
+
+namespace
+{
+
+/// Asks every set it hears of for its size while the change is being told,
+/// before the element has made it.
+class SizeAsker : public Kavrel::Metadata::Listeners::NullMetadataListener
+{
+public:
+    void addedElement(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                      K::Types::BaseType const&) override
+    {
+        ask(set);
+    }
+    void updatedElement(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                        K::Types::SimpleDataType const&, K::Types::SimpleDataType const&) override
+    {
+        ask(set);
+    }
+    void updatedElementCollection(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                                  K::Types::Collection const&, unsigned int, K::Types::BaseType const*) override
+    {
+        ask(set);
+    }
+    void removedElement(Md::MetadataSet& set, K::MetaMetadata::MetaElement const*, Md::Element&,
+                        K::Types::BaseType const&) override
+    {
+        ask(set);
+    }
+
+private:
+    static void ask(Md::MetadataSet& set)
+    {
+        set.serializedSize(true);
+        set.serializedSize(false);
+    }
+};
+
+} // namespace
+
+// A set's size asked before a change, and during it by a listener, is the
+// size of what it then writes.
+TEST(Serialization, ASetsSizeFollowsEveryChangeOfItsElements)
+{
+    Model model;
+    tree(model);
+    model.metadata->addMetadataListener(SharedPtr<Md::PartitionMetadataListener>(new SizeAsker()), false);
+    Md::MetadataSet& track = *model.set(4);
+    Md::MetadataSet& storage = *model.set(2);
+    auto setValue = [](Md::MetadataSet& set, P property, K::Types::SimpleDataType* value) {
+        dynamic_cast<Md::SimpleElement&>(*set.find(property))
+            .set(std::unique_ptr<K::Types::SimpleDataType>(value), value == nullptr);
+    };
+    auto packages = [&storage]() -> Md::CollectionReferenceElement& {
+        return dynamic_cast<Md::CollectionReferenceElement&>(*storage.find(K::Metadata::Structural::StructuralMetadataULs::packages()));
+    };
+    struct Change
+    {
+        char const* what;
+        Md::MetadataSet& set;
+        std::function<void()> make;
+    };
+    Change const changes[] = {
+        {"a value where there was none", track, [&] { setValue(track, K::Metadata::Structural::StructuralMetadataULs::trackNumber(), new K::Types::UInt32(7)); }},
+        {"a longer value", track, [&] { setValue(track, K::Metadata::Structural::StructuralMetadataULs::trackName(), new K::Types::UTF16String(L"a name")); }},
+        {"a value emptied", track, [&] { setValue(track, K::Metadata::Structural::StructuralMetadataULs::trackNumber(), nullptr); }},
+        {"an item appended", storage, [&] { packages().append(model.set(5)); }},
+        {"an item removed", storage, [&] { packages().remove(0); }},
+    };
+    for (Change const& change : changes)
+    {
+        change.set.serializedSize(true);
+        change.make();
+        for (bool const dark : {false, true})
+        {
+            K::DataIO::Memory::MemoryDataSink sink;
+            change.set.serialize(sink, model.metadata->partitionDictionary(), dark);
+            EXPECT_EQ(sink.serializedSize(), change.set.serializedSize(dark)) << change.what;
+        }
+    }
+    EXPECT_EQ(model.metadata->serializedSize(true, true),
+              serialized(*model.metadata, true, PM::SERIALIZATIONORDER_KEY, true).size());
 }

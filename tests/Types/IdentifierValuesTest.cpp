@@ -140,6 +140,10 @@ TEST(IdentifierValues, OrderIsBytewiseUnsigned)
     EXPECT_TRUE(ul("06 0e 2b 34 01 ff ff ff ff ff ff ff ff ff ff ff") < ul("06 0e 2b 34 02 00 00 00 00 00 00 00 00 00 00 00"));
     EXPECT_TRUE(ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f 7f") < ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f 80"));
     EXPECT_FALSE(ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f 80") < ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f 80"));
+    // Decided in the second half, by its first byte against a larger last one.
+    EXPECT_TRUE(ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f ff") < ul("06 0e 2b 34 02 53 01 01 0e 00 00 00 00 00 00 00"));
+    EXPECT_FALSE(ul("06 0e 2b 34 02 53 01 01 0e 00 00 00 00 00 00 00") < ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f ff"));
+    EXPECT_FALSE(ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f ff") == ul("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 2f fe"));
     EXPECT_TRUE(Types::UUID(hex("01ffffffffffffffffffffffffffffff").data()) < Types::UUID(hex("02000000000000000000000000000000").data()));
     EXPECT_TRUE(Types::AUID(hex("7fffffffffffffffffffffffffffffff").data()) < Types::AUID(hex("80000000000000000000000000000000").data()));
     Bytes low(64, 0), high(64, 0);
@@ -149,6 +153,8 @@ TEST(IdentifierValues, OrderIsBytewiseUnsigned)
     EXPECT_TRUE(Types::UMID32(low.data()) == Types::UMID32(high.data())); // only the first 32 bytes
     EXPECT_TRUE(Types::LocalTag(hex("3c0a").data()) < Types::LocalTag(hex("3c0b").data()));
     EXPECT_TRUE(Types::LocalTag(hex("3c0b").data()) < Types::LocalTag(hex("8000").data()));
+    EXPECT_TRUE(Types::LocalTag(hex("01ff").data()) < Types::LocalTag(hex("0200").data()));
+    EXPECT_FALSE(Types::LocalTag(hex("0200").data()) < Types::LocalTag(hex("01ff").data()));
     EXPECT_TRUE(Types::LocalTag(hex("3c0b").data()) != Types::LocalTag(hex("3c0a").data()));
 }
 

@@ -242,6 +242,7 @@ public:
     class Impl;
 
 private:
+    friend class MetadataSetInternals;
     Templates::Pimpl<Impl> impl_;
 };
 

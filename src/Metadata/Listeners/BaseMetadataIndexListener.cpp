@@ -12,6 +12,7 @@
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Kavrel
 {
@@ -66,7 +67,33 @@ struct MetadataElementIndex
 {
     typedef std::unordered_multimap<Types::SimpleDataType const*, MetadataElementMap::iterator> ByValue;
 
+    /// Entries wait in arrival order until the index is first asked or
+    /// changed otherwise: loading a partition tells of every InstanceUID,
+    /// and one who never resolves a reference need not have them ordered.
     void insert(Types::UniversalLabel const* label, Types::SimpleDataType const& value, MetadataSet* set)
+    {
+        pending_.push_back(Pending{label, &value, set});
+    }
+
+    /// Files the waiting entries, in their order, behind those filed.
+    void flush() const
+    {
+        std::size_t done = 0;
+        try
+        {
+            for (; done < pending_.size(); ++done)
+                const_cast<MetadataElementIndex*>(this)->file(pending_[done].label, *pending_[done].value,
+                                                                pending_[done].set);
+        }
+        catch (...)
+        {
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+            throw;
+        }
+        pending_.clear();
+    }
+
+    void file(Types::UniversalLabel const* label, Types::SimpleDataType const& value, MetadataSet* set)
     {
         MetadataElementMap::iterator entry = entries_.emplace(MetadataElementKey(label, &value), set);
         try
@@ -96,6 +123,7 @@ struct MetadataElementIndex
 
     void remove(Types::UniversalLabel const* label, Types::SimpleDataType const& value, MetadataSet* set)
     {
+        flush();
         // The entry made for this very value object, found without a walk;
         // else, for a value reported through another object of the same
         // bytes, the first of the set's entries of an equal key.
@@ -124,12 +152,22 @@ struct MetadataElementIndex
 
     void clear()
     {
+        pending_.clear();
         byValue_.clear();
         entries_.clear();
     }
 
+    struct Pending
+    {
+        Types::UniversalLabel const* label;
+        Types::SimpleDataType const* value;
+        MetadataSet* set;
+    };
+
+    /// Read only after flush().
     MetadataElementMap entries_;
     ByValue byValue_;
+    mutable std::vector<Pending> pending_;
 };
 
 /// What both index visitors hold: the label, the index and the set whose
@@ -232,6 +270,7 @@ std::vector<MetadataSet*> BaseMetadataIndexListener::find(Types::UniversalLabel 
                                                           Types::SimpleDataType const& value) const
 {
     std::vector<MetadataSet*> found;
+    impl_->index_.flush();
     auto range = impl_->index_.entries_.equal_range(MetadataElementKey(&label, &value));
     for (auto it = range.first; it != range.second; ++it)
         found.push_back(it->second);
@@ -245,6 +284,7 @@ void BaseMetadataIndexListener::clear()
 
 void BaseMetadataIndexListener::forgetMetadataSet(MetadataSet const* set)
 {
+    impl_->index_.flush();
     MetadataElementMap& entries = impl_->index_.entries_;
     for (MetadataElementMap::iterator it = entries.begin(); it != entries.end();)
     {

@@ -2,7 +2,10 @@
 #include <Kavrel/Metadata/MetadataULs.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
+#include <array>
+#include <cstring>
 #include <set>
+#include <vector>
 
 namespace Kavrel
 {
@@ -25,9 +28,18 @@ public:
         targets_.insert(MetadataULs::linkedPackageUID());
         targets_.insert(MetadataULs::trackID());
         targets_.insert(MetadataULs::packageUID());
+        for (Types::UniversalLabel const& target : targets_)
+        {
+            std::array<unsigned char, 16> bytes;
+            std::memcpy(bytes.data(), target.rawBuffer(), 16);
+            bytes_.push_back(bytes);
+        }
     }
 
     std::set<Types::UniversalLabel> targets_;
+    /// The same labels as bytes: asked for every value that loads, five
+    /// comparisons of 16 bytes beat a walk of the set.
+    std::vector<std::array<unsigned char, 16>> bytes_;
 };
 
 DefaultMetadataIndexListener::DefaultMetadataIndexListener() : impl_(new Impl) {}
@@ -36,7 +48,11 @@ DefaultMetadataIndexListener::~DefaultMetadataIndexListener() = default;
 
 bool DefaultMetadataIndexListener::isTarget(Types::UniversalLabel const& label) const
 {
-    return impl_->targets_.count(label) != 0;
+    unsigned char const* const bytes = label.rawBuffer();
+    for (std::array<unsigned char, 16> const& target : impl_->bytes_)
+        if (std::memcmp(target.data(), bytes, 16) == 0)
+            return true;
+    return false;
 }
 
 } // namespace Listeners

@@ -19,6 +19,8 @@ namespace Kavrel
 namespace MetaMetadata
 {
 class MetaAttribute;
+class MetaReferenceHolder;
+class MetaValueHolder;
 }
 namespace Metadata
 {
@@ -61,9 +63,34 @@ MetaMetadata::MetaCollectionElement const* metaCollectionOf(MetaMetadata::MetaEl
 /// The owner of the set, or null.
 MetadataSetOwner* ownerOf(MetadataSet& set);
 
+/// metaElement (not null) as its value-holder or reference-holder part, or
+/// null when it has none: what dynamic_cast gives, without its search of the
+/// class tree for the library's own meta-element classes, which every
+/// element made asks for.
+MetaMetadata::MetaValueHolder const* valueHolderOf(MetaMetadata::MetaElement const* metaElement);
+MetaMetadata::MetaReferenceHolder const* referenceHolderOf(MetaMetadata::MetaElement const* metaElement);
+
 /// Hands the fault of an owner that refused a destruction to the log: a
 /// destructor cannot pass it on. Call only from a catch block.
 void reportDestructionFault() noexcept;
+
+/// Held by an element while it tells its owner that its value goes with it:
+/// no listener can keep that value, so every listener is told whatever one
+/// of them says (ElementGoing::is). Changes that listeners make meanwhile to
+/// other elements are not concerned.
+class ElementGoing
+{
+public:
+    explicit ElementGoing(Element const& element) noexcept;
+    ~ElementGoing();
+    ElementGoing(ElementGoing const&) = delete;
+    ElementGoing& operator=(ElementGoing const&) = delete;
+    /// True while element tells of its own destruction.
+    static bool is(Element const& element) noexcept;
+
+private:
+    Element const* previous_;
+};
 
 /// 8 plus count times item size, in 64 bits; 0 for no collection.
 unsigned long long collectionLength(Types::Collection const* collection);

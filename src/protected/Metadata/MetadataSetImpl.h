@@ -29,6 +29,7 @@ namespace Metadata
 {
 
 class CollectionReferenceElement;
+class PartitionMetadata;
 
 class MetadataSet::Impl
 {
@@ -42,6 +43,15 @@ public:
 
     /// Deletes the valid elements in label order, then the invalid ones.
     void deleteElements();
+
+    /// The valid element of label, made (empty) on the first ask when the
+    /// class has the label; elements_.end() when it has not. A set made
+    /// with its class holds the elements asked for so far: loading makes
+    /// those of the items it reads, and the others wait until someone asks.
+    ElementMap::iterator slotOf(Types::UniversalLabel const& label);
+    /// Every valid element, one per attribute of the class, those not asked
+    /// for before made empty now.
+    ElementMap& allElements();
 
     /// True when element's attribute is a MetaAttribute or a
     /// MisplacedAttribute of the InstanceUID property.
@@ -57,8 +67,13 @@ public:
     ItemWidths itemWidths() const;
     /// The value length: every non-empty element as one item (the invalid
     /// ones only when withInvalid). Refuses keys whose tag width would not
-    /// match the 2-byte tags the items carry.
+    /// match the 2-byte tags the items carry. Kept between calls for a set
+    /// of a partition metadata, which tells the set of every change
+    /// (forgetLength): a writer asks for it before it writes, and the walk
+    /// over every element would otherwise be made twice.
     unsigned long long valueLength(bool withInvalid) const;
+    unsigned long long countValueLength(bool withInvalid) const;
+    void forgetLength() { lengthKnown_[0] = lengthKnown_[1] = false; }
 
     /// MetadataSet::load, once the key's widths are known to be readable:
     /// reads the whole value, checks that its items can be told apart, then
@@ -92,10 +107,24 @@ public:
     MetadataSet* self_;
     KLV::Key key_;
     unsigned char berLength_ = 4;
+    /// The valid elements made so far: every one once complete_.
     ElementMap elements_;
+    bool complete_ = true;
     InvalidElementList invalidElements_;
     MetaMetadata::MetaMetadataSet const* metaMetadataSet_;
     MetadataSetOwner* owner_;
+    /// The owner when it is a partition metadata, which tells of every
+    /// change of an element's value; null when lengths are not kept.
+    PartitionMetadata const* lengthKeeper_ = nullptr;
+    mutable bool lengthKnown_[2] = {false, false};
+    mutable unsigned long long length_[2] = {0, 0};
+};
+
+/// The state behind a set, for the library's own code that keeps it current.
+class MetadataSetInternals
+{
+public:
+    static MetadataSet::Impl& of(MetadataSet& set) { return *set.impl_; }
 };
 
 } // namespace Metadata

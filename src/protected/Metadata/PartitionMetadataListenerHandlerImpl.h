@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Kavrel
@@ -19,6 +20,8 @@ namespace Metadata
 struct ListenerRegistration
 {
     Templates::SharedPtr<PartitionMetadataListener> listener_;
+    /// Where the listener is told among the others (see listenerRank).
+    int rank_ = 0;
     bool registered_ = true;
 };
 
@@ -30,11 +33,23 @@ public:
     /// so that a delivery walks a list that nothing alters under it.
     typedef std::vector<std::shared_ptr<ListenerRegistration>> List;
 
-    struct ByAddress
+    /// A listener that keeps what it learns as the metadata's own derived
+    /// state (a relationship graph, the index) is told a change after every
+    /// other listener, each kind in a band of its own: a change another
+    /// listener refuses, and that the element therefore does not make, never
+    /// reaches it. The index comes last, so that a graph's refusal leaves it
+    /// alone too.
+    static int listenerRank(PartitionMetadataListener const* listener);
+
+    /// Rank, then address.
+    struct ByPlace
     {
-        bool operator()(std::shared_ptr<ListenerRegistration> const& registration, PartitionMetadataListener* object) const
+        bool operator()(std::shared_ptr<ListenerRegistration> const& registration,
+                        std::pair<int, PartitionMetadataListener*> const& place) const
         {
-            return std::less<PartitionMetadataListener*>()(registration->listener_.get(), object);
+            if (registration->rank_ != place.first)
+                return registration->rank_ < place.first;
+            return std::less<PartitionMetadataListener*>()(registration->listener_.get(), place.second);
         }
     };
 
@@ -42,6 +57,10 @@ public:
 
     template <class Event>
     void deliver(Event const& event);
+    /// deliver, going on past a listener that throws; the first exception
+    /// passes once every listener has been told.
+    template <class Event>
+    void deliverToAll(Event const& event);
 
     std::shared_ptr<List const> listeners_;
     PartitionMetadata* metadata_;

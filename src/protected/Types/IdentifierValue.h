@@ -18,6 +18,7 @@
 #include "Types/ValueDefinitions.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,6 +29,29 @@ namespace Types
 {
 namespace Detail
 {
+
+/// Identifier bytes in unsigned byte order. Labels, keys and tags are
+/// compared in every map lookup of header metadata: 16 bytes as two
+/// big-endian words and 2 as one, without a call.
+template <int N>
+inline int compareIdentifierBytes(unsigned char const* a, unsigned char const* b)
+{
+    if (N == 16)
+    {
+        for (int half = 0; half < 16; half += 8)
+        {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + half, 8);
+            std::memcpy(&y, b + half, 8);
+            if (x != y)
+                return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+        }
+        return 0;
+    }
+    if (N == 2)
+        return (a[0] << 8 | a[1]) - (b[0] << 8 | b[1]);
+    return std::memcmp(a, b, N);
+}
 
 /// The storage and text-form hooks of an identifier of N bytes with the given
 /// syntax; every identifier class's Impl is one of these.
@@ -130,7 +154,7 @@ public:
                                                                                                             \
     bool operator==(Class const& a, Class const& b)                                                         \
     {                                                                                                       \
-        return std::memcmp(a.rawBuffer(), b.rawBuffer(), N) == 0;                                           \
+        return Detail::compareIdentifierBytes<N>(a.rawBuffer(), b.rawBuffer()) == 0;                        \
     }                                                                                                       \
                                                                                                             \
     bool operator!=(Class const& a, Class const& b)                                                         \
@@ -140,7 +164,7 @@ public:
                                                                                                             \
     bool operator<(Class const& a, Class const& b)                                                          \
     {                                                                                                       \
-        return std::memcmp(a.rawBuffer(), b.rawBuffer(), N) < 0;                                            \
+        return Detail::compareIdentifierBytes<N>(a.rawBuffer(), b.rawBuffer()) < 0;                         \
     }
 
 #endif
