@@ -40,8 +40,9 @@ private:
 };
 
 /// Hands the what() text of a fault that cannot be thrown (one found in a
-/// destructor) to the framework log as a line of logger "kavrel" at level 20.
-/// Never throws.
+/// destructor) to the framework log as a line of logger "kavrel" at the
+/// error level (Platform::LOG_LEVEL_ERROR, 40), which the default log sink
+/// writes to stderr. Never throws.
 KAVREL_API void reportUnthrown(BaseException const& fault) noexcept;
 
 } // namespace Exceptions
