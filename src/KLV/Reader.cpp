@@ -5,6 +5,7 @@
 #include <Kavrel/Templates/SharedPtr.h>
 
 #include "DataIO/StreamingWait.h"
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 
 #include <atomic>
@@ -167,7 +168,8 @@ public:
             KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data");
         state.storeKey(bytes, source_.absoluteOffset() - (got - (KEY_SIZE - WINDOW_SIZE)));
         if (got < wanted)
-            KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data");
+            Exceptions::inPacket(state.currentKeyEndOffset_ - KEY_SIZE, state.currentKey_->rawBuffer(),
+                                 [] { KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data"); });
         if (berByte != nullptr)
             *berByte = bytes[KEY_SIZE];
     }
@@ -176,6 +178,13 @@ public:
     std::unique_ptr<Packet> createKLV(ThreadData& state, int berByte)
     {
         KAVREL_ASSERT(state.hasKey_, "threadData -> currentKey_.get () != 0");
+        return Exceptions::inPacket(state.currentKeyEndOffset_ - KEY_SIZE, state.currentKey_->rawBuffer(),
+                                    [&] { return readLength(state, berByte); });
+    }
+
+    // createKLV once the key is there: the length and the packet.
+    std::unique_ptr<Packet> readLength(ThreadData& state, int berByte)
+    {
         unsigned char ber[MAXIMUM_BER_LENGTH];
         if (berByte >= 0)
             ber[0] = static_cast<unsigned char>(berByte);

@@ -5,10 +5,12 @@
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/Seeker.h>
 
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 #include "MXFIO/ElementTime.h"
 
 #include <climits>
+#include <cstring>
 
 namespace Kavrel
 {
@@ -185,13 +187,18 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
     }
     if (!klv_)
         return;
-    createRestrictedKLV(editUnit);
-    if (!editUnit.packet)
-        return;
-    lastTrackPosition_ = trackPosition_;
-    finalizeEditUnit(editUnit);
-    outputPosition_ += 1;
-    contentPackagePosition_ = trackPosition_ = cutNext_;
+    // Every cut is a part of the clip's packet: a failure names the clip.
+    unsigned char key[16];
+    std::memcpy(key, klv_->key.rawBuffer(), sizeof key);
+    Exceptions::inPacket(klv_->keyAbsoluteOffset, key, [&] {
+        createRestrictedKLV(editUnit);
+        if (!editUnit.packet)
+            return;
+        lastTrackPosition_ = trackPosition_;
+        finalizeEditUnit(editUnit);
+        outputPosition_ += 1;
+        contentPackagePosition_ = trackPosition_ = cutNext_;
+    });
 }
 
 void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUnit)

@@ -27,6 +27,7 @@
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 #include "Metadata/PartitionMetadataInternals.h"
 #include "Metadata/PartitionMetadataSerialization.h"
@@ -333,42 +334,46 @@ PartitionMetadata::~PartitionMetadata()
 
 MetadataSet* PartitionMetadata::load(KLV::Packet& packet)
 {
-    KLV::Key key(packet.key());
-    impl_->listenerHandler_->metadataSetKey(key);
-    packet.key(key);
+    // Named by the key as read, before a listener may change it: the one a
+    // person finds at that offset.
+    return Exceptions::inPacket(packet, [&]() -> MetadataSet* {
+        KLV::Key key(packet.key());
+        impl_->listenerHandler_->metadataSetKey(key);
+        packet.key(key);
 
-    MetaMetadata::MetaMetadataSet const* setClass = impl_->partitionDictionary_->dictionary()->find(key);
-    std::unique_ptr<MetadataSet> set;
-    if (setClass != nullptr)
-    {
-        set.reset(MetadataSetFactory::instance()->create(key, setClass, this));
-        try
+        MetaMetadata::MetaMetadataSet const* setClass = impl_->partitionDictionary_->dictionary()->find(key);
+        std::unique_ptr<MetadataSet> set;
+        if (setClass != nullptr)
         {
-            set->load(packet, *impl_->partitionDictionary_, true);
+            set.reset(MetadataSetFactory::instance()->create(key, setClass, this));
+            try
+            {
+                set->load(packet, *impl_->partitionDictionary_, true);
+            }
+            catch (...)
+            {
+                impl_->discard(std::move(set));
+                throw;
+            }
         }
-        catch (...)
+        else
         {
-            impl_->discard(std::move(set));
-            throw;
+            // Read as raw bytes first, so that a group whose items cannot be
+            // read is still kept whole.
+            std::unique_ptr<DarkMetadataSet> raw(new DarkMetadataSet(packet));
+            if (key.localTagFieldLength() == 2)
+                set = impl_->darkParsedGroup(*raw, this);
+            if (!set)
+            {
+                impl_->darkMetadataSets_.push_back(raw.get());
+                raw.release();
+                return nullptr;
+            }
         }
-    }
-    else
-    {
-        // Read as raw bytes first, so that a group whose items cannot be
-        // read is still kept whole.
-        std::unique_ptr<DarkMetadataSet> raw(new DarkMetadataSet(packet));
-        if (key.localTagFieldLength() == 2)
-            set = impl_->darkParsedGroup(*raw, this);
-        if (!set)
-        {
-            impl_->darkMetadataSets_.push_back(raw.get());
-            raw.release();
-            return nullptr;
-        }
-    }
-    MetadataSet* const loaded = set.get();
-    impl_->fileAndAnnounce(std::move(set));
-    return loaded;
+        MetadataSet* const loaded = set.get();
+        impl_->fileAndAnnounce(std::move(set));
+        return loaded;
+    });
 }
 
 MetadataSet* PartitionMetadata::createMetadataSet(KLV::Key const& requested)
