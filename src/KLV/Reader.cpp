@@ -5,7 +5,6 @@
 #include <Kavrel/Templates/SharedPtr.h>
 
 #include "DataIO/StreamingWait.h"
-#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 
 #include <atomic>
@@ -168,8 +167,11 @@ public:
             KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data");
         state.storeKey(bytes, source_.absoluteOffset() - (got - (KEY_SIZE - WINDOW_SIZE)));
         if (got < wanted)
-            Exceptions::inPacket(state.currentKeyEndOffset_ - KEY_SIZE, state.currentKey_->rawBuffer(),
-                                 [] { KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data"); });
+        {
+            Exceptions::NotEnoughData shortage("Not enough data", __FILE__, __LINE__);
+            namePacket(state, shortage);
+            throw shortage;
+        }
         if (berByte != nullptr)
             *berByte = bytes[KEY_SIZE];
     }
@@ -178,8 +180,25 @@ public:
     std::unique_ptr<Packet> createKLV(ThreadData& state, int berByte)
     {
         KAVREL_ASSERT(state.hasKey_, "threadData -> currentKey_.get () != 0");
-        return Exceptions::inPacket(state.currentKeyEndOffset_ - KEY_SIZE, state.currentKey_->rawBuffer(),
-                                    [&] { return readLength(state, berByte); });
+        try
+        {
+            return readLength(state, berByte);
+        }
+        catch (Exceptions::BaseException& e)
+        {
+            namePacket(state, e);
+            throw;
+        }
+    }
+
+    // A failure once the key is there names its packet. Kept out of line:
+    // the steady path of one packet after another does not carry it.
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline, cold))
+#endif
+    static void namePacket(ThreadData const& state, Exceptions::BaseException& e)
+    {
+        e.packet(state.currentKeyEndOffset_ - KEY_SIZE, state.currentKey_->rawBuffer());
     }
 
     // createKLV once the key is there: the length and the packet.

@@ -10,7 +10,6 @@
 #include "MXFIO/ElementTime.h"
 
 #include <climits>
-#include <cstring>
 
 namespace Kavrel
 {
@@ -188,9 +187,7 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
     if (!klv_)
         return;
     // Every cut is a part of the clip's packet: a failure names the clip.
-    unsigned char key[16];
-    std::memcpy(key, klv_->key.rawBuffer(), sizeof key);
-    Exceptions::inPacket(klv_->keyAbsoluteOffset, key, [&] {
+    Exceptions::inPacket(klv_->keyAbsoluteOffset, klv_->key, [&] {
         createRestrictedKLV(editUnit);
         if (!editUnit.packet)
             return;

@@ -33,6 +33,7 @@
 #include "Metadata/PartitionMetadataSerialization.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -336,7 +337,9 @@ MetadataSet* PartitionMetadata::load(KLV::Packet& packet)
 {
     // Named by the key as read, before a listener may change it: the one a
     // person finds at that offset.
-    return Exceptions::inPacket(packet, [&]() -> MetadataSet* {
+    unsigned char read[16];
+    std::memcpy(read, packet.key().rawBuffer(), sizeof read);
+    return Exceptions::inPacket(packet.keyAbsoluteOffset(), read, [&]() -> MetadataSet* {
         KLV::Key key(packet.key());
         impl_->listenerHandler_->metadataSetKey(key);
         packet.key(key);

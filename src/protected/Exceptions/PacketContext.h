@@ -8,7 +8,6 @@
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
 
-#include <cstring>
 
 namespace Kavrel
 {
@@ -33,14 +32,36 @@ auto inPacket(unsigned long long offset, unsigned char const* key, Action&& acti
     }
 }
 
-/// The same for packet, whose offset and key are taken before action runs,
-/// so that action may change or let go of the packet.
+/// The same with the key of a Key that outlives action; its bytes are only
+/// looked at when there is a failure to name, so that the readers' steady
+/// path pays nothing for it.
+template <class Action>
+auto inPacket(unsigned long long offset, KLV::Key const& key, Action&& action) -> decltype(action())
+{
+    try
+    {
+        return action();
+    }
+    catch (BaseException& e)
+    {
+        e.packet(offset, key.rawBuffer());
+        throw;
+    }
+}
+
+/// The same for a packet that outlives action.
 template <class Action>
 auto inPacket(KLV::Packet const& packet, Action&& action) -> decltype(action())
 {
-    unsigned char key[16];
-    std::memcpy(key, packet.key().rawBuffer(), sizeof key);
-    return inPacket(packet.keyAbsoluteOffset(), key, static_cast<Action&&>(action));
+    try
+    {
+        return action();
+    }
+    catch (BaseException& e)
+    {
+        e.packet(packet.keyAbsoluteOffset(), packet.key().rawBuffer());
+        throw;
+    }
 }
 
 } // namespace Exceptions
