@@ -1,5 +1,7 @@
 #include <Tovrin/Framework/Logger.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -21,8 +23,30 @@ std::mutex& sinkLock()
 }
 Sink& currentSink()
 {
-    static Sink* sink = new Sink;
+    static Sink* sink = new Sink(defaultSink());
     return *sink;
+}
+
+/// text as multibyte text of the current C locale; a character it cannot
+/// show becomes '?'.
+std::string narrow(std::wstring const& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::mbstate_t state = std::mbstate_t();
+    char bytes[MB_LEN_MAX];
+    for (wchar_t c : text)
+    {
+        std::size_t const used = std::wcrtomb(bytes, c, &state);
+        if (used == static_cast<std::size_t>(-1))
+        {
+            result.push_back('?');
+            state = std::mbstate_t();
+            continue;
+        }
+        result.append(bytes, used);
+    }
+    return result;
 }
 
 std::wstring widen(char const* text)
@@ -51,6 +75,18 @@ std::wstring widen(char const* text)
     return result;
 }
 } // namespace
+
+Sink defaultSink()
+{
+    return [](std::string const& name, LoggingLevel level, std::wstring const& text) {
+        if (level < LEVEL_ERROR)
+            return;
+        // One write per line, so that lines of several threads do not mix.
+        std::string const line = name + ": " + narrow(text) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    };
+}
 
 Sink setSink(Sink sink)
 {

@@ -3,8 +3,14 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Platform/Text.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <typeinfo>
+
+#if defined(__GNUC__) || defined(__clang__)
+#include <cxxabi.h>
+#endif
 #include <vector>
 
 namespace Kavrel
@@ -20,10 +26,54 @@ public:
     std::wstring filename;
     int line = 0;
     std::wstring whatText;
+    bool hasPacket = false;
+    bool hasKey = false;
+    unsigned long long packetOffset = 0;
+    unsigned char packetKey[16] = {};
 };
 
 namespace
 {
+
+/// The class of e as written in C++, where the compiler's run time can tell
+/// it; its type information's name otherwise.
+std::wstring className(BaseException const& e)
+{
+    char const* raw = typeid(e).name();
+#if defined(__GNUC__) || defined(__clang__)
+    int status = 0;
+    char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    if (status == 0 && readable != nullptr)
+    {
+        std::wstring const name = Platform::stringToWstring(readable);
+        std::free(readable);
+        return name;
+    }
+    std::free(readable);
+#endif
+    return Platform::stringToWstring(raw);
+}
+
+std::wstring packetText(BaseException::Impl const& impl)
+{
+    static wchar_t const digits[] = L"0123456789abcdef";
+    std::wstring text(L" (packet at offset ");
+    text += std::to_wstring(impl.packetOffset);
+    if (impl.hasKey)
+    {
+        text += L", key ";
+        for (int i = 0; i < 16; ++i)
+        {
+            if (i != 0)
+                text += L'.';
+            text += digits[impl.packetKey[i] >> 4];
+            text += digits[impl.packetKey[i] & 0xF];
+        }
+    }
+    text += L")";
+    return text;
+}
+
 BaseException::Impl* makeImpl(std::wstring message, char const* file, int line)
 {
     BaseException::Impl* impl = new BaseException::Impl;
@@ -69,13 +119,15 @@ wchar_t const* BaseException::what() const
         try
         {
             std::wstring text(L"Exception '");
-            text += Platform::stringToWstring(typeid(*this).name());
+            text += className(*this);
             text += L"' (";
             text += impl_->filename;
             text += L":";
             text += std::to_wstring(impl_->line);
             text += L"): ";
             text += impl_->message;
+            if (impl_->hasPacket)
+                text += packetText(*impl_);
             impl_->whatText.swap(text);
         }
         catch (...)
@@ -104,6 +156,35 @@ int BaseException::lineNumber() const
 void BaseException::lineNumber(int line)
 {
     impl_->line = line;
+}
+
+void BaseException::packet(unsigned long long offset, unsigned char const* key)
+{
+    Impl& d = *impl_;
+    if (d.hasPacket)
+        return;
+    d.hasPacket = true;
+    d.packetOffset = offset;
+    d.hasKey = key != nullptr;
+    if (key != nullptr)
+        std::memcpy(d.packetKey, key, 16);
+    // A text built before the packet was known would not show it.
+    d.whatText.clear();
+}
+
+bool BaseException::hasPacket() const
+{
+    return impl_->hasPacket;
+}
+
+unsigned long long BaseException::packetOffset() const
+{
+    return impl_->packetOffset;
+}
+
+unsigned char const* BaseException::packetKey() const
+{
+    return impl_->hasKey ? impl_->packetKey : nullptr;
 }
 
 // ------------------------------------------------------------ InvalidLength

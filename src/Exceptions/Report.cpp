@@ -6,7 +6,8 @@ void Kavrel::Exceptions::reportUnthrown(BaseException const& fault) noexcept
 {
     try
     {
-        Tovrin::Framework::GenericLogger::Logger::getLogger("kavrel")->log(20, fault.what());
+        Tovrin::Framework::GenericLogger::Logger::getLogger("kavrel")->log(Tovrin::Framework::GenericLogger::LEVEL_ERROR,
+                                                                      fault.what());
     }
     catch (...)
     {

@@ -271,7 +271,11 @@ public:
             KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data");
         state.storeKey(bytes, source_.absoluteOffset() - (got - (KEY_SIZE - WINDOW_SIZE)));
         if (got < wanted)
-            KAVREL_THROW(Exceptions::NotEnoughData, "Not enough data");
+        {
+            Exceptions::NotEnoughData shortage("Not enough data", __FILE__, __LINE__);
+            namePacket(state, shortage);
+            throw shortage;
+        }
         if (berByte != nullptr)
             *berByte = bytes[KEY_SIZE];
     }
@@ -280,6 +284,30 @@ public:
     std::unique_ptr<Packet> createKLV(ThreadData& state, int berByte)
     {
         KAVREL_ASSERT(state.hasKey_, "threadData -> currentKey_.get () != 0");
+        try
+        {
+            return readLength(state, berByte);
+        }
+        catch (Exceptions::BaseException& e)
+        {
+            namePacket(state, e);
+            throw;
+        }
+    }
+
+    // A failure once the key is there names its packet. Kept out of line:
+    // the steady path of one packet after another does not carry it.
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline, cold))
+#endif
+    static void namePacket(ThreadData const& state, Exceptions::BaseException& e)
+    {
+        e.packet(state.currentKeyEndOffset_ - KEY_SIZE, state.currentKey_->rawBuffer());
+    }
+
+    // createKLV once the key is there: the length and the packet.
+    std::unique_ptr<Packet> readLength(ThreadData& state, int berByte)
+    {
         unsigned char ber[MAXIMUM_BER_LENGTH];
         if (berByte >= 0)
             ber[0] = static_cast<unsigned char>(berByte);

@@ -16,7 +16,11 @@
 #include "Exceptions/Raise.h"
 #include "MXFIO/MetadataSink.h"
 
+#include <algorithm>
+#include <exception>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Kavrel
 {
@@ -53,7 +57,8 @@ public:
     typedef std::multimap<unsigned long long, FutureUpdaterPtr> UpdaterMap;
 
     Impl(PartitionMetadataPtr metadata, DataIO::DataSink& sink, unsigned long long runInLength)
-        : metadata_(metadata), sink_(sink), adapter_(sink), footerPartition_(0), runInLength_(runInLength)
+        : metadata_(metadata), sink_(sink), adapter_(sink), footerPartition_(0), runInLength_(runInLength),
+          headerRewritten_(false), patchesApplied_(0)
     {
     }
     ~Impl() override {}
@@ -80,6 +85,10 @@ public:
     // Bytes the sink held before the header partition pack: partition and
     // patch offsets count without them, the sink's positions with them.
     unsigned long long runInLength_;
+    // The closing steps taken: the header rewritten once the footer was
+    // written, and the number of patches the last finishWork applied.
+    bool headerRewritten_;
+    std::size_t patchesApplied_;
 };
 
 Creator::Creator(PartitionMetadataPtr metadata, DataIO::DataSink& sink, unsigned long long metadataSpareSpace,
@@ -102,10 +111,48 @@ Creator::Creator(bool indexesAfterEssence, PartitionMetadataPtr metadata, DataIO
 
 Creator::~Creator()
 {
+    reportUnfinished();
     // The pull creator outlives the Impl by a little: it must not call it
     // in between.
     removeListener(impl_.get());
     impl_.reset();
+}
+
+void Creator::reportUnfinished() const noexcept
+{
+    try
+    {
+        Impl const& d = *impl_;
+        // A creator that wrote nothing left no file behind; one destroyed
+        // while an exception leaves the client's code goes with the error
+        // that stopped the writing, which the client already has.
+        if (status() == 0 || std::uncaught_exceptions() > 0)
+            return;
+        std::vector<std::string> missing;
+        if (status() != 4)
+            missing.push_back("its footer was never written");
+        if (!d.headerRewritten_)
+            missing.push_back("its header partition was not rewritten after the footer (updatePartition), so it "
+                              "still carries FooterPartition 0 and the status it was first written with");
+        std::size_t const pending = d.futureUpdaters_.size() - std::min(d.patchesApplied_, d.futureUpdaters_.size());
+        if (pending != 0)
+            missing.push_back(std::to_string(pending) + " of its length patches were not applied (finishWork)");
+        if (missing.empty())
+            return;
+        std::string text = "The creator was destroyed before its file was finished: ";
+        for (std::size_t i = 0; i < missing.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+        text += ". Call finish before the creator goes.";
+        Templates::enforcementFailed<Exceptions::InvalidState>("finished", text.c_str(), __FILE__, __LINE__);
+    }
+    catch (Exceptions::BaseException const& fault)
+    {
+        Exceptions::reportUnthrown(fault);
+    }
+    catch (...)
+    {
+        // Nothing is left to report with.
+    }
 }
 
 unsigned int Creator::writeUnit(bool closed)
@@ -143,6 +190,26 @@ void Creator::finishWork(DataIO::RandomAccessDataSink& sink)
         seekExactly(sink, position + d.runInLength_);
         adapter.write(patch);
     }
+    d.patchesApplied_ = d.futureUpdaters_.size();
+}
+
+bool Creator::finish(DataIO::RandomAccessDataSink& sink, std::function<void()> const& update)
+{
+    while (status() != 4)
+    {
+        if (status() == 3 && update)
+            update();
+        writeUnit(true);
+    }
+    if (update)
+        update();
+    bool const rewritten = updatePartition(0, true);
+    unsigned long long const end = sink.absoluteOffset();
+    finishWork(sink);
+    // The patches lie inside the file: its end is where the next write of
+    // the client's (a run-out, say) belongs.
+    seekExactly(sink, end);
+    return rewritten;
 }
 
 bool Creator::updatePartition(unsigned long long offset, bool closed)
@@ -248,6 +315,8 @@ bool Creator::updatePartition(unsigned long long offset, Packs::PartitionPack::P
     if (seekable != 0)
         seekExactly(*seekable, pos);
     *kept.pack = pack;
+    if (offset == 0 && this->status() == 4)
+        d.headerRewritten_ = true;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <Kavrel/MXFIO/ContentStorageReader.h>
 #include <Kavrel/MXFIO/Seeker.h>
 
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 
 namespace Kavrel
@@ -61,9 +62,11 @@ void ElementEssenceReader::nextEditUnit(unsigned long long maxSkip, EditUnit& ed
     editUnit.packet = searchNextKLV(maxSkip);
     if (!editUnit.packet)
         return;
-    lastTrackPosition_ = trackPosition_;
-    setEditUnitFlags(editUnit);
-    incrementContentPackagePosition();
+    Exceptions::inPacket(*editUnit.packet, [&] {
+        lastTrackPosition_ = trackPosition_;
+        setEditUnitFlags(editUnit);
+        incrementContentPackagePosition();
+    });
     resumePlace_ = contentStorageReader_.place();
     resumeContentPackage_ = contentPackagePosition_;
 }

@@ -3,6 +3,8 @@
 #include <Kavrel/MXFIO/ContentStorageReader.h>
 #include <Kavrel/MXFIO/Seeker.h>
 
+#include "Exceptions/PacketContext.h"
+
 #include <algorithm>
 
 namespace Kavrel
@@ -33,7 +35,9 @@ void ElementEssenceReaderClipWrap::nextEditUnit(unsigned long long maxSkip, Edit
     editUnit.packet = searchNextKLV(maxSkip);
     if (!editUnit.packet)
         return;
-    long long count = elementDurationInContentPackage(0, containerEditRate_, trackEditRate_, seeker_, trackNumber());
+    long long const count = Exceptions::inPacket(*editUnit.packet, [&] {
+        return elementDurationInContentPackage(0, containerEditRate_, trackEditRate_, seeker_, trackNumber());
+    });
     // The counts are unsigned: a clip asking for more than the packet holds
     // gets none before or after, not a wrapped-around count.
     long long before = std::max(0LL, std::min(count, startPosition() + seekTarget_ + origin_));

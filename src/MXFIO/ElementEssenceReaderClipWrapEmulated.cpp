@@ -5,6 +5,7 @@
 #include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
 #include <Kavrel/MXFIO/Seeker.h>
 
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 #include "MXFIO/ElementTime.h"
 
@@ -190,13 +191,16 @@ void ElementEssenceReaderClipWrapEmulated::nextEditUnit(unsigned long long maxSk
     }
     if (!klv_)
         return;
-    createRestrictedKLV(editUnit);
-    if (!editUnit.packet)
-        return;
-    lastTrackPosition_ = trackPosition_;
-    finalizeEditUnit(editUnit);
-    outputPosition_ += 1;
-    contentPackagePosition_ = trackPosition_ = cutNext_;
+    // Every cut is a part of the clip's packet: a failure names the clip.
+    Exceptions::inPacket(klv_->keyAbsoluteOffset, klv_->key, [&] {
+        createRestrictedKLV(editUnit);
+        if (!editUnit.packet)
+            return;
+        lastTrackPosition_ = trackPosition_;
+        finalizeEditUnit(editUnit);
+        outputPosition_ += 1;
+        contentPackagePosition_ = trackPosition_ = cutNext_;
+    });
 }
 
 void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUnit)

@@ -1,12 +1,18 @@
 #include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>
 
+#include <Kavrel/DataIO/Block.h>
+#include <Kavrel/DataIO/BlockHolder.h>
 #include <Kavrel/DataIO/Chain.h>
-#include <Kavrel/DataIO/ChainDataSinkAdapter.h>
+#include <Kavrel/DataIO/DataSink.h>
+#include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
 #include <Kavrel/GenericStream/Source.h>
 #include <Kavrel/Utils/Padding.h>
 
 #include "Exceptions/Raise.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Kavrel
 {
@@ -22,13 +28,41 @@ public:
     {
     }
 
+    /// Appends one fill item of size bytes to out, cut from fillBlock_.
+    void appendFill(DataIO::Chain& out, unsigned long long size);
+
     std::unique_ptr<GenericStream::Source> source_;
     unsigned int bodySID_;
     bool finished_;
+    // The fills after the stream's items are cut one after another from
+    // this block, each slice keeping its own part alive: a stream of many
+    // small items needs a new block only when one is used up, not one per
+    // fill. The bytes behind fillUsed_ are not yet in any slice.
+    DataIO::BlockHolder fillBlock_;
+    unsigned long long fillUsed_ = 0;
 };
 
 namespace
 {
+
+unsigned long long const fillBlockSize = 10240;
+
+/// Writes into memory that the caller has made room in.
+class MemorySink : public DataIO::DataSink
+{
+public:
+    explicit MemorySink(unsigned char* at) : start_(at), at_(at) {}
+    void write(unsigned char const* data, unsigned long long size) override
+    {
+        std::memcpy(at_, data, static_cast<std::size_t>(size));
+        at_ += size;
+    }
+    unsigned long long absoluteOffset() const override { return static_cast<unsigned long long>(at_ - start_); }
+
+private:
+    unsigned char* start_;
+    unsigned char* at_;
+};
 
 void refuse(wchar_t const* message)
 {
@@ -36,6 +70,22 @@ void refuse(wchar_t const* message)
 }
 
 } // namespace
+
+void GenericStreamPartitionWriter::Impl::appendFill(DataIO::Chain& out, unsigned long long size)
+{
+    DataIO::Block* block = fillBlock_.block();
+    if (block == nullptr || size > block->size() - fillUsed_)
+    {
+        DataIO::BlockHolder fresh = DataIO::Memory::MemoryBlockFactory::instance()->create(std::max(fillBlockSize, size));
+        fillBlock_ = std::move(fresh);
+        fillUsed_ = 0;
+        block = fillBlock_.block();
+    }
+    MemorySink sink(block->buffer() + fillUsed_);
+    Utils::writeFillKLV(sink, size, 4);
+    out.push_back(std::unique_ptr<DataIO::Slice>(new DataIO::Slice(block, fillUsed_, size)));
+    fillUsed_ += size;
+}
 
 GenericStreamPartitionWriter::GenericStreamPartitionWriter(std::unique_ptr<GenericStream::Source> source,
                                                            unsigned int bodySID)
@@ -102,9 +152,9 @@ unsigned int GenericStreamPartitionWriter::writeData(DataIO::Chain& out, bool& c
     if (kag != 0 && complete)
     {
         // The grid is the start of out: the unit the file writer is filling.
-        DataIO::ChainDataSinkAdapter sink(out, out.data_size(), 10240,
-                                          DataIO::Memory::MemoryBlockFactory::instance());
-        Utils::kagAlign(sink, kag, 4);
+        unsigned long long const fill = Utils::alignBytes(kag, out.data_size(), 20);
+        if (fill != 0)
+            d.appendFill(out, fill);
     }
     if (d.source_->done())
     {

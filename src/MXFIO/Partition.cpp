@@ -10,6 +10,7 @@
 #include <Kavrel/Packs/PrimerPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 #include "MXFIO/ReaderImpl.h"
 #include "MXFIO/StreamEnd.h"
@@ -103,9 +104,12 @@ public:
             std::wstring message(L"This partition (0x");
             message += hex(thisPartitionPosition_);
             message += L") does not have a primer pack at the beginning of the metadata.";
-            throw Exceptions::InvalidFormat(message.c_str(), __FILE__, __LINE__);
+            Exceptions::InvalidFormat refusal(message.c_str(), __FILE__, __LINE__);
+            refusal.packet(packet->keyAbsoluteOffset(), packet->key().rawBuffer());
+            throw refusal;
         }
-        std::unique_ptr<Packs::PrimerPack> primer(new Packs::PrimerPack(*packet));
+        std::unique_ptr<Packs::PrimerPack> primer(
+            Exceptions::inPacket(*packet, [&] { return new Packs::PrimerPack(*packet); }));
         packet.reset();
         if (listener_.get() != nullptr)
             listener_->primerPackLoaded(*primer);
@@ -140,12 +144,16 @@ public:
                 packet.reset();
             }
         }
-        catch (Exceptions::NotEnoughData const&)
+        catch (Exceptions::NotEnoughData const& shortage)
         {
             std::wstring message(L"Header metadata of partition (0x");
             message += hex(thisPartitionPosition_);
             message += L") ends before HeaderByteCount";
-            throw Exceptions::InvalidFormat(message.c_str(), __FILE__, __LINE__);
+            Exceptions::InvalidFormat refusal(message.c_str(), __FILE__, __LINE__);
+            // The packet that the end cut short, when its key was read.
+            if (shortage.hasPacket())
+                refusal.packet(shortage.packetOffset(), shortage.packetKey());
+            throw refusal;
         }
         return metadata;
     }

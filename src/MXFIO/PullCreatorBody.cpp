@@ -110,7 +110,9 @@ bool PullCreator::Impl::metadataDue()
     unsigned int const period = layoutProperties_.metadataRepetitionPeriod;
     if (period == 0)
         return false;
-    if (static_cast<int>(layoutProperties_.metadataRepetitionCountdown) <= 1)
+    // Unsigned: a period above 2^31 would read as negative and put
+    // metadata into every partition.
+    if (layoutProperties_.metadataRepetitionCountdown <= 1)
     {
         layoutProperties_.metadataRepetitionCountdown = period;
         return true;

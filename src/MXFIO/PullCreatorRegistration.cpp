@@ -25,6 +25,35 @@ void refuseKnownBodySID(PullCreator::Impl const& impl, unsigned int currentBodyS
                    "containers_.find (currentBodySID) == containers_.end ()", "BodySID value is already in use!");
 }
 
+/// Whether a registered stream has sid as its IndexSID.
+bool isIndexSID(PullCreator::Impl const& impl, unsigned int sid)
+{
+    for (PullCreator::Impl::ContainerMap::const_iterator it = impl.containers_.begin(); it != impl.containers_.end();
+         ++it)
+        if (it->second.get() != 0 && it->second->writer_ != 0 &&
+            it->second->writer_->indexSID() == sid)
+            return true;
+    return false;
+}
+
+/// Stream IDs name one stream each, of either kind: a reader that finds a
+/// BodySID equal to another stream's IndexSID takes one stream's index
+/// segments for the other's, or its essence for index.
+void refuseBodySIDUsedAsIndexSID(PullCreator::Impl const& impl, unsigned int currentBodySID)
+{
+    KAVREL_ENFORCE(!isIndexSID(impl, currentBodySID), Exceptions::InvalidValue, "currentBodySID is no IndexSID",
+                   "BodySID value is already in use as an IndexSID!");
+}
+
+void refuseIndexSIDInUse(PullCreator::Impl const& impl, unsigned int currentBodySID, unsigned int currentIndexSID)
+{
+    bool const used = currentIndexSID == currentBodySID ||
+                      impl.containers_.find(currentIndexSID) != impl.containers_.end() ||
+                      isIndexSID(impl, currentIndexSID);
+    KAVREL_ENFORCE(!used, Exceptions::InvalidValue, "currentIndexSID is no other stream ID",
+                   "IndexSID value is already in use as a BodySID or IndexSID!");
+}
+
 /// The writer and handler of one essence container, with the options that
 /// writers take when they are created.
 SourceHandlerPtr makeEssenceHandler(PullCreator::Impl& impl, std::unique_ptr<GenericContainer::Source> source,
@@ -62,7 +91,9 @@ unsigned int PullCreator::addEssenceContainer(std::unique_ptr<GenericContainer::
     unsigned int const n = impl.containerCount_;
     unsigned int const currentBodySID = impl.getBodySID(n, false);
     refuseKnownBodySID(impl, currentBodySID);
+    refuseBodySIDUsedAsIndexSID(impl, currentBodySID);
     unsigned int const currentIndexSID = impl.getIndexSID(n);
+    refuseIndexSIDInUse(impl, currentBodySID, currentIndexSID);
     SourceHandlerPtr handler = makeEssenceHandler(impl, std::move(source), currentBodySID, currentIndexSID,
                                                   notLastGeneration, lastGeneration, false, segmentType);
     impl.containers_.insert(std::make_pair(currentBodySID, handler));
@@ -117,6 +148,7 @@ unsigned int PullCreator::addGenericStream(std::unique_ptr<GenericStream::Source
     impl.containerCount_ += 1;
     unsigned int const currentBodySID = impl.getBodySID(impl.containerCount_, false);
     refuseKnownBodySID(impl, currentBodySID);
+    refuseBodySIDUsedAsIndexSID(impl, currentBodySID);
     // The writer refuses an empty source with Exceptions::InvalidValue.
     GenericStreamSourceHandler::WriterPtr writer(new GenericStreamPartitionWriter(std::move(source), currentBodySID));
     SourceHandlerPtr handler(new GenericStreamSourceHandler(impl.layoutProperties_, writer));

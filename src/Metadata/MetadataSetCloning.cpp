@@ -122,10 +122,22 @@ MetadataSet* MetadataSet::clone(bool deep, MetadataSetOwner* owner) const
 {
     if (deep)
         impl_->checkAcyclic();
-    return impl_->cloneTree(deep, owner);
+    Impl::CloneMap copies;
+    return impl_->cloneTree(deep, owner, copies);
 }
 
-MetadataSet* MetadataSet::Impl::cloneTree(bool deep, MetadataSetOwner* owner) const
+MetadataSet* MetadataSet::Impl::cloneChild(MetadataSet const& child, MetadataSetOwner* owner, CloneMap& copies)
+{
+    // A damaged header can reach one set along many paths (a tree of
+    // references that share their children): copied once per path, the
+    // copies would grow with the number of paths, exponentially in depth.
+    CloneMap::const_iterator const made = copies.find(&child);
+    if (made != copies.end())
+        return made->second;
+    return child.impl_->cloneTree(true, owner, copies);
+}
+
+MetadataSet* MetadataSet::Impl::cloneTree(bool deep, MetadataSetOwner* owner, CloneMap& copies) const
 {
     MetadataSetOwner* const target = owner != nullptr ? owner : owner_;
     MetaMetadata::MetaMetadataSet const* metaMetadataSet = metaMetadataSet_;
@@ -134,6 +146,7 @@ MetadataSet* MetadataSet::Impl::cloneTree(bool deep, MetadataSetOwner* owner) co
 
     std::unique_ptr<MetadataSet> made(MetadataSetFactory::instance()->create(key_, metaMetadataSet, target));
     MetadataSet* copy = made.get();
+    copies[self_] = copy;
     if (target != nullptr)
     {
         // From here on the owner keeps the copy, also when announcing it fails.
@@ -141,10 +154,10 @@ MetadataSet* MetadataSet::Impl::cloneTree(bool deep, MetadataSetOwner* owner) co
         target->metadataSetCloned(*self_, *copy, deep);
     }
 
-    cloneValidElements(*copy, deep, target);
+    cloneValidElements(*copy, deep, target, copies);
     for (Element const* element : invalidElements_)
     {
-        std::unique_ptr<Element> elementCopy = cloneElement(*copy, *element, deep, target);
+        std::unique_ptr<Element> elementCopy = cloneElement(*copy, *element, deep, target, copies);
         if (elementCopy)
         {
             copy->impl_->invalidElements_.push_back(elementCopy.get());
@@ -155,12 +168,13 @@ MetadataSet* MetadataSet::Impl::cloneTree(bool deep, MetadataSetOwner* owner) co
     return copy;
 }
 
-void MetadataSet::Impl::cloneValidElements(MetadataSet& copy, bool deep, MetadataSetOwner* owner) const
+void MetadataSet::Impl::cloneValidElements(MetadataSet& copy, bool deep, MetadataSetOwner* owner,
+                                           CloneMap& copies) const
 {
     Impl* const cloneSetImpl = copy.impl_.get();
     for (ElementMap::value_type const& entry : elements_)
     {
-        std::unique_ptr<Element> elementCopy = cloneElement(copy, *entry.second, deep, owner);
+        std::unique_ptr<Element> elementCopy = cloneElement(copy, *entry.second, deep, owner, copies);
         if (!elementCopy)
             continue;
         ElementMap::iterator cloneIt = cloneSetImpl->slotOf(entry.first);
@@ -171,7 +185,7 @@ void MetadataSet::Impl::cloneValidElements(MetadataSet& copy, bool deep, Metadat
 }
 
 std::unique_ptr<Element> MetadataSet::Impl::cloneElement(MetadataSet& copy, Element const& element, bool deep,
-                                                         MetadataSetOwner* owner) const
+                                                         MetadataSetOwner* owner, CloneMap& copies) const
 {
     ReferenceElement const* reference = dynamic_cast<ReferenceElement const*>(&element);
     if (deep && reference != nullptr)
@@ -182,7 +196,7 @@ std::unique_ptr<Element> MetadataSet::Impl::cloneElement(MetadataSet& copy, Elem
             MetadataSet const* child = strongTarget(*strong);
             if (child == nullptr)
                 return nullptr;
-            MetadataSet* childCopy = child->impl_->cloneTree(true, owner);
+            MetadataSet* childCopy = cloneChild(*child, owner, copies);
             Types::UUID const* childUID = childCopy->instanceUID();
             if (childUID == nullptr)
                 return nullptr;
@@ -193,7 +207,7 @@ std::unique_ptr<Element> MetadataSet::Impl::cloneElement(MetadataSet& copy, Elem
     }
     CollectionReferenceElement const* references = dynamic_cast<CollectionReferenceElement const*>(&element);
     if (deep && references != nullptr && references->size() != 0 && asStrongReference(references->at(0)) != nullptr)
-        return cloneStrongReferenceCollectionElement(copy, *references, deep, owner);
+        return cloneStrongReferenceCollectionElement(copy, *references, owner, copies);
     if (dynamic_cast<CollectionElement const*>(&element) == nullptr &&
         dynamic_cast<SimpleElement const*>(&element) == nullptr)
         return nullptr;
@@ -207,7 +221,7 @@ std::unique_ptr<Element> MetadataSet::Impl::cloneElement(MetadataSet& copy, Elem
 }
 
 std::unique_ptr<Element> MetadataSet::Impl::cloneStrongReferenceCollectionElement(
-    MetadataSet& copy, CollectionReferenceElement const& element, bool deep, MetadataSetOwner* owner) const
+    MetadataSet& copy, CollectionReferenceElement const& element, MetadataSetOwner* owner, CloneMap& copies) const
 {
     std::unique_ptr<CollectionReferenceElement> result;
     if (dynamic_cast<ArrayReferenceElement const*>(&element) != nullptr)
@@ -224,7 +238,7 @@ std::unique_ptr<Element> MetadataSet::Impl::cloneStrongReferenceCollectionElemen
         MetadataSet const* child = strongTarget(*reference);
         if (child == nullptr)
             continue;
-        MetadataSet* childCopy = child->impl_->cloneTree(deep, owner);
+        MetadataSet* childCopy = cloneChild(*child, owner, copies);
         Types::UUID const* childUID = childCopy->instanceUID();
         if (childUID == nullptr)
             continue;

@@ -27,12 +27,14 @@
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/Visitors/GetVisitor.h>
 
+#include "Exceptions/PacketContext.h"
 #include "Exceptions/Raise.h"
 #include "Metadata/MetadataSetImpl.h"
 #include "Metadata/PartitionMetadataInternals.h"
 #include "Metadata/PartitionMetadataSerialization.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -368,47 +370,53 @@ PartitionMetadata::~PartitionMetadata()
 
 MetadataSet* PartitionMetadata::load(KLV::Packet& packet)
 {
-    KLV::Key key(packet.key());
-    impl_->listenerHandler_->metadataSetKey(key);
-    packet.key(key);
+    // Named by the key as read, before a listener may change it: the one a
+    // person finds at that offset.
+    unsigned char read[16];
+    std::memcpy(read, packet.key().rawBuffer(), sizeof read);
+    return Exceptions::inPacket(packet.keyAbsoluteOffset(), read, [&]() -> MetadataSet* {
+        KLV::Key key(packet.key());
+        impl_->listenerHandler_->metadataSetKey(key);
+        packet.key(key);
 
-    MetaMetadata::MetaMetadataSet const* setClass = impl_->partitionDictionary_->dictionary()->find(key);
-    std::unique_ptr<MetadataSet> set;
-    if (setClass != nullptr)
-    {
-        set.reset(MetadataSetFactory::instance()->create(key, setClass, this));
-        try
+        MetaMetadata::MetaMetadataSet const* setClass = impl_->partitionDictionary_->dictionary()->find(key);
+        std::unique_ptr<MetadataSet> set;
+        if (setClass != nullptr)
         {
-            set->load(packet, *impl_->partitionDictionary_, true);
+            set.reset(MetadataSetFactory::instance()->create(key, setClass, this));
+            try
+            {
+                set->load(packet, *impl_->partitionDictionary_, true);
+            }
+            catch (...)
+            {
+                impl_->discard(std::move(set));
+                throw;
+            }
         }
-        catch (...)
+        else
         {
-            impl_->discard(std::move(set));
-            throw;
+            // Read as raw bytes first, so that a group whose items cannot be
+            // read is still kept whole.
+            std::unique_ptr<DarkMetadataSet> raw(new DarkMetadataSet(packet));
+            if (key.localTagFieldLength() == 2)
+                set = impl_->darkParsedGroup(*raw, this);
+            if (!set)
+            {
+                impl_->darkMetadataSets_.push_back(raw.get());
+                raw.release();
+                return nullptr;
+            }
         }
-    }
-    else
-    {
-        // Read as raw bytes first, so that a group whose items cannot be
-        // read is still kept whole.
-        std::unique_ptr<DarkMetadataSet> raw(new DarkMetadataSet(packet));
-        if (key.localTagFieldLength() == 2)
-            set = impl_->darkParsedGroup(*raw, this);
-        if (!set)
-        {
-            impl_->darkMetadataSets_.push_back(raw.get());
-            raw.release();
-            return nullptr;
-        }
-    }
-    MetadataSet* const loaded = set.get();
-    // Its length counted while its elements are at hand, not when a writer
-    // walks every set for its size.
-    MetadataSet::Impl const& state = MetadataSetInternals::of(*loaded);
-    state.valueLength(false);
-    state.valueLength(true);
-    impl_->fileAndAnnounce(std::move(set));
-    return loaded;
+        MetadataSet* const loaded = set.get();
+        // Its length counted while its elements are at hand, not when a
+        // writer walks every set for its size.
+        MetadataSet::Impl const& state = MetadataSetInternals::of(*loaded);
+        state.valueLength(false);
+        state.valueLength(true);
+        impl_->fileAndAnnounce(std::move(set));
+        return loaded;
+    });
 }
 
 MetadataSet* PartitionMetadata::createMetadataSet(KLV::Key const& requested)

@@ -26,7 +26,9 @@
 #include "Exceptions/Raise.h"
 #include "OPBuilders/TrackProxy_impl.h"
 
+#include <algorithm>
 #include <climits>
+#include <limits>
 #include <memory>
 
 namespace Kavrel
@@ -106,8 +108,27 @@ TrackProxy* MaterialPackageProxy_impl::addTrack(long long origin, Templates::Rat
     St::MaterialPackage& package = materialPackage();
     Types::UInt32 const* timecodeID = timecodeTrack_->trackID();
     KAVREL_ASSERT(timecodeID != nullptr, "timecodeTrack -> trackID () != 0");
-    std::uint32_t const number =
-        timecodeID->value() + 1 + static_cast<std::uint32_t>(trackProxies_.size());
+    std::uint32_t number = timecodeID->value() + 1 + static_cast<std::uint32_t>(trackProxies_.size());
+    // The package may hold tracks no proxy made (an OP-Atom commit copies
+    // in the other files' tracks): a number one of them has already is
+    // replaced by one past the largest in use.
+    bool taken = false;
+    std::uint32_t largest = 0;
+    for (unsigned int i = 0; i < package.tracksCount(); ++i)
+    {
+        St::Track const* track = package.track(i);
+        Types::UInt32 const* id = track != nullptr ? track->trackID() : nullptr;
+        if (id == nullptr)
+            continue;
+        taken = taken || id->value() == number;
+        largest = std::max(largest, id->value());
+    }
+    if (taken)
+    {
+        KAVREL_ENFORCE(largest != std::numeric_limits<std::uint32_t>::max(), Exceptions::InvalidValue,
+                       "largest < 0xffffffff", "The material package has no TrackID left for another track.");
+        number = largest + 1;
+    }
     std::unique_ptr<TrackProxy_impl> proxy(new TrackProxy_impl(*this, origin, number, editRate));
     trackProxies_.push_back(proxy.get());
     TrackProxy_impl* added = proxy.release();

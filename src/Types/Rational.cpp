@@ -8,6 +8,7 @@
 #include "Types/ValueBytes.h"
 
 #include <cstring>
+#include <limits>
 
 namespace Kavrel
 {
@@ -85,6 +86,21 @@ void normalizeStored(Rational::Impl& impl)
     {
         numerator = -numerator;
         denominator = -denominator;
+        // -2^31 has no positive counterpart in 32 bits: the magnitude that
+        // would wrap to the opposite sign becomes the largest one instead,
+        // the nearest value of the right sign over this denominator (or
+        // numerator).
+        Wide const highest = std::numeric_limits<int>::max();
+        if (numerator > highest || denominator > highest)
+        {
+            if (numerator > highest)
+                numerator = highest;
+            if (denominator > highest)
+                denominator = highest;
+            Wide const h = divisor(numerator, denominator);
+            numerator /= h;
+            denominator /= h;
+        }
     }
     store(impl, numerator, denominator);
 }
@@ -231,14 +247,9 @@ Rational& Rational::operator/=(Rational const& other)
     Wide const s = other.denominator();
     Wide const g = divisor(p, r);
     Wide const h = divisor(s, q);
-    Wide numeratorResult = wrap(wrap(p / g) * wrap(s / h));
-    Wide denominatorResult = wrap(wrap(q / h) * wrap(r / g));
-    if (denominatorResult < 0)
-    {
-        numeratorResult = -numeratorResult;
-        denominatorResult = -denominatorResult;
-    }
-    store(*impl_, numeratorResult, denominatorResult);
+    // A negative denominator is turned round by the normalization, which
+    // keeps the sign where the negation does not fit.
+    store(*impl_, wrap(p / g) * wrap(s / h), wrap(q / h) * wrap(r / g));
     normalizeStored(*impl_);
     return *this;
 }

@@ -270,18 +270,22 @@ TEST(ClipWorker, BufferModeWritesWhatTheBufferReceives)
     EXPECT_FALSE(c2.complete);
     EXPECT_FALSE(source->done());
 
-    // The last read reaches the demultiplexer's end: nothing more is owed
-    // but the close.
+    // The last read reaches the demultiplexer's end: the element closes in
+    // the same call, behind its last bytes. 24 + 100 bytes leave 388 to the
+    // KAG of 512: the fill key, 87h, the 7-byte length 388 - 24 = 364
+    // (00 00 00 00 00 01 6c) and 364 zero bytes.
     Call c3 = call(*source);
-    EXPECT_EQ(c3.bytes, feeder->bytes(1));
+    Bytes fill = hex("06 0e 2b 34 01 01 01 01 03 01 02 10 01 00 00 00 87 00 00 00 00 00 01 6c");
+    fill.resize(388, 0);
+    EXPECT_EQ(c3.bytes, feeder->bytes(1) + fill);
     EXPECT_FALSE(c3.more);
-    EXPECT_FALSE(c3.complete);
+    EXPECT_TRUE(c3.complete);
     EXPECT_EQ(feeder->sizes, (std::vector<unsigned long long>{777, 777}));
     EXPECT_TRUE(source->done());
-    EXPECT_FALSE(c1.updater->ready());
+    ASSERT_TRUE(c1.updater->ready());
 
-    // The source is finished; the end of writing closes the element with
-    // every byte the buffer gave.
+    // The source is finished; the end of writing leaves the length as the
+    // close set it: every byte the buffer gave.
     EXPECT_FALSE(call(*source).more);
     source->finalize();
     ASSERT_TRUE(c1.updater->ready());

@@ -227,14 +227,27 @@ TEST(Cloning, DeepCopyLeavesOutReferencesToNoSet)
     EXPECT_TRUE(elementOf(*trackCopy, Kavrel::Metadata::Structural::StructuralMetadataULs::sequence())->empty());
 }
 
-TEST(Cloning, ASetReachedTwiceIsCopiedTwice)
+TEST(Cloning, ASetReachedAlongSeveralPathsIsCopiedOnce)
 {
+    // The storage names its package twice and the package its track twice:
+    // four paths down to the one sequence, which a copy per path would make
+    // four copies of (and a damaged header of n such levels 2^n).
     Tree tree;
     tree.storage->appendPackage(tree.package);
+    K::Metadata::ArrayReferenceElement* tracks =
+        dynamic_cast<K::Metadata::ArrayReferenceElement*>(elementOf(*tree.package, Kavrel::Metadata::Structural::StructuralMetadataULs::tracks()));
+    ASSERT_NE(tracks, nullptr);
+    tracks->appendUnverifiedReference(
+        std::unique_ptr<K::Types::Reference>(new K::Types::StrongReference(*tree.track->instanceUID())));
     S::ContentStorage* copy = cloneAs<S::ContentStorage>(*tree.storage, true, nullptr);
     ASSERT_EQ(copy->packagesCount(), 2u);
-    EXPECT_NE(copy->package(0), copy->package(1));
-    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()).size(), 3u);
+    EXPECT_EQ(copy->package(0), copy->package(1));
+    EXPECT_NE(copy->package(0), tree.package);
+    ASSERT_EQ(copy->package(0)->tracksCount(), 2u);
+    EXPECT_EQ(copy->package(0)->track(0), copy->package(0)->track(1));
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::materialPackage()).size(), 2u);
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::timelineTrack()).size(), 2u);
+    EXPECT_EQ(tree.metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::sequence()).size(), 2u);
 }
 
 TEST(Cloning, CyclicStrongReferencesAreRefusedBeforeAnythingIsCopied)

@@ -3,10 +3,16 @@
 #include <Kavrel/MXFIO/Creator.h>
 #include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
 #include <Kavrel/Metadata/PartitionMetadataHelpers.h>
+#include <Kavrel/Platform/Logging.h>
 
 #include "CreatorTestSupport.h"
 
+#include <PlatformTestSupport.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace CreatorTestSupport;
 
@@ -524,4 +530,103 @@ TEST(CreatorPatches, APatchBeyondTheSinksEndIsRefused)
     Bytes const before = sink.bytes;
     EXPECT_THROW(f.creator->finishWork(sink), K::Exceptions::IOError);
     EXPECT_EQ(before, sink.bytes);
+}
+
+TEST(CreatorFinish, OneCallClosesTheFile)
+{
+    VectorSink sink;
+    PushFile f(sink, 0, true);
+    PatchingEssence* essence = f.add(3);
+    essence->patches[1] = UpdaterPtr(new Patch(hex("be ef"), 18));
+    Recorder recorder;
+    f.creator->addListener(&recorder);
+    std::vector<unsigned int> updates;
+    EXPECT_TRUE(f.creator->finish(sink, [&] { updates.push_back(f.creator->status()); }));
+    EXPECT_EQ(4u, f.creator->status());
+    // Before the footer carries the metadata, and before the header does.
+    EXPECT_EQ((std::vector<unsigned int>{3, 4}), updates);
+    PackAt const header(sink.bytes, 0);
+    EXPECT_EQ(4u, header.status);
+    EXPECT_EQ(footerOffset(*f.creator), header.footerPartition);
+    ASSERT_EQ(1u, recorder.updaters.size());
+    EXPECT_EQ(hex("be ef"), range(sink.bytes, recorder.updaters[0] + 18, 2));
+    // Back at the end of the file, where a client's next bytes belong.
+    EXPECT_EQ(sink.bytes.size(), sink.absoluteOffset());
+}
+
+TEST(CreatorFinish, ACreatorDestroyedBeforeItsFileIsFinishedSaysWhatIsMissing)
+{
+    std::string const header = "its header partition was not rewritten after the footer (updatePartition)";
+    std::string const footer = "its footer was never written";
+    std::string const patches = "1 of its length patches were not applied (finishWork)";
+    struct Case
+    {
+        char const* what;
+        std::function<void(PushFile&, VectorSink&)> steps;
+        std::vector<std::string> missing;
+    };
+    std::vector<Case> const cases = {
+        {"nothing written", [](PushFile&, VectorSink&) {}, {}},
+        {"two units", [](PushFile& f, VectorSink&) { f.creator->writeUnit(true), f.creator->writeUnit(true); },
+         {footer, header, patches}},
+        {"every unit", [](PushFile& f, VectorSink&) { f.writeAll(); }, {header, patches}},
+        {"every unit and the header",
+         [](PushFile& f, VectorSink&) {
+             f.writeAll();
+             f.creator->updatePartition(0, true);
+         },
+         {patches}},
+        {"every step by hand",
+         [](PushFile& f, VectorSink& sink) {
+             f.writeAll();
+             f.creator->updatePartition(0, true);
+             f.creator->finishWork(sink);
+         },
+         {}},
+        {"finish", [](PushFile& f, VectorSink& sink) { f.creator->finish(sink); }, {}},
+    };
+    // Destroyed while the error that stopped the writing leaves: the client
+    // has that error, and no second word comes.
+    {
+        VectorSink sink;
+        PlatformTestSupport::LogCapture log;
+        try
+        {
+            PushFile f(sink, 0, true);
+            f.add(3);
+            f.creator->writeUnit(true);
+            throw std::runtime_error("the client's essence failed");
+        }
+        catch (std::runtime_error const&)
+        {
+        }
+        EXPECT_TRUE(log.lines.empty());
+    }
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VectorSink sink;
+        PushFile f(sink, 0, true);
+        f.add(3)->patches[1] = UpdaterPtr(new Patch(hex("be ef"), 18));
+        c.steps(f, sink);
+        PlatformTestSupport::LogCapture log;
+        f.creator.reset();
+        if (c.missing.empty())
+        {
+            EXPECT_TRUE(log.lines.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, log.lines.size());
+        EXPECT_EQ("kavrel", log.lines[0].name);
+        EXPECT_EQ(K::Platform::LOG_LEVEL_ERROR, log.lines[0].level);
+        std::string const text(log.lines[0].text.begin(), log.lines[0].text.end());
+        EXPECT_NE(std::string::npos, text.find("finished: The creator was destroyed before its file was finished: "))
+            << text;
+        for (std::string const& m : {footer, header, patches})
+        {
+            bool const expected = std::find(c.missing.begin(), c.missing.end(), m) != c.missing.end();
+            EXPECT_EQ(expected, text.find(m) != std::string::npos) << m << " in " << text;
+        }
+        EXPECT_NE(std::string::npos, text.find("Call finish before the creator goes.")) << text;
+    }
 }

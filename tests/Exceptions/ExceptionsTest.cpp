@@ -82,10 +82,7 @@ TEST(Exceptions, EveryClassHasItsFixedCode)
 TEST(Exceptions, WhatIsBuiltOnceFromTypeFileLineAndMessage)
 {
     Exceptions::Assertion e("px_ != 0", "Templates/SharedPtr", 136);
-    std::wstring expected = L"Exception '";
-    for (char const* p = typeid(e).name(); *p; ++p)
-        expected += wchar_t(*p);
-    expected += L"' (Templates/SharedPtr:136): px_ != 0";
+    std::wstring const expected = L"Exception 'Kavrel::Exceptions::Assertion' (Templates/SharedPtr:136): px_ != 0";
     EXPECT_EQ(expected, e.what());
     wchar_t const* first = e.what();
     e.lineNumber(7);
@@ -94,6 +91,58 @@ TEST(Exceptions, WhatIsBuiltOnceFromTypeFileLineAndMessage)
     EXPECT_EQ(expected, e.what());
     EXPECT_EQ(7, e.lineNumber());
     EXPECT_STREQ(L"other", e.filename());
+}
+
+TEST(Exceptions, WhatNamesTheClassAsWrittenInCpp)
+{
+    struct Row
+    {
+        std::wstring what;
+        wchar_t const* expected;
+    };
+    Row const rows[] = {
+        {Exceptions::InvalidFormat("m", "f", 1).what(), L"Exception 'Kavrel::Exceptions::InvalidFormat' (f:1): m"},
+        {Exceptions::InvalidLength("m", "f", 2).what(), L"Exception 'Kavrel::Exceptions::InvalidLength' (f:2): m"},
+        {Exceptions::IOError("m", "f", 3).what(), L"Exception 'Kavrel::Exceptions::IOError' (f:3): m"},
+        {Exceptions::MetadataSetReferenceNotAllowed("m", "f", 4).what(),
+         L"Exception 'Kavrel::Exceptions::MetadataSetReferenceNotAllowed' (f:4): m"},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(row.expected, row.what);
+}
+
+TEST(Exceptions, WhatNamesThePacketTheFailureWasFoundIn)
+{
+    unsigned char const key[16] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                   0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x2f, 0x00};
+    Exceptions::InvalidFormat e("bad", "f", 7);
+    EXPECT_FALSE(e.hasPacket());
+    EXPECT_EQ(nullptr, e.packetKey());
+    // A text built before the packet is named is built again.
+    EXPECT_EQ(std::wstring(L"Exception 'Kavrel::Exceptions::InvalidFormat' (f:7): bad"), e.what());
+    e.packet(4096, key);
+    std::wstring const expected = L"Exception 'Kavrel::Exceptions::InvalidFormat' (f:7): bad (packet at offset "
+                                  L"4096, key 06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.2f.00)";
+    EXPECT_EQ(expected, e.what());
+    EXPECT_STREQ(L"bad", e.message());
+    EXPECT_EQ(8, e.errorCode());
+    // The reader nearest the failure named it: an enclosing one changes
+    // nothing.
+    e.packet(0, nullptr);
+    EXPECT_EQ(expected, e.what());
+    ASSERT_TRUE(e.hasPacket());
+    EXPECT_EQ(4096u, e.packetOffset());
+    ASSERT_NE(nullptr, e.packetKey());
+    EXPECT_EQ(0x2f, e.packetKey()[14]);
+    // Copies keep it.
+    Exceptions::InvalidFormat const copy(e);
+    EXPECT_EQ(expected, copy.what());
+
+    // A packet whose key was not read is named by its offset alone.
+    Exceptions::NotEnoughData keyless("Not enough data", "f", 8);
+    keyless.packet(19, nullptr);
+    EXPECT_EQ(std::wstring(L"Exception 'Kavrel::Exceptions::NotEnoughData' (f:8): Not enough data (packet at offset 19)"),
+              keyless.what());
 }
 
 TEST(Exceptions, FileAndLineConstructorHasEmptyMessage)

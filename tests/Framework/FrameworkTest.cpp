@@ -85,7 +85,6 @@ TEST(FrameworkLogger, LinesGoToTheReplaceableSink)
     GenericLogger::Logger* named = GenericLogger::Logger::getLogger("kavrel.test");
     EXPECT_EQ(named, GenericLogger::Logger::getLogger("kavrel.test"));
     EXPECT_EQ("kavrel.test", named->name());
-    named->do_log(20, "discarded by the default sink");
     {
         PlatformTestSupport::LogCapture log;
         named->do_log(20, "Streaming mode.");
@@ -98,9 +97,28 @@ TEST(FrameworkLogger, LinesGoToTheReplaceableSink)
         EXPECT_EQ(10, log.lines[1].level);
         EXPECT_EQ(L"wide \u00e9", log.lines[1].text);
     }
-    // The capture put the previous (empty) sink back.
-    GenericLogger::Sink none = GenericLogger::setSink(GenericLogger::Sink());
-    EXPECT_FALSE(static_cast<bool>(none));
+    // The capture put the previous sink back; an empty one discards all.
+    GenericLogger::Sink previous = GenericLogger::setSink(GenericLogger::Sink());
+    EXPECT_TRUE(static_cast<bool>(previous));
+    ::testing::internal::CaptureStderr();
+    named->do_log(GenericLogger::LEVEL_ERROR, "not shown");
+    EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+    GenericLogger::setSink(previous);
+}
+
+TEST(FrameworkLogger, TheDefaultSinkShowsErrorsOnStderrAndNothingBelow)
+{
+    // Run with the sink a process starts with, whatever an earlier test set.
+    GenericLogger::Sink const before = GenericLogger::setSink(GenericLogger::defaultSink());
+    EXPECT_LT(GenericLogger::LEVEL_INFO, GenericLogger::LEVEL_ERROR);
+    GenericLogger::Logger* named = GenericLogger::Logger::getLogger("kavrel.test");
+    ::testing::internal::CaptureStderr();
+    named->do_log(GenericLogger::LEVEL_INFO, "Created.");
+    named->do_log(GenericLogger::LEVEL_ERROR - 1, "still below");
+    named->do_log(GenericLogger::LEVEL_ERROR, "close failed");
+    named->log(GenericLogger::LEVEL_ERROR + 10, L"worse");
+    EXPECT_EQ("kavrel.test: close failed\nkavrel.test: worse\n", ::testing::internal::GetCapturedStderr());
+    GenericLogger::setSink(before);
 }
 
 TEST(FrameworkMemoryManager, GivesUsableMemoryOrThrows)

@@ -558,3 +558,44 @@ TEST(Reader, StrayBytesAreSearchedInBlocksWithTheResultsOfTheByteByByteSearch)
         }
     }
 }
+
+TEST(Reader, AFailureAfterTheKeyNamesThePacket)
+{
+    // A first packet of 16 + 1 + 2 bytes, then the partition pack key at
+    // offset 19 with a length that cannot be read.
+    std::wstring const named = L" (packet at offset 19, key 06.0e.2b.34.02.05.01.01.0d.01.02.01.01.02.04.00)";
+    struct Row
+    {
+        char const* name;
+        Bytes after;
+        bool named;
+    };
+    Row const rows[] = {
+        {"a length of more than 9 bytes", hexBytes(PACK_KEY) + hexBytes("fe"), true},
+        {"a long length cut short", hexBytes(PACK_KEY) + hexBytes("83 00 01"), true},
+        {"no length", hexBytes(PACK_KEY), true},
+        {"a key cut short", hexBytes("060e2b34 02050101 0d010201"), false},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        VectorSource source(packet(ELEMENT_KEY, 2) + row.after);
+        KLV::Reader reader(source);
+        unsigned long long skipped = 0;
+        reader.nextKLV(skipped, 0)->value().discard();
+        try
+        {
+            reader.nextKLV(skipped, 0);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (Exceptions::BaseException const& e)
+        {
+            std::wstring const what = e.what();
+            EXPECT_EQ(row.named, e.hasPacket());
+            bool const endsNamed = what.size() > named.size() && what.substr(what.size() - named.size()) == named;
+            EXPECT_EQ(row.named, endsNamed) << std::string(what.begin(), what.end());
+            // The message is the reader's own, as before.
+            EXPECT_EQ(std::wstring::npos, std::wstring(e.message()).find(L"packet at offset"));
+        }
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <Kavrel/Metadata/Structural/StaticTrack.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace OPAtom
@@ -110,6 +111,24 @@ TEST(OPAtomAggregator, PictureAndSoundBecomeOneMaterialOfThreeTracks)
     // package, which the next update shows in the label's qualifier.
     audio.builder->update();
     EXPECT_EQ(hex("06 0e 2b 34 04 01 01 02 0d 01 02 01 10 02 00 00"), prefaceOP(*audio.builder));
+}
+
+TEST(OPAtomAggregator, ATrackAddedAfterTheCommitTakesANewTrackID)
+{
+    // After the commit the first file holds tracks 0, 1 and 2, of which its
+    // proxy made only 1: the next proxy's own count would give it 2 again.
+    AtomFile picture(pictureShape());
+    AtomFile audio;
+    OPB::OPAtomAggregator aggregator;
+    aggregator.addOPAtomBuilder(picture.builder.get());
+    aggregator.addOPAtomBuilder(audio.builder.get());
+    aggregator.commit();
+    OPB::TrackProxy* later = picture.proxy->addTrack(0, nullptr);
+    ASSERT_NE(nullptr, later);
+    EXPECT_EQ(3u, trackIDOf(&later->track()));
+    std::vector<unsigned int> ids = trackIDs(picture.materialPackage());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ((std::vector<unsigned int>{0, 1, 2, 3}), ids);
 }
 
 TEST(OPAtomAggregator, TheCopiesAreDeepAndBelongToTheirFile)

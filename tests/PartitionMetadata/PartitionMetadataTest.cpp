@@ -1,11 +1,13 @@
 // The header metadata of one partition: loading packet by packet, creating
 // and removing sets, the lookups, and what the listeners hear of it.
 
+#include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include "EditableDictionary.h"
+#include <Kavrel/KLV/Packet.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>
 #include <Kavrel/MetaMetadata/MetaReferenceElement.h>
@@ -160,6 +162,32 @@ TEST(PartitionMetadata, SetsOfOneKeyComeBackInLoadOrderAndEqualInstanceUIDsAreAl
         order.push_back(it->second);
     EXPECT_EQ((std::vector<Md::MetadataSet*>{first, second, third, clip}), order);
     EXPECT_TRUE(metadata->find(Kavrel::Metadata::Structural::StructuralMetadataKeys::preface()).empty());
+}
+
+TEST(PartitionMetadata, AFailedLoadNamesThePacketItWasReading)
+{
+    // A Sequence whose second item is cut off inside its length, its key at
+    // offset 2048 of the file.
+    Bytes const value = instanceUIDItem(4) + hex("02 02 00");
+    DataIO::Memory::MemoryDataSource source(value.data(), value.size());
+    KLV::Packet packet(SEQUENCE, 4, value.size(), source, 2048);
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    try
+    {
+        metadata->load(packet);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (Exceptions::BaseException const& e)
+    {
+        ASSERT_TRUE(e.hasPacket());
+        EXPECT_EQ(2048u, e.packetOffset());
+        ASSERT_NE(nullptr, e.packetKey());
+        EXPECT_EQ(hex("06 0e 2b 34 02 53 01 01 0d 01 01 01 01 01 0f 00"), Bytes(e.packetKey(), e.packetKey() + 16));
+        std::wstring const what = e.what();
+        EXPECT_NE(std::wstring::npos,
+                  what.find(L" (packet at offset 2048, key 06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.0f.00)"))
+            << std::string(what.begin(), what.end());
+    }
 }
 
 TEST(PartitionMetadata, AFailedLoadLeavesNothingBehind)

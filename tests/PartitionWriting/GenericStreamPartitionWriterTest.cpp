@@ -144,6 +144,25 @@ TEST(GenericStreamPartitionWriter, PadsEachEndedItemToTheSourcesKAGFromTheStartO
     }
 }
 
+TEST(GenericStreamPartitionWriter, FillsOfSuccessiveUnitsShareOneBlock)
+{
+    // Each unit's fill follows the last one in the same memory, where a new
+    // block per fill would put it elsewhere; the first unit's bytes stay as
+    // they were while the second is made.
+    Fixture f({item(100), item(100), item(1)}, 512);
+    K::DataIO::Chain first, second;
+    EXPECT_EQ(1u, f.data(first));
+    EXPECT_EQ(1u, f.data(second));
+    Bytes const expected = Bytes(100, 0x33) + fillBytes(412);
+    EXPECT_EQ(toHex(expected), toHex(bytesOf(first)));
+    EXPECT_EQ(toHex(expected), toHex(bytesOf(second)));
+    K::DataIO::Slice const& firstFill = *--first.end();
+    K::DataIO::Slice const& secondFill = *--second.end();
+    ASSERT_EQ(412u, firstFill.size());
+    ASSERT_EQ(412u, secondFill.size());
+    EXPECT_EQ(firstFill.end(), secondFill.begin());
+}
+
 TEST(GenericStreamPartitionWriter, AnEndedStreamIsNotAskedAgain)
 {
     Fixture f({Step{false, Bytes(), true, 0, 1}});

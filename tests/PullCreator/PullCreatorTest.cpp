@@ -282,6 +282,48 @@ TEST(PullCreatorRegistration, ABodySIDAlreadyRegisteredIsRefusedAndTheFirstStrea
     EXPECT_EQ(9u, c.add(c.essence()));
 }
 
+TEST(PullCreatorRegistration, AStreamIDInUseAsTheOtherKindIsRefused)
+{
+    // The first container takes BodySID 1 and IndexSID 2; the second
+    // registration is handed IDs that clash with those, or with each other.
+    std::string const bodyAsIndex = "currentBodySID is no IndexSID: BodySID value is already in use as an IndexSID!";
+    std::string const indexInUse =
+        "currentIndexSID is no other stream ID: IndexSID value is already in use as a BodySID or IndexSID!";
+    struct Case
+    {
+        char const* what;
+        unsigned body, index;
+        bool stream;
+        std::string const& message;
+    };
+    Case const cases[] = {
+        {"a container's BodySID that is an IndexSID", 2, 4, false, bodyAsIndex},
+        {"a generic stream's BodySID that is an IndexSID", 2, 0, true, bodyAsIndex},
+        {"an IndexSID that is a BodySID", 3, 1, false, indexInUse},
+        {"an IndexSID that is an IndexSID", 3, 2, false, indexInUse},
+        {"an IndexSID equal to its own BodySID", 3, 3, false, indexInUse},
+    };
+    for (Case const& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Creator c;
+        RecordingGenerator* g = new RecordingGenerator(&c.log);
+        g->bodies = {1, k.body, 5};
+        g->indexes = {2, k.index, 6};
+        c.creator->sidGenerator(std::unique_ptr<K::MXFIO::AbstractSIDGenerator>(g));
+        StubEssence* a = c.essence();
+        EXPECT_EQ(1u, c.add(a));
+        EXPECT_EQ(k.message, StructuralFixtures::messageOf<E::InvalidValue>([&] {
+                      if (k.stream)
+                          c.stream();
+                      else
+                          c.add(c.essence());
+                  }));
+        EXPECT_EQ((std::vector<K::GenericContainer::Source const*>{a}), c.creator->creatorSources());
+        EXPECT_EQ(5u, c.add(c.essence()));
+    }
+}
+
 TEST(PullCreatorRegistration, TheIndexArgumentsReachTheGeneratorUnchanged)
 {
     Creator c;

@@ -153,6 +153,13 @@ TEST(PullCreatorLayout, EveryLayoutOfTheOptionsIsWalkedConsistently)
              w.add(units(5));
          },
          "H1mx e2 B1mx e2 B1mx e1 B0mx F0m R"},
+        {"a period above 2^31 is a long one, not a negative one", false,
+         [](Writer& w) {
+             w.creator->masterEditUnitsPerPartition(2);
+             w.creator->metadataRepetitionPeriod(0x80000001u);
+             w.add(units(5));
+         },
+         "H1mx e2 B1x e2 B1x e1 B0x F0m R"},
         {"metadata every third partition, index partitions counting too", false,
          [](Writer& w) {
              w.creator->masterEditUnitsPerPartition(1);

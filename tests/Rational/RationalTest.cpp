@@ -71,6 +71,30 @@ TEST(Rational, MostNegativeValuesStayDefined)
     huge /= R(1, 2);
 }
 
+TEST(Rational, ANegationThatDoesNotFitKeepsTheSign)
+{
+    // -(-2^31) is 2^31, one past INT_MAX: the value becomes the largest
+    // magnitude of the same sign over the same denominator, reduced again
+    // (2^63 - 1 is a multiple of 7).
+    int const min = std::numeric_limits<int>::min();
+    int const max = std::numeric_limits<int>::max();
+    long long const lmin = std::numeric_limits<long long>::min();
+    long long const lmax = std::numeric_limits<long long>::max();
+    EXPECT_TRUE(is(R(min, -1), max, 1));
+    EXPECT_TRUE(is(R(min, -3), max, 3));
+    EXPECT_TRUE(is(R(1, min), -1, max));
+    EXPECT_TRUE(is(R(-3, min), 3, max));
+    EXPECT_TRUE(is(RL(lmin, -1), lmax, 1LL));
+    EXPECT_TRUE(is(RL(lmin, -7), lmax / 7, 1LL));
+
+    R quotient(min);
+    quotient /= R(-1);
+    EXPECT_TRUE(is(quotient, max, 1));
+    R third(min);
+    third /= R(-3);
+    EXPECT_TRUE(is(third, max, 3));
+}
+
 TEST(Rational, Arithmetic)
 {
     enum Op

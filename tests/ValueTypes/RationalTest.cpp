@@ -56,6 +56,34 @@ TEST(Rational, NormalizeReducesAndMovesTheSign)
     expectFraction(extreme, 1, 1);
 }
 
+TEST(Rational, ANegationThatDoesNotFitKeepsTheSign)
+{
+    // 2^31 does not fit: the nearest value of the right sign over the same
+    // denominator (INT_MAX is prime, so nothing reduces).
+    struct Row
+    {
+        int numerator, denominator, expectedNumerator, expectedDenominator;
+    };
+    Row const rows[] = {
+        {INT_MIN, -1, INT_MAX, 1},
+        {INT_MIN, -3, INT_MAX, 3},
+        {1, INT_MIN, -1, INT_MAX},
+        {-5, INT_MIN, 5, INT_MAX},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.numerator);
+        Types::Rational r(row.numerator, row.denominator);
+        r.normalize();
+        expectFraction(r, row.expectedNumerator, row.expectedDenominator);
+    }
+    expectFraction(Types::Rational(INT_MIN, -1) + Types::Rational(0, 1), INT_MAX, 1);
+    expectFraction(Types::Rational(INT_MIN, -1) * Types::Rational(1, 1), INT_MAX, 1);
+    expectFraction(Types::Rational(INT_MIN, 1) / Types::Rational(-1, 1), INT_MAX, 1);
+    expectFraction(Types::Rational(INT_MIN, 1) / Types::Rational(-3, 1), INT_MAX, 3);
+    EXPECT_TRUE(Types::Rational(INT_MIN, -1) == Types::Rational(INT_MAX, 1));
+}
+
 TEST(Rational, ArithmeticIsExactAndReduced)
 {
     expectFraction(Types::Rational(1, 2) + Types::Rational(1, 3), 5, 6);

@@ -87,25 +87,17 @@ inline Bytes fileBytes(std::string const& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// Writes every unit of the file through creator as a client does: the
-/// header metadata is brought up to date (update) once the essence has
-/// ended, before the footer carries it, and again at the end; then the
-/// header is rewritten closed and complete, the patches are applied and the
-/// sink is flushed. Whether the header could be rewritten.
+/// Writes every unit of the file through creator as a client does, in the
+/// one closing call: the header metadata is brought up to date (update)
+/// once the essence has ended, before the footer carries it, and again at
+/// the end; then the header is rewritten closed and complete, the patches
+/// are applied and the sink is flushed. Whether the header could be
+/// rewritten.
 template <class Update>
 bool pushWholeFile(Kavrel::MXFIO::Creator& creator, Kavrel::DataIO::File::FileDataSink& sink, Update update)
 {
-    unsigned int status = 0;
-    for (unsigned int i = 0; i < 1000000 && status != 4; ++i)
-    {
-        if (status == 3)
-            update();
-        status = creator.writeUnit(true);
-    }
-    EXPECT_EQ(4u, status);
-    update();
-    bool const rewritten = creator.updatePartition(0, true);
-    creator.finishWork(sink);
+    bool const rewritten = creator.finish(sink, update);
+    EXPECT_EQ(4u, creator.status());
     sink.flush();
     return rewritten;
 }

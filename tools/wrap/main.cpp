@@ -225,22 +225,19 @@ private:
     int shown_ = -1;
 };
 
-/// Writes every unit, then closes the file: the header rewritten closed and
-/// complete with the final durations, the deferred lengths patched.
+/// Writes the essence with progress, then closes the file in one call: the
+/// footer, the header rewritten closed and complete with the final
+/// durations, the deferred lengths patched.
 template <class Builder>
 void writeAll(MXFIO::Creator& creator, DataIO::File::FileDataSink& sink, Builder& builder, Progress& progress)
 {
-    unsigned int status = 0;
-    while (status != 4)
+    // Status 3: only the footer is left, which finish writes.
+    for (unsigned int status = 0; status < 3;)
     {
-        if (status == 3)
-            builder.update();
         status = creator.writeUnit(true);
         progress.written(sink.absoluteOffset());
     }
-    builder.update();
-    creator.updatePartition(0, true);
-    creator.finishWork(sink);
+    creator.finish(sink, [&builder] { builder.update(); });
     sink.flush();
 }
 
@@ -282,8 +279,8 @@ void writeAtom(Options const& o, Streams& s, std::string const& path, Progress& 
 {
     Types::ProductVersion const version(Version::major(), Version::minor(), Version::patch(), 0,
                                         Types::ProductVersion::RELEASED_VERSION);
-    OPB::OPAtomBuilder builder(MetaMetadata::standardDictionary(), L"Kavrel", L"kavrel-wrap", Version::versionString(), productUID(),
-                               &version, nullptr, OPB::WrappingContext());
+    OPB::OPAtomBuilder builder(MetaMetadata::standardDictionary(), L"Kavrel", L"kavrel-wrap", Version::versionString(),
+                               productUID(), &version, nullptr, OPB::WrappingContext());
     OPB::MaterialPackageProxy* material =
         builder.createMaterialPackage(Utils::TimeCode(framesPerSecond(o.rate), 0, 0, 0, 0, false, false), o.rate);
     Templates::SharedPtr<GC::EssenceAnalyzer> analyzer =

@@ -23,8 +23,11 @@ public:
     virtual ~BaseException();
 
     virtual wchar_t const* message() const;
-    /// "Exception '<type>' (<file>:<line>): <message>", built on first use.
-    /// Never throws.
+    /// "Exception '<class>' (<file>:<line>): <message>", the class as
+    /// written in C++ (Kavrel::Exceptions::InvalidFormat), and where the
+    /// failure was found in a KLV packet, " (packet at offset <n>, key
+    /// <16 bytes in dotted hexadecimal>)" after the message, the key left out
+    /// when it is not known. Built on first use. Never throws.
     virtual wchar_t const* what() const;
     virtual int errorCode() const = 0;
 
@@ -33,6 +36,20 @@ public:
     int lineNumber() const;
     void lineNumber(int line);
 
+    /// Names the KLV packet the failure was found in: the offset of its
+    /// first key byte in the source read, and its key (16 bytes; null when
+    /// not known). The reader nearest the failure names it first, and a
+    /// later call changes nothing, so an enclosing reader cannot replace a
+    /// packet with the one around it. what() shows it from then on.
+    void packet(unsigned long long offset, unsigned char const* key);
+    /// Whether a packet was named.
+    bool hasPacket() const;
+    /// The named packet's offset; 0 when none was named.
+    unsigned long long packetOffset() const;
+    /// The named packet's 16 key bytes; null when none was named or its key
+    /// was not known.
+    unsigned char const* packetKey() const;
+
     class Impl;
 
 private:
@@ -40,8 +57,9 @@ private:
 };
 
 /// Hands the what() text of a fault that cannot be thrown (one found in a
-/// destructor) to the framework log as a line of logger "kavrel" at level 20.
-/// Never throws.
+/// destructor) to the framework log as a line of logger "kavrel" at the
+/// error level (Platform::LOG_LEVEL_ERROR, 40), which the default log sink
+/// writes to stderr. Never throws.
 KAVREL_API void reportUnthrown(BaseException const& fault) noexcept;
 
 } // namespace Exceptions

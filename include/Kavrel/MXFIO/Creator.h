@@ -10,6 +10,7 @@
 #include <Kavrel/Templates/Pimpl.h>
 #include <Kavrel/Templates/SharedPtr.h>
 
+#include <functional>
 #include <map>
 
 namespace Kavrel
@@ -48,6 +49,13 @@ namespace MXFIO
 /// finishWork (Exceptions::Assertion). The pull creator's, the sink's, the
 /// metadata's and the patches' failures pass through.
 ///
+/// A creator destroyed after writing units but before its file was
+/// finished (footer written, header rewritten after it, every patch
+/// applied) cannot throw: unless an exception is leaving at the time (the
+/// client then has that error), it reports what is missing through
+/// Exceptions::reportUnthrown as Exceptions::InvalidState, at the log's
+/// error level, which reaches stderr unless the client set a log sink.
+///
 /// One thread at a time.
 class KAVREL_API Creator : public PullCreator
 {
@@ -82,6 +90,21 @@ public:
     virtual unsigned int writeUnit(bool closed);
     /// The same with the given status for every partition.
     unsigned int writeUnit(Packs::PartitionPack::PartitionStatus status);
+
+    /// Closes the file in one call, the closing steps in their order: the
+    /// units still due with writeUnit(true), update called when only the
+    /// footer is left (before the footer carries the header metadata) and
+    /// again before the header is rewritten, then updatePartition(0, true),
+    /// which rewrites the header with the footer's offset and the status
+    /// its metadata supports, then finishWork(sink), and sink is put back
+    /// where it stood before the patches (the end of the file, when it is the
+    /// sink the creator writes into). update is the client's (an OP builder's
+    /// update(), say) and may be empty. sink is the random-access view of
+    /// the sink the creator writes into. Returns updatePartition's result:
+    /// false when the header metadata no longer fits the header partition,
+    /// which then stays as first written. The steps' own failures pass
+    /// through; the steps stay public for a client that needs them apart.
+    bool finish(DataIO::RandomAccessDataSink& sink, std::function<void()> const& update = std::function<void()>());
 
     /// Applies every patch, in ascending order of the offset it was handed
     /// out at, at the position it names plus the run-in, and leaves sink at
@@ -121,6 +144,9 @@ public:
     class Impl;
 
 private:
+    /// The report of the destructor; never throws.
+    void reportUnfinished() const noexcept;
+
     Templates::Pimpl<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 #include <Kavrel/Platform/BigUInt.h>
 #include <Kavrel/Utils/GreatestCommonDivider.h>
 
+#include <limits>
 #include <type_traits>
 
 namespace Kavrel
@@ -103,10 +104,7 @@ public:
         num = RationalDetail::divide(num, g);
         den = RationalDetail::divide(den, g);
         if (den < 0)
-        {
-            num = RationalDetail::wrapNeg(num);
-            den = RationalDetail::wrapNeg(den);
-        }
+            makeDenominatorPositive(num, den);
     }
 
     Rational& operator+=(Rational const& other) { return addOrSubtract(other, false); }
@@ -140,10 +138,7 @@ public:
         T n = wrapMul(divide(num, g1), divide(other.den, g2));
         T d = wrapMul(divide(den, g2), divide(other.num, g1));
         if (d < 0)
-        {
-            n = wrapNeg(n);
-            d = wrapNeg(d);
-        }
+            makeDenominatorPositive(n, d);
         num = n;
         den = d;
         return *this;
@@ -189,6 +184,39 @@ public:
     bool operator==(Rational const& other) const { return num == other.num && den == other.den; }
 
 private:
+    // n / d with d < 0, in lowest terms, becomes -n / -d. When n or d is the
+    // most negative value its negation does not fit T: the magnitude
+    // becomes the largest one T holds instead, so that the value keeps its
+    // sign and moves by the least step this denominator allows, rather
+    // than wrapping to the opposite sign.
+    static void makeDenominatorPositive(T& n, T& d)
+    {
+        T const lowest = std::numeric_limits<T>::min();
+        T const highest = std::numeric_limits<T>::max();
+        if (n == lowest)
+        {
+            n = highest;
+            d = T(-d);
+        }
+        else if (d == lowest)
+        {
+            n = T(-n);
+            d = highest;
+        }
+        else
+        {
+            n = T(-n);
+            d = T(-d);
+            return;
+        }
+        T const g = Utils::greatestCommonDivider(n, d);
+        if (g > 1)
+        {
+            n /= g;
+            d /= g;
+        }
+    }
+
     Rational& addOrSubtract(Rational const& other, bool subtract)
     {
         using namespace RationalDetail;

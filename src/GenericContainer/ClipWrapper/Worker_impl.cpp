@@ -124,7 +124,11 @@ bool Worker_impl::next(DataIO::Chain& out, bool& complete, FutureUpdaterPtr& upd
         // the buffer; what this track itself returns is not wanted here.
         demultiplexerSource_->read(readSize_);
         drainBuffer(out);
-        return !demultiplexerSource_->endOfStream();
+        // The read that reaches the demultiplexer's end brought the last
+        // bytes: the element closes behind them in this call, with its fill,
+        // since no later call comes to do it.
+        if (!demultiplexerSource_->endOfStream())
+            return true;
     }
     complete = true;
     if (openUpdater_ == nullptr)

@@ -9,6 +9,7 @@
 #include <Kavrel/Metadata/MetadataSet.h>
 #include <Kavrel/Platform/Allocation.h>
 
+#include <map>
 #include <memory>
 
 namespace Kavrel
@@ -88,15 +89,22 @@ public:
     /// Refuses, before anything is copied, a deep clone whose strong
     /// references lead back to a set on the way down from this one.
     void checkAcyclic() const;
+    /// The copies one deep clone has made so far, by the set copied: a set
+    /// that several strong references reach is copied once, and every
+    /// reference to it refers to that one copy.
+    typedef std::map<MetadataSet const*, MetadataSet*> CloneMap;
     /// clone without the cycle check.
-    MetadataSet* cloneTree(bool deep, MetadataSetOwner* owner) const;
-    void cloneValidElements(MetadataSet& copy, bool deep, MetadataSetOwner* owner) const;
+    MetadataSet* cloneTree(bool deep, MetadataSetOwner* owner, CloneMap& copies) const;
+    /// The copy of child within one clone: the one made already, or a new one.
+    static MetadataSet* cloneChild(MetadataSet const& child, MetadataSetOwner* owner, CloneMap& copies);
+    void cloneValidElements(MetadataSet& copy, bool deep, MetadataSetOwner* owner, CloneMap& copies) const;
     /// The copy of element for copy, or null when it is not copied.
     std::unique_ptr<Element> cloneElement(MetadataSet& copy, Element const& element, bool deep,
-                                          MetadataSetOwner* owner) const;
+                                          MetadataSetOwner* owner, CloneMap& copies) const;
     std::unique_ptr<Element> cloneStrongReferenceCollectionElement(MetadataSet& copy,
                                                                    CollectionReferenceElement const& element,
-                                                                   bool deep, MetadataSetOwner* owner) const;
+                                                                   MetadataSetOwner* owner,
+                                                                   CloneMap& copies) const;
 
     /// Completeness queries: true when element (valid, not empty) holds its
     /// attribute's distinguished value.

@@ -14,11 +14,21 @@ namespace GenericLogger
 
 typedef int LoggingLevel;
 
+/// Informational lines ("Created." and the like).
+LoggingLevel const LEVEL_INFO = 20;
+/// Errors that could not be thrown, such as a failed close in a destructor.
+LoggingLevel const LEVEL_ERROR = 40;
+
 /// Where log lines go: the logger's name, the level and the text.
 typedef std::function<void(std::string const& name, LoggingLevel level, std::wstring const& text)> Sink;
 
-/// Replaces the process-wide sink; an empty sink discards every line, which
-/// is the default. Returns the sink it replaced.
+/// The sink in place until one is set: it writes every line of LEVEL_ERROR
+/// or above to stderr as "<name>: <text>" and discards the others, so that
+/// an error nobody could be told of by an exception is not lost.
+Sink defaultSink();
+
+/// Replaces the process-wide sink; an empty sink discards every line.
+/// Returns the sink it replaced.
 Sink setSink(Sink sink);
 
 /// A logger by name: each call of log writes one line at a level.
