@@ -69,7 +69,8 @@ public:
 
     // A constant index locates edit unit n at n times its byte count and has
     // no entries; an element whose size varies leaves it no byte count, and
-    // the segment would send every edit unit to the start of the container.
+    // the segment would send every edit unit to the start of the container,
+    // unless the engine pads every frame-wrapped content package to one size.
     void requireConstantSizeFor(MXFIO::IndexTableSegmentType type, IndexTableGeneration notLast,
                                 IndexTableGeneration last) const
     {
@@ -77,6 +78,8 @@ public:
             (notLast == MXFIO::INDEX_TABLE_GENERATION_NONE && last == MXFIO::INDEX_TABLE_GENERATION_NONE))
             return;
         IndexSegmentInfo const& info = *indexSegmentInfo_;
+        if (info.paddedSize() != 0 && info.wrapKind() != IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP)
+            return;
         for (unsigned int i = 0; i < info.indexEntryDataCount(); ++i)
             KAVREL_ENFORCE(info.indexEntryData(i)->entryByteCount != 0, Exceptions::InvalidValue,
                            "entryByteCount != 0",

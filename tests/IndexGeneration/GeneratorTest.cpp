@@ -95,6 +95,18 @@ TEST(DefaultIndexTableGenerator, ACBETypeForAnElementOfVaryingSizeIsRefused)
             EXPECT_EQ(none->rawIndexByteCount(true), 0u) << wrap;
         }
     }
+
+    // Frame-wrapped content packages padded to one size are of constant size
+    // whatever their elements: that size is the byte count.
+    Layout padded = layoutOf({variableElement(), fixedElement(300)});
+    padded.paddedSize = 8192;
+    auto g = generatorFor(padded, 1, 1, 1);
+    addEntries(*g, 0, 3);
+    Partition footer = writePartition(*g, true);
+    ASSERT_EQ(footer.segments.size(), 1u);
+    ASSERT_TRUE(footer.segments[0]->editUnitByteCount());
+    EXPECT_EQ(footer.segments[0]->editUnitByteCount()->value(), 8192u);
+    EXPECT_EQ(footer.segments[0]->indexEntryCount(), 0u);
 }
 
 TEST(DefaultIndexTableGenerator, OneCBEElementGivesTheSegmentOfSMPTE377MWithoutDeltas)
