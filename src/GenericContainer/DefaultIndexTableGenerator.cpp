@@ -67,11 +67,33 @@ public:
 
     IndexTableGeneration strategyFor(bool last) const { return last ? last_ : notLast_; }
 
+    // A constant index locates edit unit n at n times its byte count and has
+    // no entries; an element whose size varies leaves it no byte count, and
+    // the segment would send every edit unit to the start of the container,
+    // unless the engine pads every frame-wrapped content package to one size.
+    void requireConstantSizeFor(MXFIO::IndexTableSegmentType type, IndexTableGeneration notLast,
+                                IndexTableGeneration last) const
+    {
+        if (!indexSegmentInfo_ || type >= MXFIO::INDEX_TABLE_SEGMENT_TYPE_VBE ||
+            (notLast == MXFIO::INDEX_TABLE_GENERATION_NONE && last == MXFIO::INDEX_TABLE_GENERATION_NONE))
+            return;
+        IndexSegmentInfo const& info = *indexSegmentInfo_;
+        if (info.paddedSize() != 0 && info.wrapKind() != IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP)
+            return;
+        for (unsigned int i = 0; i < info.indexEntryDataCount(); ++i)
+            KAVREL_ENFORCE(info.indexEntryData(i)->entryByteCount != 0, Exceptions::InvalidValue,
+                           "entryByteCount != 0",
+                           "A CBE index type was asked for a container with an element whose size varies, which "
+                           "only a VBE index can locate: ask for INDEX_TABLE_SEGMENT_TYPE_VBE or "
+                           "INDEX_TABLE_SEGMENT_TYPE_AUTO.");
+    }
+
     // Resolution happens once; a first segment is begun with it.
     void resolve()
     {
         if (resolved_)
             return;
+        requireConstantSizeFor(segmentType_, notLast_, last_);
         if (indexSegmentInfo_)
         {
             IndexSegmentInfo const& info = *indexSegmentInfo_;
@@ -451,6 +473,7 @@ void DefaultIndexTableGenerator::indexStrategies(MXFIO::IndexTableGeneration not
                                                  MXFIO::IndexTableGeneration last,
                                                  MXFIO::IndexTableSegmentType type)
 {
+    impl_->requireConstantSizeFor(type, notLast, last);
     impl_->notLast_ = notLast;
     impl_->last_ = last;
     impl_->segmentType_ = type;

@@ -242,9 +242,11 @@ public:
     {
         TemporalReferenceStructHelper& group = temporalReferences_;
         std::size_t const n = group.size();
-        short d = static_cast<short>(t - group.base());
-        if (t > 0 && group.base() < 0)
-            d = static_cast<short>(d - 256);
+        // References are kept in a signed byte and run on from 127 to -128
+        // in a long group: how far one lies from another is their difference
+        // taken in the same byte, so the picture after 127 is 1 ahead, not
+        // 255 behind. Pictures of one group lie fewer than 128 apart.
+        short const d = static_cast<signed char>(t - group.base());
 
         if (n != 0 && ((flags & PREDICTION) == 0 || d > 0))
             closeHeldGroup(generator); // it ended before this picture

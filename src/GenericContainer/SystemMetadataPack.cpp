@@ -5,6 +5,7 @@
 
 #include "Exceptions/Raise.h"
 #include "GenericContainer/FrameRate.h"
+#include "Utils/TimeAddress12M.h"
 
 #include <cstddef>
 #include <cstring>
@@ -101,26 +102,9 @@ bool isPalRate(unsigned rate)
     return rate == 25 || rate == 50;
 }
 
-unsigned char bcd(unsigned value, unsigned char tensMask)
-{
-    return static_cast<unsigned char>(value % 10 | ((value / 10) & tensMask) << 4);
-}
-
-unsigned fromBcd(unsigned char byte, unsigned char tensMask)
-{
-    return (byte & 0x0Fu) + 10u * ((byte >> 4) & tensMask);
-}
-
 void putBit(unsigned char& byte, unsigned char bit, bool on)
 {
     byte = static_cast<unsigned char>(on ? byte | bit : byte & ~bit);
-}
-
-/// The bit that carries the field phase: bit 7 of the hours byte in the
-/// 25-frame family (25 and 50), of the seconds byte otherwise.
-unsigned fieldPhaseByte(unsigned rate)
-{
-    return isPalRate(rate) ? 3 : 1;
 }
 
 /// The time code of a stamp at the package rate. A rate that rounds to no
@@ -136,16 +120,12 @@ Utils::TimeCode getTimecode(Timecode331M const& stamp, Templates::Rational<int> 
     long long const frameRate = roundedUpFrameRate(packageRate);
     if (frameRate < 1 || frameRate > 255)
         return Utils::TimeCode();
-    unsigned char const* b = stamp.timecode.bytes;
-    unsigned const frames = fromBcd(b[0], 0x03);
-    unsigned const seconds = fromBcd(b[1], 0x07);
-    unsigned const minutes = fromBcd(b[2], 0x07);
-    unsigned const hours = fromBcd(b[3], 0x03);
-    bool const dropFrame = (b[0] & 0x40) != 0;
     unsigned char const rate = static_cast<unsigned char>(frameRate);
-    Utils::TimeCode tc(rate, static_cast<unsigned char>(hours), static_cast<unsigned char>(minutes),
-                       static_cast<unsigned char>(seconds), static_cast<unsigned char>(frames), dropFrame, false);
-    if (tc.multiplexFactor() == 2 && (b[fieldPhaseByte(rate)] & 0x80) != 0)
+    Utils::Detail::TimeAddress const a = Utils::Detail::decodeTimeAddress(stamp.timecode.bytes, !isPalRate(rate));
+    Utils::TimeCode tc(rate, a.labels[Utils::Detail::TIME_ADDRESS_HOURS], a.labels[Utils::Detail::TIME_ADDRESS_MINUTES],
+                       a.labels[Utils::Detail::TIME_ADDRESS_SECONDS], a.labels[Utils::Detail::TIME_ADDRESS_FRAMES],
+                       a.dropFrame, false);
+    if (tc.multiplexFactor() == 2 && a.fieldPhase)
         tc.fieldPhase(true);
     return tc;
 }
@@ -159,13 +139,7 @@ void writeTimecode12M(Timecode12M& out, Utils::TimeCode const& tc)
     bool const pal = isPalRate(tc.frameRate());
     bool const fieldPhase = tc.fieldPhase();
 
-    b[0] = bcd(tc.frames(), 0x03);
-    putBit(b[0], 0x40, tc.dropFrame());
-    if (fieldPhase)
-        b[fieldPhaseByte(tc.frameRate())] |= 0x80;
-    b[1] |= bcd(tc.seconds(), 0x07);
-    b[2] |= bcd(tc.minutes(), 0x07);
-    b[3] |= bcd(tc.hours(), 0x03);
+    Utils::Detail::encodeTimeAddress(tc, !pal, b);
 
     Utils::TimeCodeExtended const* extended = dynamic_cast<Utils::TimeCodeExtended const*>(&tc);
     if (extended == nullptr)

@@ -208,6 +208,41 @@ TEST(IndexEntryBuilder, AKeyFrameFurtherBackThanAByteReachesIsWrittenAsTheFurthe
     EXPECT_EQ(keyFrameOffsets(stream.kept()), expected);
 }
 
+TEST(IndexEntryBuilder, TemporalReferencesThatWrapInALongGroupKeepTheirOrder)
+{
+    // Temporal references are kept in a signed byte: in a group of more than
+    // 128 pictures they run on from 127 to -128, and from -1 to 0, and the
+    // picture after 127 is still the next one shown. 300 pictures of one
+    // group, then the I picture of the next: P pictures only, shown as
+    // coded; and anchors with two B pictures each (I P B B P B B ... with
+    // references 0 3 1 2 6 4 5 ...), whose B pictures are shown before their
+    // anchor.
+    struct Case
+    {
+        char const* name;
+        int bPictures;
+    };
+    for (Case const c : {Case{"P only", 0}, Case{"P B B", 2}})
+    {
+        Stream stream;
+        stream.picture(I, 0);
+        std::vector<int> expected{0};
+        int const step = c.bPictures + 1;
+        for (int anchor = step; anchor < 300; anchor += step)
+        {
+            stream.picture(P, static_cast<signed char>(anchor & 0xFF));
+            for (int b = anchor - c.bPictures; b < anchor; ++b)
+                stream.picture(B, static_cast<signed char>(b & 0xFF));
+            for (int b = 0; b < c.bPictures; ++b)
+                expected.push_back(1);
+            expected.push_back(-c.bPictures);
+        }
+        stream.picture(I, 0);
+        expected.push_back(0);
+        EXPECT_EQ(temporalOffsets(stream.kept()), expected) << c.name;
+    }
+}
+
 TEST(IndexEntryBuilder, GroupsAreCorrectedWhereTheEstimateWasWrong)
 {
     // B pictures coded in reverse display order: the first estimate is
@@ -230,22 +265,25 @@ TEST(IndexEntryBuilder, GroupsAreCorrectedWhereTheEstimateWasWrong)
 
 TEST(IndexEntryBuilder, AnOffsetOutsideEightBitsIsFlaggedNotWrappedSilently)
 {
-    // An I picture shown after 255 B pictures: the last B picture's offset
-    // back to the I picture is -255.
-    Stream stream;
-    stream.picture(0x80, 127);
-    for (int t = -128; t <= 126; ++t)
-        stream.picture(B, static_cast<signed char>(t));
-    stream.picture(0x80, 0);
-    std::vector<IT::IndexEntry> const entries = stream.kept();
-    ASSERT_EQ(entries.size(), 257u);
-    for (int k = 0; k < 255; ++k)
-    {
-        EXPECT_EQ(entries[k].temporalOffset(), 1) << k;
-        EXPECT_EQ(entries[k].flags() & 0x08, 0) << k;
-    }
-    EXPECT_EQ(entries[255].flags(), B | 0x08);
-    EXPECT_EQ(entries[255].temporalOffset(), static_cast<signed char>(-255));
+    // References lie within a byte of each other, so a group reaches at most
+    // 128 pictures back from its anchor. An I picture shown after 128 B
+    // pictures coded in reverse display order: the first shown is coded 128
+    // later, one more than a TemporalOffset holds; entry k's offset is
+    // 128 - 2k, and the anchor's -128 is at the edge and not flagged.
+    Stream reverse;
+    reverse.picture(0x80, 127);
+    for (int t = 126; t >= -1; --t)
+        reverse.picture(B, static_cast<signed char>(t));
+    reverse.picture(0x80, 0);
+    std::vector<IT::IndexEntry> const reversed = reverse.kept();
+    ASSERT_EQ(reversed.size(), 130u);
+    EXPECT_EQ(reversed[0].temporalOffset(), static_cast<signed char>(128));
+    EXPECT_EQ(reversed[0].flags(), 0x80 | 0x08);
+    EXPECT_EQ(reversed[1].temporalOffset(), 126);
+    EXPECT_EQ(reversed[1].flags(), B);
+    EXPECT_EQ(reversed[127].temporalOffset(), -126);
+    EXPECT_EQ(reversed[128].temporalOffset(), -128);
+    EXPECT_EQ(reversed[128].flags(), B);
 
     // In range, at the edge: -128 is not flagged.
     Stream edge;
@@ -257,28 +295,6 @@ TEST(IndexEntryBuilder, AnOffsetOutsideEightBitsIsFlaggedNotWrappedSilently)
     ASSERT_EQ(near.size(), 130u);
     EXPECT_EQ(near[128].temporalOffset(), -128);
     EXPECT_EQ(near[128].flags(), B);
-
-    // Beyond +127: 200 B pictures coded in reverse display order after an I
-    // picture shown after them all; the first shown is coded 200 later.
-    Stream reverse;
-    reverse.picture(0x80, 127);
-    for (int t = 126; t >= -73; --t)
-        reverse.picture(B, static_cast<signed char>(t));
-    reverse.picture(0x80, 0);
-    std::vector<IT::IndexEntry> const reversed = reverse.kept();
-    ASSERT_EQ(reversed.size(), 202u);
-    EXPECT_EQ(reversed[0].temporalOffset(), static_cast<signed char>(200));
-    EXPECT_EQ(reversed[0].flags(), 0x80 | 0x08);
-    EXPECT_EQ(reversed[200].temporalOffset(), static_cast<signed char>(-200));
-    EXPECT_EQ(reversed[200].flags(), B | 0x08);
-    // Entry k's offset is 200 - 2k: 128 at 36 is flagged, 126 at 37 is not;
-    // -128 at 164 is not, -130 at 165 is.
-    EXPECT_EQ(reversed[36].flags(), B | 0x08);
-    EXPECT_EQ(reversed[37].temporalOffset(), 126);
-    EXPECT_EQ(reversed[37].flags(), B);
-    EXPECT_EQ(reversed[164].temporalOffset(), -128);
-    EXPECT_EQ(reversed[164].flags(), B);
-    EXPECT_EQ(reversed[165].flags(), B | 0x08);
 }
 
 TEST(IndexEntryBuilder, CorrectionsReachTheFileWhenPartitionsCutGroups)

@@ -14,6 +14,7 @@
 using namespace Generation;
 using Kavrel::Exceptions::Assertion;
 using Kavrel::Exceptions::InvalidState;
+using Kavrel::Exceptions::InvalidValue;
 using Kavrel::Exceptions::NotImplemented;
 
 namespace
@@ -49,7 +50,6 @@ TEST(DefaultIndexTableGenerator, ResolvesTheSegmentTypeOnceFromTheLayout)
         {"auto fill, extended, all CBE", 6, {fixedElement(1000), fixedElement(200)}, true, 4},
         {"auto, no element", 5, {}, false, 1},
         {"VBE given with CBE elements", 3, {fixedElement(1000)}, false, 3},
-        {"CBE given with a variable element", 1, {variableElement()}, false, 1},
         {"no deltas given", 0, {fixedElement(1000), fixedElement(10)}, false, 0},
     };
     for (Case const& c : cases)
@@ -63,6 +63,50 @@ TEST(DefaultIndexTableGenerator, ResolvesTheSegmentTypeOnceFromTheLayout)
                            MX::INDEX_TABLE_SEGMENT_TYPE_AUTO);
         EXPECT_EQ(g->indexSegmentType(), MX::INDEX_TABLE_SEGMENT_TYPE_AUTO) << c.name;
     }
+}
+
+TEST(DefaultIndexTableGenerator, ACBETypeForAnElementOfVaryingSizeIsRefused)
+{
+    // A constant index has no entries and a byte count of 0 for such an
+    // element: it would locate every edit unit at the container's start.
+    // Refused when the strategies are given, that is when a writer takes
+    // the stream, or at the first use when the layout comes later; without
+    // index to write, the type does not matter.
+    for (GC::IndexSegmentInfo::ContentWrapKind const wrap :
+         {GC::IndexSegmentInfo::CONTENT_WRAP_KIND_FRAME, GC::IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP})
+    {
+        for (int const type : {0, 1, 2})
+        {
+            Layout layout = layoutOf(wrap == GC::IndexSegmentInfo::CONTENT_WRAP_KIND_CLIP
+                                         ? std::vector<Element>{variableElement()}
+                                         : std::vector<Element>{fixedElement(1000), variableElement()});
+            layout.wrap = wrap;
+            EXPECT_THROW(generatorFor(layout, type, 1, 0), InvalidValue) << wrap << " " << type;
+            EXPECT_THROW(generatorFor(layout, type, 0, 2), InvalidValue) << wrap << " " << type;
+
+            GC::DefaultIndexTableGenerator later;
+            later.indexStrategies(MX::INDEX_TABLE_GENERATION_NEW_SEGMENTS, MX::INDEX_TABLE_GENERATION_NEW_SEGMENTS,
+                                  static_cast<MX::IndexTableSegmentType>(type));
+            later.setupIndexSegments(layout.info());
+            EXPECT_THROW(later.updateIndex(), InvalidValue) << wrap << " " << type;
+
+            auto none = generatorFor(layout, type, 0, 0);
+            EXPECT_EQ(none->indexSegmentType(), type) << wrap;
+            EXPECT_EQ(none->rawIndexByteCount(true), 0u) << wrap;
+        }
+    }
+
+    // Frame-wrapped content packages padded to one size are of constant size
+    // whatever their elements: that size is the byte count.
+    Layout padded = layoutOf({variableElement(), fixedElement(300)});
+    padded.paddedSize = 8192;
+    auto g = generatorFor(padded, 1, 1, 1);
+    addEntries(*g, 0, 3);
+    Partition footer = writePartition(*g, true);
+    ASSERT_EQ(footer.segments.size(), 1u);
+    ASSERT_TRUE(footer.segments[0]->editUnitByteCount());
+    EXPECT_EQ(footer.segments[0]->editUnitByteCount()->value(), 8192u);
+    EXPECT_EQ(footer.segments[0]->indexEntryCount(), 0u);
 }
 
 TEST(DefaultIndexTableGenerator, OneCBEElementGivesTheSegmentOfSMPTE377MWithoutDeltas)

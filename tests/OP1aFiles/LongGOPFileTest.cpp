@@ -1,9 +1,10 @@
 // An OP1a file of MPEG-2 video whose one group of pictures is longer than a
-// KeyFrameOffset can reach: 250 pictures, I B B P ..., from ffmpeg's
-// encoder, frame wrapped through a small client analyzer with a VBE index.
-// Every entry past the 128th picture names its key frame as -128, the
-// furthest a signed byte reaches, and ffprobe and ffmpeg read, decode and
-// seek the file without a word.
+// KeyFrameOffset can reach: 250 pictures, I B B P ... and I P P P ..., from
+// ffmpeg's encoder, frame wrapped through a small client analyzer with a VBE
+// index. Every entry past the 128th picture names its key frame as -128, the
+// furthest a signed byte reaches, the temporal offsets stay those of the
+// pictures' order once their temporal references run past a byte, and
+// ffprobe and ffmpeg read, decode and seek the file without a word.
 
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
@@ -137,8 +138,9 @@ void writeFile(Bytes const& stream, std::string const& path)
     WrittenFiles::pushWholeFile(creator, sink, [&builder] { builder.update(); });
 }
 
-/// The KeyFrameOffset of every index entry of the file, in file order.
-std::vector<int> keyFrameOffsetsOf(Bytes const& file)
+/// One signed byte of every index entry of the file, in file order: the
+/// TemporalOffset at 0, the KeyFrameOffset at 1.
+std::vector<int> entryBytesOf(Bytes const& file, unsigned int at0)
 {
     std::vector<int> offsets;
     Bytes const key = hex("06 0e 2b 34 02 53 01 01 0d 01 02 01 01 10 01 00");
@@ -155,7 +157,7 @@ std::vector<int> keyFrameOffsetsOf(Bytes const& file)
             {
                 unsigned long long const count = bigEndian(file, i + 4, 4), size = bigEndian(file, i + 8, 4);
                 for (unsigned long long e = 0; e < count; ++e)
-                    offsets.push_back(static_cast<signed char>(file.at(i + 12 + e * size + 1)));
+                    offsets.push_back(static_cast<signed char>(file.at(i + 12 + e * size + at0)));
             }
             i += 4 + length;
         }
@@ -168,33 +170,53 @@ TEST(LongGOPFile, KeyFramesBeyondAByteAreTheFurthestItReachesAndPeersReadTheFile
 {
     if (!ExternalTools::installed(WrittenFiles::FFMPEG) || !ExternalTools::installed(WrittenFiles::FFPROBE))
         GTEST_SKIP() << "ffmpeg makes the MPEG-2 stream and reads the file";
-    Scratch const elementary("long_gop_m2v"), file("long_gop");
-    ExternalTools::Ran const encoded = ExternalTools::run(
-        {WrittenFiles::FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=128x96:rate=25",
-         "-frames:v", std::to_string(PICTURES), "-c:v", "mpeg2video", "-g", std::to_string(PICTURES), "-bf", "2",
-         "-flags", "+bitexact", "-f", "mpeg2video", "-y", elementary.path});
-    ASSERT_EQ(0, encoded.status) << encoded.err;
-    writeFile(WrittenFiles::fileBytes(elementary.path), file.path);
+    // With two B pictures per anchor (I P B B ... in coding order) and with
+    // P pictures only, whose temporal references run past 127.
+    for (int const bPictures : {2, 0})
+    {
+        std::string const name = "long_gop_bf" + std::to_string(bPictures);
+        Scratch const elementary(name + "_m2v"), file(name);
+        ExternalTools::Ran const encoded = ExternalTools::run(
+            {WrittenFiles::FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=128x96:rate=25",
+             "-frames:v", std::to_string(PICTURES), "-c:v", "mpeg2video", "-g", std::to_string(PICTURES), "-bf",
+             std::to_string(bPictures), "-flags", "+bitexact", "-f", "mpeg2video", "-y", elementary.path});
+        ASSERT_EQ(0, encoded.status) << encoded.err;
+        writeFile(WrittenFiles::fileBytes(elementary.path), file.path);
+        Bytes const written = WrittenFiles::fileBytes(file.path);
 
-    std::vector<int> expected;
-    for (int n = 0; n < static_cast<int>(PICTURES); ++n)
-        expected.push_back(std::max(-n, -128));
-    EXPECT_EQ(keyFrameOffsetsOf(WrittenFiles::fileBytes(file.path)), expected);
+        std::vector<int> expected;
+        for (int n = 0; n < static_cast<int>(PICTURES); ++n)
+            expected.push_back(std::max(-n, -128));
+        EXPECT_EQ(entryBytesOf(written, 1), expected) << bPictures;
+        // Entry k's TemporalOffset leads from display position k to the
+        // picture shown there: with B pictures, +1 for each B picture and
+        // back past them for its anchor; without, every picture is shown
+        // where it is stored.
+        expected.assign(1, 0);
+        for (unsigned int n = 1; n < PICTURES; n += bPictures + 1)
+        {
+            for (int b = 0; b < bPictures && n + b + 1 < PICTURES; ++b)
+                expected.push_back(1);
+            expected.push_back(-std::min(bPictures, static_cast<int>(PICTURES - n - 1)));
+        }
+        EXPECT_EQ(entryBytesOf(written, 0), expected) << bPictures;
 
-    WrittenFiles::Probe const p = WrittenFiles::probe(file.path);
-    EXPECT_EQ(0, p.plain.status);
-    EXPECT_EQ("", p.plain.err);
-    ASSERT_EQ(1u, p.streams.size());
-    EXPECT_EQ("mpeg2video", p.streams[0].codecName);
-    EXPECT_EQ(PICTURES, p.streams[0].frames);
-    ExternalTools::Ran const decoded = WrittenFiles::decode(file.path);
-    EXPECT_EQ(0, decoded.status);
-    EXPECT_EQ("", decoded.err);
-    // A seek into the far end of the group, 200 pictures past its key frame.
-    ExternalTools::Ran const sought = ExternalTools::run({WrittenFiles::FFMPEG, "-nostdin", "-v", "error", "-ss", "8",
-                                                          "-i", file.path, "-frames:v", "1", "-f", "null", "-"});
-    EXPECT_EQ(0, sought.status);
-    EXPECT_EQ("", sought.err);
+        WrittenFiles::Probe const p = WrittenFiles::probe(file.path);
+        EXPECT_EQ(0, p.plain.status);
+        EXPECT_EQ("", p.plain.err);
+        ASSERT_EQ(1u, p.streams.size());
+        EXPECT_EQ("mpeg2video", p.streams[0].codecName);
+        EXPECT_EQ(PICTURES, p.streams[0].frames);
+        ExternalTools::Ran const decoded = WrittenFiles::decode(file.path);
+        EXPECT_EQ(0, decoded.status);
+        EXPECT_EQ("", decoded.err) << bPictures;
+        // A seek into the far end of the group, 200 pictures past its key
+        // frame.
+        ExternalTools::Ran const sought = ExternalTools::run({WrittenFiles::FFMPEG, "-nostdin", "-v", "error", "-ss",
+                                                              "8", "-i", file.path, "-frames:v", "1", "-f", "null", "-"});
+        EXPECT_EQ(0, sought.status);
+        EXPECT_EQ("", sought.err) << bPictures;
+    }
 }
 
 } // namespace

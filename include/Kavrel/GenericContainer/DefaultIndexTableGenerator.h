@@ -40,7 +40,10 @@ namespace GenericContainer
 ///
 /// Exceptions::InvalidState for a second setupIndexSegments and for a
 /// segment to start without a layout; Exceptions::NotImplemented for a
-/// clip-wrapped layout of more than one element. Not copyable; used from one
+/// clip-wrapped layout of more than one element; Exceptions::InvalidValue
+/// from indexStrategies, or from the first use when the layout comes later,
+/// for a CBE type (CBE_NO_DELTAS, CBE, CBE_FILL) given for a layout with an
+/// element whose size varies while either strategy writes index. Not copyable; used from one
 /// thread.
 class KAVREL_API DefaultIndexTableGenerator : public GenericContainerIndexTableGenerator
 {

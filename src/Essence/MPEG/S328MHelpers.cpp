@@ -1,6 +1,7 @@
 #include <Kavrel/Essence/MPEG/S328MHelpers.h>
 
 #include "Exceptions/Raise.h"
+#include "Utils/TimeAddress12M.h"
 
 namespace Kavrel
 {
@@ -14,31 +15,13 @@ namespace S328MHelpers
 namespace
 {
 
-// Flag bits of the four time-code bytes.
-unsigned char const DROP_FRAME_BIT = 0x40;  // frames byte, 30-frame layout
-unsigned char const FIELD_PHASE_BIT = 0x80; // seconds byte (30-frame) or hours byte (25-frame)
-
-// Indexes of the time-code bytes, in the order they are sent.
-enum
+// A digit of the packed time code above 9 is no BCD digit; the tens are
+// masked to what each label can hold.
+void requireDecimalDigits(unsigned char const* bytes)
 {
-    FRAMES,
-    SECONDS,
-    MINUTES,
-    HOURS
-};
-
-unsigned char toBCD(unsigned value, unsigned char tensMask)
-{
-    return static_cast<unsigned char>((((value / 10) & tensMask) << 4) | (value % 10));
-}
-
-unsigned char fromBCD(unsigned char byte, unsigned char tensMask)
-{
-    unsigned const units = byte & 0x0F;
-    unsigned const tens = (byte >> 4) & tensMask;
-    KAVREL_ENFORCE(units <= 9, Exceptions::InvalidFormat, "units <= 9",
-                   "A digit of the packed time code is not a decimal digit.");
-    return static_cast<unsigned char>(units + 10 * tens);
+    for (unsigned i = 0; i < 4; ++i)
+        KAVREL_ENFORCE((bytes[i] & 0x0F) <= 9, Exceptions::InvalidFormat, "units <= 9",
+                       "A digit of the packed time code is not a decimal digit.");
 }
 
 // The packed form sends the 64-bit field in four groups of 16 bits, each
@@ -98,20 +81,7 @@ unsigned char frameRateOf(Templates::Rational<int> editRate)
 S328M_TIME_CODE encodeS328MTimecode(Utils::TimeCode const& timeCode, bool thirtyFrameSystem)
 {
     unsigned char bytes[4];
-    bytes[FRAMES] = toBCD(timeCode.frames(), 0x3);
-    bytes[SECONDS] = toBCD(timeCode.seconds(), 0x7);
-    bytes[MINUTES] = toBCD(timeCode.minutes(), 0x7);
-    bytes[HOURS] = toBCD(timeCode.hours(), 0x3);
-    if (thirtyFrameSystem)
-    {
-        if (timeCode.dropFrame())
-            bytes[FRAMES] |= DROP_FRAME_BIT;
-        if (timeCode.fieldPhase())
-            bytes[SECONDS] |= FIELD_PHASE_BIT;
-    }
-    else if (timeCode.fieldPhase())
-        bytes[HOURS] |= FIELD_PHASE_BIT;
-
+    Utils::Detail::encodeTimeAddress(timeCode, thirtyFrameSystem, bytes);
     unsigned long long field = 0;
     for (unsigned char b : bytes)
         field = (field << 8) | b;
@@ -126,17 +96,16 @@ Utils::TimeCode decodeS328MTimecode(S328M_TIME_CODE const& packed, Templates::Ra
     unsigned char bytes[4];
     for (unsigned i = 0; i < 4; ++i)
         bytes[i] = static_cast<unsigned char>(field >> (56 - 8 * i));
+    requireDecimalDigits(bytes);
 
-    unsigned char const frames = fromBCD(bytes[FRAMES], 0x3);
-    unsigned char const seconds = fromBCD(bytes[SECONDS], 0x7);
-    unsigned char const minutes = fromBCD(bytes[MINUTES], 0x7);
-    unsigned char const hours = fromBCD(bytes[HOURS], 0x3);
-    bool const dropFrame = thirtyFrameSystem && (bytes[FRAMES] & DROP_FRAME_BIT) != 0;
-    unsigned char const phaseByte = thirtyFrameSystem ? bytes[SECONDS] : bytes[HOURS];
-    // Only above 30 fps does a label stand for a pair of frames that the
-    // field phase tells apart.
-    bool const fieldPhase = frameRate > 30 && (phaseByte & FIELD_PHASE_BIT) != 0;
-    return Utils::TimeCode(frameRate, hours, minutes, seconds, frames, dropFrame, fieldPhase);
+    using namespace Utils::Detail;
+    TimeAddress const a = decodeTimeAddress(bytes, thirtyFrameSystem);
+    // The 25-frame layout has no drop-frame flag; and only above 30 fps does
+    // a label stand for a pair of frames that the field phase tells apart.
+    bool const dropFrame = thirtyFrameSystem && a.dropFrame;
+    bool const fieldPhase = frameRate > 30 && a.fieldPhase;
+    return Utils::TimeCode(frameRate, a.labels[TIME_ADDRESS_HOURS], a.labels[TIME_ADDRESS_MINUTES],
+                           a.labels[TIME_ADDRESS_SECONDS], a.labels[TIME_ADDRESS_FRAMES], dropFrame, fieldPhase);
 }
 
 } // namespace S328MHelpers
