@@ -140,6 +140,15 @@ TEST(InfoTool, TextNamesTracksAndAFileItCannotReadDoesNotStopTheOthers)
     EXPECT_NE(std::string::npos, r.out.find("track 2  picture  number 15010500  25/1  duration 25  MPEGVideoDescriptor"))
         << r.out;
 
+    // A descriptor of a class no structural class stands for is named by
+    // its class, for the file package's track and the material one alike.
+    ExternalTools::Ran const iab = runTool("kavrel-info", {corpus.directory() + "/asdcp_iab_clip_vbe_2eu.mxf"});
+    EXPECT_EQ(0, iab.status) << iab.err;
+    std::string const line = "track 2  sound  number 16010d01  24/1  duration 2  IABEssenceDescriptor\n";
+    std::size_t const first = iab.out.find(line);
+    EXPECT_NE(std::string::npos, first) << iab.out;
+    EXPECT_NE(std::string::npos, iab.out.find(line, first + 1)) << iab.out;
+
     EXPECT_EQ(2, runTool("kavrel-info", {}).status);
     EXPECT_EQ(2, runTool("kavrel-info", {"--frobnicate", good}).status);
 }

@@ -21,10 +21,12 @@
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/Metadata/MetadataSet.h>
+#include <Kavrel/Metadata/ReferenceElement.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Metadata/Structural/FileDescriptor.h>
+#include <Kavrel/Metadata/Structural/GenericDescriptor.h>
 #include <Kavrel/Metadata/Structural/GenericPackage.h>
 #include <Kavrel/Metadata/Structural/MaterialPackage.h>
 #include <Kavrel/Metadata/Structural/PackageHelpers.h>
@@ -32,12 +34,14 @@
 #include <Kavrel/Metadata/Structural/Sequence.h>
 #include <Kavrel/Metadata/Structural/SourceClip.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
 #include <Kavrel/Metadata/Structural/Track.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/Rational.h>
+#include <Kavrel/Types/Reference.h>
 #include <Kavrel/Types/UInt32.h>
 #include <Kavrel/Types/UMID32.h>
 #include <Kavrel/Types/UTF16String.h>
@@ -220,6 +224,22 @@ S::SourcePackage const* packageOf(S::Track const& track, S::ContentStorage const
     return nullptr;
 }
 
+/// The set a package's descriptor reference names when the library reads it
+/// as no descriptor of its own (a class no structural class stands for, or
+/// one the dictionary lacks); null when it names none.
+Metadata::MetadataSet const* describedBy(S::SourcePackage const& package)
+{
+    Metadata::ReferenceElement const* reference =
+        dynamic_cast<Metadata::ReferenceElement const*>(package.find(S::StructuralMetadataULs::descriptor()));
+    if (reference == nullptr || reference->value() == nullptr || package.owner() == nullptr)
+        return nullptr;
+    std::vector<Metadata::MetadataSet*> const named =
+        package.owner()->find(S::StructuralMetadataULs::instanceUID(), reference->value()->uuid());
+    if (named.empty() || dynamic_cast<S::GenericDescriptor const*>(named.front()) != nullptr)
+        return nullptr;
+    return named.front();
+}
+
 void describeTrack(S::Track const& track, S::ContentStorage const& storage, TrackFacts& facts)
 {
     if (track.trackID() != nullptr)
@@ -236,7 +256,7 @@ void describeTrack(S::Track const& track, S::ContentStorage const& storage, Trac
     // a material package track finds it through its clip.
     S::Track const* essence = &track;
     S::SourcePackage const* package = packageOf(track, storage);
-    if (package == nullptr || package->descriptor() == nullptr)
+    if (package == nullptr)
     {
         essence = sourceTrackOf(track);
         package = essence == nullptr ? nullptr : packageOf(*essence, storage);
@@ -246,9 +266,12 @@ void describeTrack(S::Track const& track, S::ContentStorage const& storage, Trac
         facts.hasTrackNumber = true;
         facts.trackNumber = essence->trackNumber()->value();
     }
-    if (package != nullptr && essence != nullptr && essence->trackID() != nullptr)
-        if (S::FileDescriptor const* descriptor = S::fileDescriptorForTrack(*package, essence->trackID()->value()))
-            facts.descriptor = className(*descriptor);
+    if (package == nullptr || essence == nullptr || essence->trackID() == nullptr)
+        return;
+    if (S::FileDescriptor const* descriptor = S::fileDescriptorForTrack(*package, essence->trackID()->value()))
+        facts.descriptor = className(*descriptor);
+    else if (Metadata::MetadataSet const* named = describedBy(*package))
+        facts.descriptor = className(*named);
 }
 
 /// Reads every essence track of the material package to its end.
