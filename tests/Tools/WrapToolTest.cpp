@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -75,6 +76,11 @@ std::vector<WrapCase> const& cases()
         {"atom_j2k_rgb", {"--op", "atom"}, 4, J2K_RGB, "RGBADescriptor", false, "OP-Atom"},
     };
     return all;
+}
+
+void PrintTo(WrapCase const& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class WrapTool : public testing::TestWithParam<WrapCase>
