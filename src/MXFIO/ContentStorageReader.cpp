@@ -64,8 +64,8 @@ namespace
 namespace S = Metadata::Structural;
 
 /// The file ends, for now, before the end of the value read last: its rest
-/// is passed over as it arrives, for as long as the source lets the reader
-/// wait. Exceptions::NotEnoughData naming that element when it does not
+/// is passed over as it arrives, for as long as a growing source lets the
+/// reader wait (any other source has none to come). Exceptions::NotEnoughData naming that element when it does not
 /// arrive.
 void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end, ElementRead const& last)
 {
@@ -515,7 +515,9 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     if (source.absoluteOffset() != d.readPosition_)
     {
         source.seek(d.readPosition_);
-        if (d.streaming_ && source.absoluteOffset() < d.readPosition_)
+        // A file that is not growing and ends there is cut short: said as
+        // for a growing one whose rest never arrives, not taken for its end.
+        if (source.absoluteOffset() < d.readPosition_)
             passOverArriving(source, d.readPosition_, d.lastRead_);
     }
     std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
@@ -544,13 +546,13 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     d.lastRead_.valueOffset = at;
     d.lastRead_.length = packet->length();
     std::memcpy(d.lastRead_.key, packet->key().rawBuffer(), sizeof d.lastRead_.key);
-    if (d.streaming_ && packet->length() > rest)
-        // The value of a growing file is still arriving: the next packet
-        // starts after all of it, not where the bytes end now (but never
-        // beyond a final size the source knows).
+    if (packet->length() > rest)
+        // The value of a growing file is still arriving, or a file is cut
+        // inside it: the next packet starts after all of it, not where the
+        // bytes end now (but never beyond a final size the source knows).
         d.readPosition_ = streamingValueEnd(source, at, packet->length());
     else
-        d.readPosition_ = at + std::min(packet->length(), rest);
+        d.readPosition_ = at + packet->length();
     return packet;
 }
 

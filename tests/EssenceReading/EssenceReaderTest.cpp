@@ -1567,11 +1567,17 @@ TEST_F(EssenceReading, AFileCutInsideAnElementSaysWhereItEnds)
             EXPECT_EQ(c.duration, er->duration());
         }
         // A client passing over the values it does not want.
-        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] {
-                      Unit unit;
-                      for (int i = 0; i < 1000; ++i)
-                          er->nextElementEditUnit(0, unit);
-                  }));
+        auto const passOver = [](MXFIO::EssenceReader& reader) {
+            Unit unit;
+            for (int i = 0; i < 1000; ++i)
+                reader.nextElementEditUnit(0, unit);
+        };
+        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] { passOver(*er); }));
+        // A plain reader, which follows no growing file, said nothing and
+        // ended there as at the end of a whole file.
+        Opened<MXFIO::Reader> plain(bytes);
+        auto pr = plain.essenceReader(plain.material());
+        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] { passOver(*pr); }));
     }
 }
 
