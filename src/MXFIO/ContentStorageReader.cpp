@@ -84,6 +84,28 @@ void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long
                                                             text.str().c_str(), __FILE__, __LINE__);
 }
 
+/// The partition's next body packet. A file that ends inside the key or
+/// the length of one (cut short, or a growing file whose rest never
+/// arrives) is said to end there, with the offset it ends after.
+std::unique_ptr<KLV::Packet> nextBodyPacket(Partition const& partition, unsigned long long maxSkip,
+                                            DataIO::RandomAccessDataSource& source)
+{
+    unsigned long long const from = std::max(source.absoluteOffset(), partition.bodyAbsoluteOffset());
+    try
+    {
+        return partition.nextBodyKLV(maxSkip);
+    }
+    catch (Exceptions::NotEnoughData const&)
+    {
+        unsigned long long const size = currentSize(source);
+        std::wostringstream text;
+        text << L"The file ends at offset 0x" << hexText(size) << L", after offset 0x" << hexText(from)
+             << L" but before a whole key and length.";
+        Templates::enforcementFailed<Exceptions::NotEnoughData>("key and length present", text.str().c_str(),
+                                                                __FILE__, __LINE__);
+    }
+}
+
 /// Rounds a non-negative fraction up to whole units.
 long long roundUp(Templates::Rational<long long> const& r)
 {
@@ -520,7 +542,7 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
         if (source.absoluteOffset() < d.readPosition_)
             passOverArriving(source, d.readPosition_, d.lastRead_);
     }
-    std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
+    std::unique_ptr<KLV::Packet> packet = nextBodyPacket(*d.currentPartition_, maxSkip, source);
     while (!packet)
     {
         Partition* next = d.reader_.nextPartition(d.currentPartition_, d.bodySID_);
@@ -528,7 +550,7 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
         if (next == nullptr)
             return nullptr;
         next->rewind();
-        packet = next->nextBodyKLV(maxSkip);
+        packet = nextBodyPacket(*next, maxSkip, source);
     }
     d.elementIndex_ = d.seeker_->elementIndexForTrack(packet->key(), true);
     // Fill items never open an edit unit, even when a body starts with one.

@@ -1530,7 +1530,8 @@ TEST_F(EssenceReading, APackageWithoutDescriptorStaysRefused)
 }
 
 // A file cut inside an element says where: the element's offset, its key,
-// the value length it announces and the bytes of it that are there. A
+// the value length it announces and the bytes of it that are there; one
+// cut inside a key says where it ends and after which offset. A
 // constant-size file counts only its whole edit units. The D-10 edit units
 // are 212992 bytes and their pictures (150000 bytes, 4-byte BER lengths)
 // start at 1C00h, 35C00h and 69C00h, so a cut inside the third picture
@@ -1549,6 +1550,9 @@ TEST_F(EssenceReading, AFileCutInsideAnElementSaysWhereItEnds)
         {D10, 0x69c00 + 20 + 7, Seconds(2, 25),
          "source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x69c00 (key "
          "06.0e.2b.34.01.02.01.01.0d.01.03.01.05.01.01.00, announcing 150000 bytes of value, 7 present)."},
+        {D10, 0x69c00 + 10, Seconds(2, 25),
+         "key and length present: The file ends at offset 0x69c0a, after offset 0x69c00 but before a whole key "
+         "and length."},
         {LONG_GOP, 0x36200 + 20 + 1000, Seconds(0),
          "source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x36200 (key "
          "06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.03.00, announcing 11520 bytes of value, 1000 present)."},
