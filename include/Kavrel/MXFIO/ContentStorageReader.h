@@ -101,7 +101,9 @@ public:
     };
     Place place() const;
     /// Puts reading back where place() stood; the next packet is the one
-    /// that came after it then.
+    /// that came after it then. Only a place this reader gave is taken,
+    /// unchecked: its partition is one of this reader's file (a default
+    /// Place, without partition, leaves nothing more to read).
     void resume(Place const& place);
 
     /// The reader of one track for length edit units from start, counted at
