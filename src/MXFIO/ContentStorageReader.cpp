@@ -681,13 +681,16 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
 
     Templates::Rational<int> const trackEditRate(track->editRate()->numerator(), track->editRate()->denominator());
     // Every position the readers work out lies within the clip's extent
-    // from time zero; refused here, before any of them enters a sum.
+    // from time zero; refused here, before any of them enters a sum. The
+    // origin counts at the track's rate, start and length at the clip's:
+    // the sum is taken at the slower of them, the longer time.
     unsigned long long extent = 1;
+    Templates::Rational<int> const& slower = editRate < trackEditRate ? editRate : trackEditRate;
     bool const countable =
         !__builtin_add_overflow(extent, ElementTime::magnitude(origin), &extent) &&
         !__builtin_add_overflow(extent, ElementTime::magnitude(start), &extent) &&
         !__builtin_add_overflow(extent, length > 0 ? static_cast<unsigned long long>(length) : 0ull, &extent) &&
-        ElementTime::countable(extent, {trackEditRate, d.metadataInfo_.editRate, editRate});
+        ElementTime::countable(extent, {slower, trackEditRate, d.metadataInfo_.editRate, editRate});
     KAVREL_ENFORCE(countable, Exceptions::InvalidElement, "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates",
                    "The track's Origin or the clip's StartPosition or Duration lies beyond what the edit rates of "
                    "the track and its container can count.");

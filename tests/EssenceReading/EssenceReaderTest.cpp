@@ -1692,3 +1692,46 @@ TEST_F(EssenceReading, PositionsBeyondWhatTheEditRateCountsAreRefused)
         EXPECT_EQ(c.message, message);
     }
 }
+
+// A clip's container counts one edit unit per clip, so its edit rate is
+// the clip's length turned over: 375/2097152 for 2^28 samples at 48 kHz (a
+// 1 GiB stereo 16-bit clip), 48000/172800001 for an hour and one sample.
+// Their lengths are counted in samples, not in clips: such a clip-wrapped
+// sound file was refused as lying beyond what its rates can count.
+TEST_F(EssenceReading, LongClipsOfSoundAreCountedInTheirTrackRate)
+{
+    if (!corpusFile("asdcp_pcm_clip_cbe_48000eu.mxf"))
+        GTEST_SKIP() << "corpus not available";
+    for (long long samples : {268435456ll, 172800001ll})
+    {
+        SCOPED_TRACE(samples);
+        Opened<> f("asdcp_pcm_clip_cbe_48000eu.mxf");
+        Types::Length const length(samples);
+        for (S::GenericPackage* package :
+             {static_cast<S::GenericPackage*>(&f.material()), static_cast<S::GenericPackage*>(&f.filePackage())})
+            for (unsigned int t = 0; t < package->tracksCount(); ++t)
+                if (S::TimelineTrack* track = dynamic_cast<S::TimelineTrack*>(package->track(t)))
+                {
+                    S::Sequence& seq = *track->sequence();
+                    seq.duration(&length);
+                    for (unsigned int i = 0; i < seq.structuralComponentsCount(); ++i)
+                        seq.structuralComponent(i)->duration(&length);
+                }
+        std::string message;
+        try
+        {
+            auto er = f.essenceReader(f.filePackage());
+            EXPECT_EQ(1u, er->essenceTracks());
+            // The sums of a read, and of a seek near the end, stay in range.
+            Unit unit;
+            er->nextElementEditUnit(0, unit);
+            EXPECT_TRUE(unit.editUnit.packet != nullptr);
+            er->seek(Seconds(samples - 1, 48000));
+        }
+        catch (Exceptions::BaseException const& e)
+        {
+            message = narrow(e.message());
+        }
+        EXPECT_EQ("", message);
+    }
+}
