@@ -1722,10 +1722,12 @@ TEST_F(EssenceReading, LongClipsOfSoundAreCountedInTheirTrackRate)
         {
             auto er = f.essenceReader(f.filePackage());
             EXPECT_EQ(1u, er->essenceTracks());
-            // The sums of a read, and of a seek near the end, stay in range.
+            // The sums of a read and of seeks stay in range; the file holds
+            // 48000 samples, which the index locates, and no more.
             Unit unit;
             er->nextElementEditUnit(0, unit);
             EXPECT_TRUE(unit.editUnit.packet != nullptr);
+            EXPECT_TRUE(er->seek(Seconds(24000, 48000)));
             er->seek(Seconds(samples - 1, 48000));
         }
         catch (Exceptions::BaseException const& e)
