@@ -64,8 +64,8 @@ namespace
 namespace S = Metadata::Structural;
 
 /// The file ends, for now, before the end of the value read last: its rest
-/// is passed over as it arrives, for as long as the source lets the reader
-/// wait. Exceptions::NotEnoughData naming that element when it does not
+/// is passed over as it arrives, for as long as a growing source lets the
+/// reader wait (any other source has none to come). Exceptions::NotEnoughData naming that element when it does not
 /// arrive.
 void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long end, ElementRead const& last)
 {
@@ -82,6 +82,28 @@ void passOverArriving(DataIO::RandomAccessDataSource& source, unsigned long long
          << L" present).";
     Templates::enforcementFailed<Exceptions::NotEnoughData>("source.absoluteOffset () == readPosition_",
                                                             text.str().c_str(), __FILE__, __LINE__);
+}
+
+/// The partition's next body packet. A file that ends inside the key or
+/// the length of one (cut short, or a growing file whose rest never
+/// arrives) is said to end there, with the offset it ends after.
+std::unique_ptr<KLV::Packet> nextBodyPacket(Partition const& partition, unsigned long long maxSkip,
+                                            DataIO::RandomAccessDataSource& source)
+{
+    unsigned long long const from = std::max(source.absoluteOffset(), partition.bodyAbsoluteOffset());
+    try
+    {
+        return partition.nextBodyKLV(maxSkip);
+    }
+    catch (Exceptions::NotEnoughData const&)
+    {
+        unsigned long long const size = currentSize(source);
+        std::wostringstream text;
+        text << L"The file ends at offset 0x" << hexText(size) << L", after offset 0x" << hexText(from)
+             << L" but before a whole key and length.";
+        Templates::enforcementFailed<Exceptions::NotEnoughData>("key and length present", text.str().c_str(),
+                                                                __FILE__, __LINE__);
+    }
 }
 
 /// Rounds a non-negative fraction up to whole units.
@@ -517,10 +539,12 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     if (source.absoluteOffset() != d.readPosition_)
     {
         source.seek(d.readPosition_);
-        if (d.streaming_ && source.absoluteOffset() < d.readPosition_)
+        // A file that is not growing and ends there is cut short: said as
+        // for a growing one whose rest never arrives, not taken for its end.
+        if (source.absoluteOffset() < d.readPosition_)
             passOverArriving(source, d.readPosition_, d.lastRead_);
     }
-    std::unique_ptr<KLV::Packet> packet = d.currentPartition_->nextBodyKLV(maxSkip);
+    std::unique_ptr<KLV::Packet> packet = nextBodyPacket(*d.currentPartition_, maxSkip, source);
     while (!packet)
     {
         Partition* next = d.reader_.nextPartition(d.currentPartition_, d.bodySID_);
@@ -528,7 +552,7 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
         if (next == nullptr)
             return nullptr;
         next->rewind();
-        packet = next->nextBodyKLV(maxSkip);
+        packet = nextBodyPacket(*next, maxSkip, source);
     }
     d.elementIndex_ = d.seeker_->elementIndexForTrack(packet->key(), true);
     // Fill items never open an edit unit, even when a body starts with one.
@@ -546,13 +570,13 @@ std::unique_ptr<KLV::Packet> ContentStorageReader::nextKLV(unsigned long long ma
     d.lastRead_.valueOffset = at;
     d.lastRead_.length = packet->length();
     std::memcpy(d.lastRead_.key, packet->key().rawBuffer(), sizeof d.lastRead_.key);
-    if (d.streaming_ && packet->length() > rest)
-        // The value of a growing file is still arriving: the next packet
-        // starts after all of it, not where the bytes end now (but never
-        // beyond a final size the source knows).
+    if (packet->length() > rest)
+        // The value of a growing file is still arriving, or a file is cut
+        // inside it: the next packet starts after all of it, not where the
+        // bytes end now (but never beyond a final size the source knows).
         d.readPosition_ = streamingValueEnd(source, at, packet->length());
     else
-        d.readPosition_ = at + std::min(packet->length(), rest);
+        d.readPosition_ = at + packet->length();
     return packet;
 }
 
@@ -659,13 +683,16 @@ std::unique_ptr<ElementReader> ContentStorageReader::elementReader(unsigned int 
 
     Templates::Rational<int> const trackEditRate(track->editRate()->numerator(), track->editRate()->denominator());
     // Every position the readers work out lies within the clip's extent
-    // from time zero; refused here, before any of them enters a sum.
+    // from time zero; refused here, before any of them enters a sum. The
+    // origin counts at the track's rate, start and length at the clip's:
+    // the sum is taken at the slower of them, the longer time.
     unsigned long long extent = 1;
+    Templates::Rational<int> const& slower = editRate < trackEditRate ? editRate : trackEditRate;
     bool const countable =
         !__builtin_add_overflow(extent, ElementTime::magnitude(origin), &extent) &&
         !__builtin_add_overflow(extent, ElementTime::magnitude(start), &extent) &&
         !__builtin_add_overflow(extent, length > 0 ? static_cast<unsigned long long>(length) : 0ull, &extent) &&
-        ElementTime::countable(extent, {trackEditRate, d.metadataInfo_.editRate, editRate});
+        ElementTime::countable(extent, {slower, trackEditRate, d.metadataInfo_.editRate, editRate});
     KAVREL_ENFORCE(countable, Exceptions::InvalidElement, "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates",
                    "The track's Origin or the clip's StartPosition or Duration lies beyond what the edit rates of "
                    "the track and its container can count.");

@@ -173,7 +173,7 @@ public:
         explanation += hex(set.keyAbsoluteOffset());
         explanation += L" runs past the end of ";
         explanation += fits && setEnd <= headerEnd ? L"the file" : L"the header metadata (HeaderByteCount)";
-        explanation += L"; its length is damaged";
+        explanation += L"; its length is damaged.";
         Templates::enforcementFailed<Exceptions::InvalidFormat>("setEnd <= headerMetadataEnd", explanation,
                                                                __FILE__, __LINE__);
     }

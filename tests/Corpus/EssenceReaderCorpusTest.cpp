@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,12 +347,13 @@ public:
     }
 };
 
-/// What one track delivered: its bytes per key in order and the seconds
-/// of essence they hold.
+/// What one track delivered: its bytes per key in order, the seconds of
+/// essence they hold and each unit's start, length and size.
 struct TrackReading
 {
     std::map<std::string, std::vector<unsigned char>> bytes;
     Seconds duration{0, 1};
+    std::vector<std::string> units;
 };
 
 std::map<unsigned int, TrackReading> readByTrack(MXFIO::EssenceReader& reader)
@@ -362,6 +364,10 @@ std::map<unsigned int, TrackReading> readByTrack(MXFIO::EssenceReader& reader)
         TrackReading& t = tracks[d.trackID];
         t.bytes[d.key].insert(t.bytes[d.key].end(), d.bytes.begin(), d.bytes.end());
         t.duration += d.duration;
+        std::ostringstream unit;
+        unit << d.start.num << "/" << d.start.den << "+" << d.duration.num << "/" << d.duration.den << ":"
+             << d.bytes.size();
+        t.units.push_back(unit.str());
     }
     return tracks;
 }
@@ -421,6 +427,12 @@ TEST_F(EssenceReaderCorpus, IgnoringTheIndexReadsTheSameBytesAndEditUnits)
                     TrackReading const& other = withoutIndex.at(t.first);
                     EXPECT_EQ(t.second.duration.num * other.duration.den, other.duration.num * t.second.duration.den);
                     EXPECT_EQ(t.second.bytes.size(), other.bytes.size());
+                    // Frame by frame, or a clip handed out once: without
+                    // an index nothing tells where its edit units lie.
+                    if (other.units.size() != 1 || t.second.units.size() == 1)
+                    {
+                        EXPECT_EQ(t.second.units, other.units);
+                    }
                     for (auto const& k : t.second.bytes)
                         EXPECT_TRUE(other.bytes.count(k.first) == 1 && other.bytes.at(k.first) == k.second) << k.first;
                 }

@@ -1532,7 +1532,8 @@ TEST_F(EssenceReading, APackageWithoutDescriptorStaysRefused)
 }
 
 // A file cut inside an element says where: the element's offset, its key,
-// the value length it announces and the bytes of it that are there. A
+// the value length it announces and the bytes of it that are there; one
+// cut inside a key says where it ends and after which offset. A
 // constant-size file counts only its whole edit units. The D-10 edit units
 // are 212992 bytes and their pictures (150000 bytes, 4-byte BER lengths)
 // start at 1C00h, 35C00h and 69C00h, so a cut inside the third picture
@@ -1551,6 +1552,9 @@ TEST_F(EssenceReading, AFileCutInsideAnElementSaysWhereItEnds)
         {D10, 0x69c00 + 20 + 7, Seconds(2, 25),
          "source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x69c00 (key "
          "06.0e.2b.34.01.02.01.01.0d.01.03.01.05.01.01.00, announcing 150000 bytes of value, 7 present)."},
+        {D10, 0x69c00 + 10, Seconds(2, 25),
+         "key and length present: The file ends at offset 0x69c0a, after offset 0x69c00 but before a whole key "
+         "and length."},
         {LONG_GOP, 0x36200 + 20 + 1000, Seconds(0),
          "source.absoluteOffset () == readPosition_: The file ends inside the element at offset 0x36200 (key "
          "06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.03.00, announcing 11520 bytes of value, 1000 present)."},
@@ -1569,11 +1573,17 @@ TEST_F(EssenceReading, AFileCutInsideAnElementSaysWhereItEnds)
             EXPECT_EQ(c.duration, er->duration());
         }
         // A client passing over the values it does not want.
-        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] {
-                      Unit unit;
-                      for (int i = 0; i < 1000; ++i)
-                          er->nextElementEditUnit(0, unit);
-                  }));
+        auto const passOver = [](MXFIO::EssenceReader& reader) {
+            Unit unit;
+            for (int i = 0; i < 1000; ++i)
+                reader.nextElementEditUnit(0, unit);
+        };
+        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] { passOver(*er); }));
+        // A plain reader, which follows no growing file, said nothing and
+        // ended there as at the end of a whole file.
+        Opened<MXFIO::Reader> plain(bytes);
+        auto pr = plain.essenceReader(plain.material());
+        EXPECT_EQ(c.message, messageOf<Exceptions::NotEnoughData>([&] { passOver(*pr); }));
     }
 }
 
@@ -1682,5 +1692,50 @@ TEST_F(EssenceReading, PositionsBeyondWhatTheEditRateCountsAreRefused)
             message = narrow(e.message());
         }
         EXPECT_EQ(c.message, message);
+    }
+}
+
+// A clip's container counts one edit unit per clip, so its edit rate is
+// the clip's length turned over: 375/2097152 for 2^28 samples at 48 kHz (a
+// 1 GiB stereo 16-bit clip), 48000/172800001 for an hour and one sample.
+// Their lengths are counted in samples, not in clips: such a clip-wrapped
+// sound file was refused as lying beyond what its rates can count.
+TEST_F(EssenceReading, LongClipsOfSoundAreCountedInTheirTrackRate)
+{
+    if (!corpusFile("asdcp_pcm_clip_cbe_48000eu.mxf"))
+        GTEST_SKIP() << "corpus not available";
+    for (long long samples : {268435456ll, 172800001ll})
+    {
+        SCOPED_TRACE(samples);
+        Opened<> f("asdcp_pcm_clip_cbe_48000eu.mxf");
+        Types::Length const length(samples);
+        for (S::GenericPackage* package :
+             {static_cast<S::GenericPackage*>(&f.material()), static_cast<S::GenericPackage*>(&f.filePackage())})
+            for (unsigned int t = 0; t < package->tracksCount(); ++t)
+                if (S::TimelineTrack* track = dynamic_cast<S::TimelineTrack*>(package->track(t)))
+                {
+                    S::Sequence& seq = *track->sequence();
+                    seq.duration(&length);
+                    for (unsigned int i = 0; i < seq.structuralComponentsCount(); ++i)
+                        seq.structuralComponent(i)->duration(&length);
+                }
+        std::string message;
+        try
+        {
+            auto er = f.essenceReader(f.filePackage());
+            EXPECT_EQ(1u, er->essenceTracks());
+            // The sums of a read and of seeks stay in range; the file holds
+            // 48000 samples, which the index locates, and no more.
+            Unit unit;
+            er->nextElementEditUnit(0, unit);
+            EXPECT_TRUE(unit.editUnit.packet != nullptr);
+            EXPECT_TRUE(er->seek(Seconds(24000, 48000)));
+            er->seek(Seconds(samples - 1, 48000));
+        }
+        catch (Exceptions::BaseException const& e)
+        {
+            message = narrow(e.message());
+        }
+        EXPECT_EQ("", message);
     }
 }

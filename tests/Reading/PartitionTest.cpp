@@ -218,7 +218,7 @@ TEST(Partition, ASetRunningPastTheHeaderMetadataOrTheFileIsRefusedWithItsOffset)
         char offset[32];
         std::snprintf(offset, sizeof offset, "%llx", setOffset);
         std::string const expected = std::string("setEnd <= headerMetadataEnd: The header metadata set at 0x") +
-                                     offset + " runs past the end of " + c.runsPast + "; its length is damaged";
+                                     offset + " runs past the end of " + c.runsPast + "; its length is damaged.";
         unsigned long long const before = source.bytesRead;
         READING_EXPECT_THROW_MESSAGE(header->metadata(), Exceptions::InvalidFormat, expected);
         // Refused before a byte of its value was read: only the primer and

@@ -289,7 +289,8 @@ TEST(StreamingWait, TheIdleTimeStartsAgainWheneverBytesArrive)
     Trickle patient(essence(21), 20, 20);
     patient.idleLimit(DataIO::StreamingDataSource::NO_IDLE_LIMIT);
     KLV::Reader patientReader(patient);
-    packet = patientReader.nextKLV(skipped, 0);
-    EXPECT_NO_THROW(packet->value().readValue(value, 1));
+    // Its own packet, dropped before the source it reads from.
+    std::unique_ptr<KLV::Packet> const patientPacket = patientReader.nextKLV(skipped, 0);
+    EXPECT_NO_THROW(patientPacket->value().readValue(value, 1));
     EXPECT_EQ(190u, patient.longestIdle);
 }

@@ -52,6 +52,9 @@ public:
     virtual bool keepWaiting(unsigned long long idleMilliseconds);
 
     /// The longest a read waits, by default, without the source growing.
+    /// The reading thread reads it at every wait: set it before reading, or
+    /// from that thread (a source cancelled from another thread says so in
+    /// its own keepWaiting). 0 gives up at the first wait.
     unsigned long long idleLimit() const { return idleLimit_; }
     void idleLimit(unsigned long long milliseconds) { idleLimit_ = milliseconds; }
 

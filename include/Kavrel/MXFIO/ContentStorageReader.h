@@ -73,7 +73,13 @@ public:
 
     /// The next packet of the body, crossing partitions; null at the end of
     /// the container (until the next seek). Its value is unread: read it
-    /// before the next call.
+    /// before the next call. A file that ends inside a packet (cut short, or
+    /// a growing file whose rest does not come) is Exceptions::NotEnoughData:
+    /// "source.absoluteOffset () == readPosition_: The file ends inside the
+    /// element at offset ..." (its key, the value length it announces and
+    /// the bytes present) at the call after the packet cut, "key and length
+    /// present: The file ends at offset ..." when the cut falls in a key or
+    /// a length.
     std::unique_ptr<KLV::Packet> nextKLV(unsigned long long maxSkip) const;
     /// Gives up a packet of nextKLV: a system-item packet goes to the
     /// registered listener, any other packet's value is skipped. Null is
@@ -101,7 +107,9 @@ public:
     };
     Place place() const;
     /// Puts reading back where place() stood; the next packet is the one
-    /// that came after it then.
+    /// that came after it then. Only a place this reader gave is taken,
+    /// unchecked: its partition is one of this reader's file (a default
+    /// Place, without partition, leaves nothing more to read).
     void resume(Place const& place);
 
     /// The reader of one track for length edit units from start, counted at

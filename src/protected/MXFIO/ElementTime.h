@@ -55,22 +55,42 @@ inline unsigned long long magnitude(long long v)
     return v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
 }
 
-/// Whether positions of up to extent edit units go from any of the rates
-/// to any other through seconds inside 64 bits, with room for the sums and
-/// the rounding the readers make of them: extent times the denominator of
-/// one rate and the numerator of another stays below 2^63 / 16. Positions
-/// from a damaged file may be anything; beyond this bound no edit rate of
-/// the clip counts them.
+/// extent edit units of rate from counted in edit units of rate to, rounded
+/// up and one more for the rounding; extent itself for a rate that counts
+/// nothing (a zero part), and at most 2^64 - 1.
+inline unsigned long long inUnitsOf(unsigned long long extent, Templates::Rational<int> const& from,
+                                    Templates::Rational<int> const& to)
+{
+    unsigned __int128 const num = static_cast<unsigned __int128>(extent) * magnitude(to.num) * magnitude(from.den);
+    unsigned __int128 const den = static_cast<unsigned __int128>(magnitude(to.den)) * magnitude(from.num);
+    if (num == 0 || den == 0)
+        return extent;
+    unsigned __int128 const units = num / den + 1;
+    return units > ~0ull ? ~0ull : static_cast<unsigned long long>(units);
+}
+
+/// Whether positions of up to extent edit units of the first rate go from
+/// any of the rates to any other through seconds inside 64 bits, with room
+/// for the sums and the rounding the readers make of them: the extent, in
+/// edit units of one rate, times that rate's denominator and the numerator
+/// of another stays below 2^63 / 16. (A clip's container counts one edit
+/// unit per clip: its rate is small, and so is the extent in its units.)
+/// Positions from a damaged file may be anything; beyond this bound no edit
+/// rate of the clip counts them.
 inline bool countable(unsigned long long extent, std::initializer_list<Templates::Rational<int>> rates)
 {
+    Templates::Rational<int> const& first = *rates.begin();
     for (Templates::Rational<int> const& a : rates)
+    {
+        unsigned long long const units = inUnitsOf(extent, first, a);
         for (Templates::Rational<int> const& b : rates)
         {
             unsigned long long const cross = magnitude(a.den) * magnitude(b.num);
             unsigned long long product = 0;
-            if (__builtin_mul_overflow(extent, cross, &product) || product > (~0ull >> 1) / 16)
+            if (__builtin_mul_overflow(units, cross, &product) || product > (~0ull >> 1) / 16)
                 return false;
         }
+    }
     return true;
 }
 
