@@ -99,6 +99,40 @@ void copyColumn(unsigned char* out, unsigned long long outStride, unsigned char 
     }
 }
 
+// A sample frame size interleavePair takes.
+bool pairable(unsigned int size)
+{
+    return size >= 2 && size <= 4;
+}
+
+// Interleaves frames frames of two sources of sizeA and sizeB bytes (each
+// pairable), the usual pair of mono channels, in one pass:
+// a frame is two loads and one store of 8 bytes instead of two copies of a
+// few bytes each in two passes over the output. The loads take a byte or so
+// past the sample, inside the source's next frame, and the store writes into
+// the next output frame, so the last frame goes the plain way.
+void interleavePair(unsigned char* out, unsigned char const* a, unsigned int sizeA, unsigned char const* b,
+                    unsigned int sizeB, unsigned long long frames)
+{
+    if (frames == 0)
+        return;
+    unsigned long long const maskA = (1ULL << (8 * sizeA)) - 1;
+    unsigned long long const maskB = (1ULL << (8 * sizeB)) - 1;
+    unsigned int const shift = 8 * sizeA;
+    unsigned int const frameSize = sizeA + sizeB;
+    for (unsigned long long f = 0; f + 1 < frames; ++f, out += frameSize, a += sizeA, b += sizeB)
+    {
+        unsigned int sampleA;
+        unsigned int sampleB;
+        std::memcpy(&sampleA, a, 4);
+        std::memcpy(&sampleB, b, 4);
+        unsigned long long const word = (sampleA & maskA) | ((sampleB & maskB) << shift);
+        std::memcpy(out, &word, 8);
+    }
+    std::memcpy(out, a, sizeA);
+    std::memcpy(out + sizeA, b, sizeB);
+}
+
 } // namespace
 
 class PCMAudioChannelMixer::Impl
@@ -212,6 +246,18 @@ std::unique_ptr<DataIO::Slice> PCMAudioChannelMixer::read(unsigned long long)
                 break;
             out += d.frameSize;
             ++frames;
+            continue;
+        }
+        if (d.sources_.size() == 2 && pairable(d.sources_[0]->blockAlign) && pairable(d.sources_[1]->blockAlign))
+        {
+            BlockSourceProvider& a = *d.sources_[0];
+            BlockSourceProvider& b = *d.sources_[1];
+            interleavePair(out, a.current->begin() + a.position, a.blockAlign, b.current->begin() + b.position,
+                           b.blockAlign, run);
+            a.position += run * a.blockAlign;
+            b.position += run * b.blockAlign;
+            out += run * d.frameSize;
+            frames += run;
             continue;
         }
         unsigned long long column = 0;
