@@ -8,6 +8,14 @@
 #include <cstring>
 #include <vector>
 
+// Where the compiler can build a function for SSSE3 alone and ask the
+// processor for it, a pair of 3-byte sources has a shuffling form, chosen at
+// run time.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define KAVREL_MIXER_SHUFFLE 1
+#include <tmmintrin.h>
+#endif
+
 namespace Kavrel
 {
 namespace Essence
@@ -111,9 +119,53 @@ bool pairable(unsigned int size)
 // few bytes each in two passes over the output. The loads take a byte or so
 // past the sample, inside the source's next frame, and the store writes into
 // the next output frame, so the last frame goes the plain way.
+#if defined(KAVREL_MIXER_SHUFFLE)
+
+// Four frames of two 3-byte sources at a time, as two shuffles of each
+// source into the 24 output bytes. A load takes 16 bytes for the 12 of four
+// samples, so a step is taken only while the source holds them. Returns the
+// frames interleaved; the rest is left to the caller.
+__attribute__((target("ssse3"))) unsigned long long
+shufflePairOf3(unsigned char* out, unsigned char const* a, unsigned char const* b, unsigned long long frames)
+{
+    __m128i const firstFromA = _mm_setr_epi8(0, 1, 2, -1, -1, -1, 3, 4, 5, -1, -1, -1, 6, 7, 8, -1);
+    __m128i const firstFromB = _mm_setr_epi8(-1, -1, -1, 0, 1, 2, -1, -1, -1, 3, 4, 5, -1, -1, -1, 6);
+    __m128i const restFromA = _mm_setr_epi8(-1, -1, 9, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    __m128i const restFromB = _mm_setr_epi8(7, 8, -1, -1, -1, 9, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1);
+    unsigned long long done = 0;
+    for (; done + 6 <= frames; done += 4, a += 12, b += 12, out += 24)
+    {
+        __m128i const fromA = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a));
+        __m128i const fromB = _mm_loadu_si128(reinterpret_cast<__m128i const*>(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_shuffle_epi8(fromA, firstFromA), _mm_shuffle_epi8(fromB, firstFromB)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_or_si128(_mm_shuffle_epi8(fromA, restFromA), _mm_shuffle_epi8(fromB, restFromB)));
+    }
+    return done;
+}
+
+bool shuffling()
+{
+    static bool const available = __builtin_cpu_supports("ssse3") != 0;
+    return available;
+}
+
+#endif
+
 void interleavePair(unsigned char* out, unsigned char const* a, unsigned int sizeA, unsigned char const* b,
                     unsigned int sizeB, unsigned long long frames)
 {
+#if defined(KAVREL_MIXER_SHUFFLE)
+    if (sizeA == 3 && sizeB == 3 && shuffling())
+    {
+        unsigned long long const done = shufflePairOf3(out, a, b, frames);
+        out += 6 * done;
+        a += 3 * done;
+        b += 3 * done;
+        frames -= done;
+    }
+#endif
     if (frames == 0)
         return;
     unsigned long long const maskA = (1ULL << (8 * sizeA)) - 1;
