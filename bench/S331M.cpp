@@ -1,6 +1,9 @@
 // The SMPTE 331M multiplexer over 10 s of 8-channel 24-bit PCM at 25/1
 // (250 elements), beside a memcpy of the same output in element-sized
-// pieces, and the demultiplexer over those elements.
+// pieces, and the demultiplexer over those elements. The counter "ratio" of
+// muxStereoPairsBesideMemcpy is the memcpy time over the time of the
+// multiplexer of two stereo pairs and two mono channels, both measured in
+// each iteration (aim: at least 0.25).
 
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -84,20 +88,24 @@ void muxEightChannels(benchmark::State& state)
 }
 BENCHMARK(muxEightChannels)->Unit(benchmark::kMillisecond);
 
-void muxStereoPairs(benchmark::State& state)
+// Two stereo inputs and two mono channels: channels 6-7 silent. False when
+// the output is not the size expected.
+bool muxStereoPairsOnce()
 {
     unsigned long long const quarter = PCM_SIZE / 4;
+    Essence::Converters::S331MMux mux(Essence::EDIT_RATE_PAL_FRAME);
+    mux.addPCMStream(pcmSource(0, quarter), 24, 24, 2, 48000, 6);
+    mux.addPCMStream(pcmSource(quarter, quarter), 24, 24, 2, 48000, 6);
+    mux.addPCMStream(pcmSource(2 * quarter, quarter / 2), 24, 24, 1, 48000, 3);
+    mux.addPCMStream(pcmSource(2 * quarter + quarter / 2, quarter / 2), 24, 24, 1, 48000, 3);
+    return runMux(mux, nullptr) == ELEMENTS * ELEMENT_SIZE;
+}
+
+void muxStereoPairs(benchmark::State& state)
+{
     for (auto _ : state)
-    {
-        Essence::Converters::S331MMux mux(Essence::EDIT_RATE_PAL_FRAME);
-        // Two stereo inputs and two mono channels: channels 6-7 silent.
-        mux.addPCMStream(pcmSource(0, quarter), 24, 24, 2, 48000, 6);
-        mux.addPCMStream(pcmSource(quarter, quarter), 24, 24, 2, 48000, 6);
-        mux.addPCMStream(pcmSource(2 * quarter, quarter / 2), 24, 24, 1, 48000, 3);
-        mux.addPCMStream(pcmSource(2 * quarter + quarter / 2, quarter / 2), 24, 24, 1, 48000, 3);
-        if (runMux(mux, nullptr) != ELEMENTS * ELEMENT_SIZE)
+        if (!muxStereoPairsOnce())
             state.SkipWithError("unexpected output size");
-    }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ELEMENTS));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ELEMENTS * ELEMENT_SIZE));
 }
@@ -105,24 +113,56 @@ BENCHMARK(muxStereoPairs)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same output bytes copied element by element into new
 // blocks, as the multiplexer makes them.
-void memcpyOfTheOutput(benchmark::State& state)
+void copyTheOutputOnce()
 {
     static std::vector<unsigned char> from(ELEMENTS * ELEMENT_SIZE, 0x5A);
     DataIO::Memory::MemoryBlockFactory* factory = DataIO::Memory::MemoryBlockFactory::instance();
-    for (auto _ : state)
+    for (unsigned long long e = 0; e < ELEMENTS; ++e)
     {
-        for (unsigned long long e = 0; e < ELEMENTS; ++e)
-        {
-            DataIO::BlockHolder block = factory->create(ELEMENT_SIZE);
-            std::memcpy(block.block()->buffer(), from.data() + e * ELEMENT_SIZE, ELEMENT_SIZE);
-            std::unique_ptr<DataIO::Slice> slice(new DataIO::Slice(block.block(), 0, ELEMENT_SIZE));
-            benchmark::DoNotOptimize(slice->begin());
-        }
+        DataIO::BlockHolder block = factory->create(ELEMENT_SIZE);
+        std::memcpy(block.block()->buffer(), from.data() + e * ELEMENT_SIZE, ELEMENT_SIZE);
+        std::unique_ptr<DataIO::Slice> slice(new DataIO::Slice(block.block(), 0, ELEMENT_SIZE));
+        benchmark::DoNotOptimize(slice->begin());
     }
+}
+
+void memcpyOfTheOutput(benchmark::State& state)
+{
+    for (auto _ : state)
+        copyTheOutputOnce();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ELEMENTS));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ELEMENTS * ELEMENT_SIZE));
 }
 BENCHMARK(memcpyOfTheOutput)->Unit(benchmark::kMillisecond);
+
+// Both in turn, each timed on its own after an untimed run of its own, so
+// that each finds its input in the cache as in the benchmarks above (run
+// cold, the copy of the output would be the one slowed down most);
+// ratio = memcpy time / multiplexer time.
+void muxStereoPairsBesideMemcpy(benchmark::State& state)
+{
+    typedef std::chrono::steady_clock Clock;
+    Clock::duration muxTime{};
+    Clock::duration copyTime{};
+    for (auto _ : state)
+    {
+        bool sized = muxStereoPairsOnce();
+        Clock::time_point const t0 = Clock::now();
+        sized = muxStereoPairsOnce() && sized;
+        Clock::time_point const t1 = Clock::now();
+        copyTheOutputOnce();
+        Clock::time_point const t2 = Clock::now();
+        copyTheOutputOnce();
+        Clock::time_point const t3 = Clock::now();
+        if (!sized)
+            state.SkipWithError("unexpected output size");
+        muxTime += t1 - t0;
+        copyTime += t3 - t2;
+    }
+    state.counters["ratio"] = static_cast<double>(copyTime.count()) / static_cast<double>(muxTime.count());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ELEMENTS));
+}
+BENCHMARK(muxStereoPairsBesideMemcpy)->Unit(benchmark::kMillisecond);
 
 class CountingDemux : public Essence::Converters::S331MDemux
 {

@@ -8,6 +8,14 @@
 #include <cstring>
 #include <vector>
 
+// Where the compiler can build a function for SSSE3 alone and ask the
+// processor for it, a pair of 3-byte sources has a shuffling form, chosen at
+// run time.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define KAVREL_MIXER_SHUFFLE 1
+#include <tmmintrin.h>
+#endif
+
 namespace Kavrel
 {
 namespace Essence
@@ -97,6 +105,84 @@ void copyColumn(unsigned char* out, unsigned long long outStride, unsigned char 
         for (unsigned long long f = 0; f < frames; ++f, out += outStride, in += size)
             std::memcpy(out, in, size);
     }
+}
+
+// A sample frame size interleavePair takes.
+bool pairable(unsigned int size)
+{
+    return size >= 2 && size <= 4;
+}
+
+// Interleaves frames frames of two sources of sizeA and sizeB bytes (each
+// pairable), the usual pair of mono channels, in one pass:
+// a frame is two loads and one store of 8 bytes instead of two copies of a
+// few bytes each in two passes over the output. The loads take a byte or so
+// past the sample, inside the source's next frame, and the store writes into
+// the next output frame, so the last frame goes the plain way.
+#if defined(KAVREL_MIXER_SHUFFLE)
+
+// Four frames of two 3-byte sources at a time, as two shuffles of each
+// source into the 24 output bytes. A load takes 16 bytes for the 12 of four
+// samples, so a step is taken only while the source holds them. Returns the
+// frames interleaved; the rest is left to the caller.
+__attribute__((target("ssse3"))) unsigned long long
+shufflePairOf3(unsigned char* out, unsigned char const* a, unsigned char const* b, unsigned long long frames)
+{
+    __m128i const firstFromA = _mm_setr_epi8(0, 1, 2, -1, -1, -1, 3, 4, 5, -1, -1, -1, 6, 7, 8, -1);
+    __m128i const firstFromB = _mm_setr_epi8(-1, -1, -1, 0, 1, 2, -1, -1, -1, 3, 4, 5, -1, -1, -1, 6);
+    __m128i const restFromA = _mm_setr_epi8(-1, -1, 9, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    __m128i const restFromB = _mm_setr_epi8(7, 8, -1, -1, -1, 9, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1);
+    unsigned long long done = 0;
+    for (; done + 6 <= frames; done += 4, a += 12, b += 12, out += 24)
+    {
+        __m128i const fromA = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a));
+        __m128i const fromB = _mm_loadu_si128(reinterpret_cast<__m128i const*>(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_shuffle_epi8(fromA, firstFromA), _mm_shuffle_epi8(fromB, firstFromB)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_or_si128(_mm_shuffle_epi8(fromA, restFromA), _mm_shuffle_epi8(fromB, restFromB)));
+    }
+    return done;
+}
+
+bool shuffling()
+{
+    static bool const available = __builtin_cpu_supports("ssse3") != 0;
+    return available;
+}
+
+#endif
+
+void interleavePair(unsigned char* out, unsigned char const* a, unsigned int sizeA, unsigned char const* b,
+                    unsigned int sizeB, unsigned long long frames)
+{
+#if defined(KAVREL_MIXER_SHUFFLE)
+    if (sizeA == 3 && sizeB == 3 && shuffling())
+    {
+        unsigned long long const done = shufflePairOf3(out, a, b, frames);
+        out += 6 * done;
+        a += 3 * done;
+        b += 3 * done;
+        frames -= done;
+    }
+#endif
+    if (frames == 0)
+        return;
+    unsigned long long const maskA = (1ULL << (8 * sizeA)) - 1;
+    unsigned long long const maskB = (1ULL << (8 * sizeB)) - 1;
+    unsigned int const shift = 8 * sizeA;
+    unsigned int const frameSize = sizeA + sizeB;
+    for (unsigned long long f = 0; f + 1 < frames; ++f, out += frameSize, a += sizeA, b += sizeB)
+    {
+        unsigned int sampleA;
+        unsigned int sampleB;
+        std::memcpy(&sampleA, a, 4);
+        std::memcpy(&sampleB, b, 4);
+        unsigned long long const word = (sampleA & maskA) | ((sampleB & maskB) << shift);
+        std::memcpy(out, &word, 8);
+    }
+    std::memcpy(out, a, sizeA);
+    std::memcpy(out + sizeA, b, sizeB);
 }
 
 } // namespace
@@ -212,6 +298,18 @@ std::unique_ptr<DataIO::Slice> PCMAudioChannelMixer::read(unsigned long long)
                 break;
             out += d.frameSize;
             ++frames;
+            continue;
+        }
+        if (d.sources_.size() == 2 && pairable(d.sources_[0]->blockAlign) && pairable(d.sources_[1]->blockAlign))
+        {
+            BlockSourceProvider& a = *d.sources_[0];
+            BlockSourceProvider& b = *d.sources_[1];
+            interleavePair(out, a.current->begin() + a.position, a.blockAlign, b.current->begin() + b.position,
+                           b.blockAlign, run);
+            a.position += run * a.blockAlign;
+            b.position += run * b.blockAlign;
+            out += run * d.frameSize;
+            frames += run;
             continue;
         }
         unsigned long long column = 0;

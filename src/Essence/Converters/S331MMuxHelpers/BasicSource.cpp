@@ -2,7 +2,7 @@
 
 #include "Essence/AES3/SubFrame.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace Kavrel
 {
@@ -49,8 +49,11 @@ void NullAES3Source::writeSamples(unsigned char* destination, unsigned long long
     if (count == 0)
         return;
     writeSample(destination);
+    // The pair is the same in every sample: one 8-byte store each.
+    unsigned long long pair;
+    std::memcpy(&pair, destination, 8);
     for (unsigned long long i = 1; i < count; ++i)
-        std::copy(destination, destination + 8, destination + i * SAMPLE_STRIDE);
+        std::memcpy(destination + i * SAMPLE_STRIDE, &pair, 8);
 }
 
 } // namespace S331MMuxHelpers

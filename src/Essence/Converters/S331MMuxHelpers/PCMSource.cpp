@@ -268,15 +268,16 @@ void encodeFramePairs(unsigned char* destination, unsigned char const* frame, un
 
 // Eight samples at a time, for frames of 2, 4 or 8 channels without padding,
 // whose samples follow each other: 8 x BYTES input bytes make one frame of
-// eight sub-frames, two frames of four or four frames of two. Returns the
-// frames coded; the rest is left to the caller.
-template <unsigned int BYTES>
+// eight sub-frames, two frames of four or four frames of two. The channel
+// count is a template argument, so that the loop holds no test of it.
+// Returns the frames coded; the rest is left to the caller.
+template <unsigned int BYTES, unsigned int CHANNELS>
 __attribute__((target("avx2"))) unsigned long long
 encodeEightSamples(unsigned char* destination, unsigned char const* frame, unsigned long long frames,
-                   unsigned int channels, unsigned int firstChannel, unsigned int mask,
-                   unsigned long long const* flags)
+                   unsigned int firstChannel, unsigned int mask, unsigned long long const* flags)
 {
     static_assert(BYTES == 2 || BYTES == 3, "2- or 3-byte samples");
+    static_assert(CHANNELS == 2 || CHANNELS == 4 || CHANNELS == 8, "2, 4 or 8 channels");
     // Each 128-bit half takes four samples: for 3-byte samples the halves
     // are loaded from bytes 0-15 and 8-23, for 2-byte ones both from bytes
     // 0-15. A sample goes into bits 0-23 of its lane, a 2-byte one into bits
@@ -290,9 +291,9 @@ encodeEightSamples(unsigned char* destination, unsigned char const* frame, unsig
     __m256i const parityBit = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     int numbers[8];
     for (unsigned int i = 0; i < 8; ++i)
-        numbers[i] = static_cast<int>((firstChannel + i % channels) & 7u);
+        numbers[i] = static_cast<int>((firstChannel + i % CHANNELS) & 7u);
     __m256i const channelNumbers = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(numbers));
-    unsigned int const framesPerStep = 8 / channels;
+    unsigned int const framesPerStep = 8 / CHANNELS;
     unsigned long long const steps = frames / framesPerStep;
     for (unsigned long long step = 0; step < steps; ++step)
     {
@@ -312,9 +313,9 @@ encodeEightSamples(unsigned char* destination, unsigned char const* frame, unsig
         x = _mm256_xor_si256(x, _mm256_slli_epi32(x, 16));
         unsigned long long const* f = flags + framesPerStep * step;
         __m256i frameFlags;
-        if (channels == 8)
+        if (CHANNELS == 8)
             frameFlags = _mm256_set1_epi64x(static_cast<long long>(f[0]));
-        else if (channels == 4)
+        else if (CHANNELS == 4)
             frameFlags = _mm256_permute4x64_epi64(
                 _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(f))), 0x50);
         else
@@ -322,11 +323,11 @@ encodeEightSamples(unsigned char* destination, unsigned char const* frame, unsig
         __m256i const coded = _mm256_xor_si256(_mm256_or_si256(samples, _mm256_or_si256(frameFlags, channelNumbers)),
                                                _mm256_and_si256(x, parityBit));
         unsigned char* out = destination + framesPerStep * step * BasicSource::SAMPLE_STRIDE;
-        if (channels == 8)
+        if (CHANNELS == 8)
         {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), coded);
         }
-        else if (channels == 4)
+        else if (CHANNELS == 4)
         {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(coded));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + BasicSource::SAMPLE_STRIDE),
@@ -366,7 +367,9 @@ void encodeRun(unsigned char* destination, unsigned char const* frame, unsigned 
     if ((channels == 2 || channels == 4 || channels == 8) && blockAlign == channels * BYTES && wideCoding())
     {
         unsigned long long const done =
-            encodeEightSamples<BYTES>(destination, frame, frames, channels, firstChannel, mask, flags);
+            channels == 2   ? encodeEightSamples<BYTES, 2>(destination, frame, frames, firstChannel, mask, flags)
+            : channels == 4 ? encodeEightSamples<BYTES, 4>(destination, frame, frames, firstChannel, mask, flags)
+                            : encodeEightSamples<BYTES, 8>(destination, frame, frames, firstChannel, mask, flags);
         destination += done * BasicSource::SAMPLE_STRIDE;
         frame += done * blockAlign;
         frames -= done;
