@@ -134,6 +134,35 @@ public:
     // not a walk down a tree that no longer fits the caches.
     mutable std::unordered_map<Segment const*, unsigned long long> segmentStarts_;
 
+    // The cache the providers fill; its size grows with every segment it
+    // takes and never shrinks, so an unchanged size means unchanged answers.
+    Templates::SharedPtr<IndexTableCompleteCache> cache_;
+    // Where the cached segments form one gapless chain of constant-byte-count
+    // segments from edit unit 0 (no overlap, nothing else cached), the chain
+    // flattened: run i covers [runStarts_[i], runStarts_[i + 1]) (the last up
+    // to runsEnd_) and begins at runs_[i].byteStart. A lookup is then one
+    // binary search over contiguous starts instead of a walk through
+    // segment objects scattered over the heap. Built only once the cache has
+    // stood still for as many lookups as it holds segments, so a cache that
+    // grows on every lookup pays at most one more walk per lookup.
+    struct Run
+    {
+        unsigned long long byteStart;
+        unsigned long long byteCount;
+    };
+    mutable std::vector<long long> runStarts_;
+    mutable std::vector<Run> runs_;
+    mutable long long runsEnd_ = 0;
+    mutable unsigned long long runsFor_ = ULLONG_MAX; // the cache size the runs describe
+    mutable unsigned long long sizeSeen_ = ULLONG_MAX;
+    mutable unsigned long long lookupsSinceGrowth_ = 0;
+
+    /// True when the runs answered: offset, or outsideIndex past 64 bits.
+    bool runOffset(long long editUnit, bool& outsideIndex, unsigned long long& offset) const;
+    void buildRuns() const;
+    /// The run holding editUnit, which lies in [runStarts_.front(), runsEnd_).
+    std::size_t runAt(long long editUnit) const;
+
     DataIO::RandomAccessDataSource& source() const { return reader_.source(); }
 
     bool tryPositionEstimate(Templates::SharedPtr<IndexTableCache> const& cache);
@@ -260,7 +289,8 @@ bool Seeker::Impl::tryPositionEstimate(Templates::SharedPtr<IndexTableCache> con
 
 void Seeker::Impl::chooseProviders(Templates::SharedPtr<ContentStorageProfile> const& profile)
 {
-    Templates::SharedPtr<IndexTableCache> cache(new IndexTableCompleteCache(indexSID_, bodySID_));
+    cache_.reset(new IndexTableCompleteCache(indexSID_, bodySID_));
+    Templates::SharedPtr<IndexTableCache> cache(cache_);
     // A growing file read through a Reader2 gets providers that rescan the
     // end of the file as it grows, both over the index provider's reader.
     IndexTableStreamingProvider* streamingProvider = nullptr;
@@ -435,10 +465,128 @@ bool Seeker::Impl::segmentStartByteOffset(Segment const& segment, unsigned long 
     return true;
 }
 
+std::size_t Seeker::Impl::runAt(long long editUnit) const
+{
+    // Chains mostly hold segments of one duration (one per partition): the
+    // run is where the edit unit lies in proportion, found in one probe;
+    // from there a gallop outwards then a binary search over what it
+    // brackets, so uneven runs cost the log of how far the guess was off.
+    std::size_t const n = runStarts_.size();
+    long long const first = runStarts_.front();
+    unsigned long long const span = static_cast<unsigned long long>(runsEnd_) - static_cast<unsigned long long>(first);
+    unsigned long long const into = static_cast<unsigned long long>(editUnit) - static_cast<unsigned long long>(first);
+    std::size_t const guess = static_cast<std::size_t>(static_cast<unsigned __int128>(into) * n / span);
+    std::vector<long long>::const_iterator lo, hi;
+    if (runStarts_[guess] <= editUnit)
+    {
+        if (guess + 1 == n || runStarts_[guess + 1] > editUnit)
+            return guess;
+        std::size_t step = 1;
+        std::size_t below = guess + 1; // starts at or before editUnit
+        while (below + step < n && runStarts_[below + step] <= editUnit)
+        {
+            below += step;
+            step *= 2;
+        }
+        lo = runStarts_.begin() + static_cast<std::ptrdiff_t>(below);
+        hi = runStarts_.begin() + static_cast<std::ptrdiff_t>(std::min(n, below + step));
+    }
+    else
+    {
+        std::size_t step = 1;
+        std::size_t above = guess; // starts after editUnit
+        while (above >= step && runStarts_[above - step] > editUnit)
+        {
+            above -= step;
+            step *= 2;
+        }
+        lo = runStarts_.begin() + static_cast<std::ptrdiff_t>(above >= step ? above - step : 0);
+        hi = runStarts_.begin() + static_cast<std::ptrdiff_t>(above);
+    }
+    return static_cast<std::size_t>(std::upper_bound(lo, hi, editUnit) - runStarts_.begin()) - 1;
+}
+
+void Seeker::Impl::buildRuns() const
+{
+    runStarts_.clear();
+    runs_.clear();
+    runsEnd_ = 0;
+    unsigned long long const size = cache_->size();
+    runsFor_ = size;
+    // Sized once for the whole chain: no allocation per segment.
+    std::vector<long long> starts;
+    std::vector<Run> runs;
+    starts.reserve(static_cast<std::size_t>(size));
+    runs.reserve(static_cast<std::size_t>(size));
+    SharedIndexSegment segment = cache_->indexSegment(0);
+    if (segment.get() == nullptr || segment->indexStartPosition().value() > 0)
+        return;
+    long long expected = segment->indexStartPosition().value();
+    unsigned long long byteStart = 0;
+    while (segment.get() != nullptr)
+    {
+        long long const start = segment->indexStartPosition().value();
+        long long const duration = segment->indexDuration().value();
+        unsigned long long span = 0;
+        // Anything the lookup of a segment at a time would answer otherwise
+        // (an overlap, a segment with entries, a range or a sum past what
+        // the counters hold) leaves that lookup in charge.
+        if (start != expected || duration < 1 || !isConstantByteCount(*segment) || starts.size() == size ||
+            __builtin_add_overflow(start, duration, &expected) ||
+            __builtin_mul_overflow(static_cast<unsigned long long>(segment->editUnitByteCount()->value()),
+                                   static_cast<unsigned long long>(duration), &span))
+            return;
+        starts.push_back(start);
+        runs.push_back(Run{byteStart, segment->editUnitByteCount()->value()});
+        // The byte start of a next segment must be countable; the last
+        // segment's end need not be.
+        if (__builtin_add_overflow(byteStart, span, &byteStart))
+        {
+            if (cache_->indexSegment(expected).get() != nullptr)
+                return;
+            break;
+        }
+        segment = cache_->indexSegment(expected);
+    }
+    // A segment off the chain (behind a gap, or inside another) would be
+    // found by the lookup but not by the runs.
+    if (starts.size() != size)
+        return;
+    runStarts_.swap(starts);
+    runs_.swap(runs);
+    runsEnd_ = expected;
+}
+
+bool Seeker::Impl::runOffset(long long editUnit, bool& outsideIndex, unsigned long long& offset) const
+{
+    unsigned long long const size = cache_->size();
+    if (size != runsFor_)
+    {
+        if (size != sizeSeen_)
+        {
+            sizeSeen_ = size;
+            lookupsSinceGrowth_ = 0;
+        }
+        if (++lookupsSinceGrowth_ < size)
+            return false;
+        buildRuns();
+    }
+    if (runStarts_.empty() || editUnit < runStarts_.front() || editUnit >= runsEnd_)
+        return false;
+    std::size_t const i = runAt(editUnit);
+    Run const& run = runs_[i];
+    unsigned long long const r = static_cast<unsigned long long>(editUnit) - static_cast<unsigned long long>(runStarts_[i]);
+    unsigned long long into = 0;
+    outsideIndex = __builtin_mul_overflow(run.byteCount, r, &into) || __builtin_add_overflow(into, run.byteStart, &offset);
+    return true;
+}
+
 bool Seeker::Impl::byteOffsetForEditUnitWithVBEIndex(long long editUnit, bool& outsideIndex,
                                                      unsigned long long& offset) const
 {
     outsideIndex = false;
+    if (runOffset(editUnit, outsideIndex, offset))
+        return true;
     SharedIndexSegment segment = indexTableProvider_->indexSegment(editUnit);
     if (segment.get() == nullptr)
     {

@@ -89,6 +89,72 @@ TEST(ByteOffset, ALongChainIsSummedInAnyOrder)
         EXPECT_EQ(expected(e), s.at(e)) << e;
 }
 
+// Looked up more often than there are segments, the chain is answered from
+// its flattened runs: segments of uneven durations, edit units in an order
+// that lands both before and after the proportional guess.
+TEST(ByteOffset, AnUnevenChainLookedUpOftenKeepsItsOffsets)
+{
+    std::vector<Segment> chain;
+    std::vector<long long> starts;
+    long long start = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        long long const duration = i < 100 ? 1 + i % 3 : 40 + i % 7;
+        chain.push_back(numbered(Segment::cbe(start, duration, 100 + i), static_cast<unsigned char>(i)));
+        starts.push_back(start);
+        start += duration;
+    }
+    long long const end = start;
+    Seeking s(chain);
+    auto expected = [&](long long e) {
+        unsigned long long total = 0;
+        for (std::size_t i = 0; i < chain.size(); ++i)
+        {
+            long long const next = i + 1 < chain.size() ? starts[i + 1] : end;
+            if (e < next)
+                return total + static_cast<unsigned long long>(e - starts[i]) * (100 + i);
+            total += static_cast<unsigned long long>(next - starts[i]) * (100 + i);
+        }
+        return NONE;
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (long long k = 0; k <= end; ++k)
+        {
+            long long const e = (k * 7919) % (end + 1);
+            ASSERT_EQ(expected(e), s.at(e)) << "pass " << pass << ", edit unit " << e;
+        }
+    EXPECT_EQ(NONE, s.at(end + 1000));
+}
+
+// Segments that do not chain (a gap, one overlapping the next, one inside
+// another) keep the answers of the segment-by-segment lookup however often
+// they are asked for.
+TEST(ByteOffset, SegmentsOffAChainKeepTheirAnswersWhenAskedOften)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<Segment> index;
+        std::vector<std::pair<long long, unsigned long long>> offsets;
+    };
+    std::vector<Case> const cases = {
+        {"gap", {Segment::cbe(0, 50, 1000), numbered(Segment::cbe(100, 100, 1000), 0x22)},
+         {{150, NONE}, {70, NONE}, {49, 49000}, {0, 0}}},
+        // The later segment starts after the whole of the earlier one.
+        {"overlap", {Segment::cbe(0, 100, 1000), numbered(Segment::cbe(50, 100, 2000), 0x22)},
+         {{120, 240000}, {60, 120000}, {49, 49000}, {150, NONE}}},
+        {"nested", {Segment::cbe(0, 100, 1000), numbered(Segment::cbe(20, 10, 3000), 0x22)},
+         {{25, 115000}, {50, 50000}, {99, 99000}, {100, NONE}}},
+    };
+    for (Case const& c : cases)
+    {
+        Seeking s(c.index);
+        for (int pass = 0; pass < 10; ++pass)
+            for (std::pair<long long, unsigned long long> const& o : c.offsets)
+                ASSERT_EQ(o.second, s.at(o.first)) << c.name << ", pass " << pass << ", edit unit " << o.first;
+    }
+}
+
 TEST(ByteOffset, AConstantSegmentBehindOneWithEntriesIsNotImplemented)
 {
     Seeking s({Segment::vbe(0, std::vector<unsigned long long>(100, 0)), numbered(Segment::cbe(100, 100, 1000), 0x22)});
