@@ -571,6 +571,38 @@ TEST(StreamingSeeker, AGrowingFileThroughAReader2GetsTheStreamingProviders)
     EXPECT_EQ(123u, index->rescanInterval());
 }
 
+// A chain looked up often is answered from runs worked out once; a segment
+// that the growing file brings later, overlapping it, changes the answers
+// as it would have without them.
+TEST(StreamingSeeker, ASegmentArrivingLaterChangesTheAnswersOfAChainLookedUpOften)
+{
+    Layout const l = indexedFile({{0, 10}, {10, 10}, {5, 20}}, false);
+    Grown g(l.bytes, l.offsets[3]);
+    MXFIO::Reader2 reader(g.file, Kavrel::MetaMetadata::standardDictionary(), 65536);
+    MXFIO::Seeker seeker(reader, false, 1, 2, true,
+                         Templates::SharedPtr<Profile>(new ScanProfile(Profile::KNOWLEDGESTATUS_ABSOLUTE, 0,
+                                                                       Profile::KNOWLEDGESTATUS_UNKNOWN, 0)));
+    auto at = [&](long long editUnit) {
+        unsigned long long offset = ~0ull;
+        return seeker.byteOffsetForEditUnit(editUnit, offset) ? offset : ~0ull;
+    };
+    for (int pass = 0; pass < 10; ++pass)
+    {
+        ASSERT_EQ(1500u, at(15)) << pass;
+        ASSERT_EQ(700u, at(7)) << pass;
+    }
+    g.growTo(l.bytes.size());
+    // [5, 25) starts after [0, 10), whose 10 edit units of 100 bytes it
+    // follows; [10, 20), starting later, still holds 15.
+    EXPECT_EQ(2700u, at(22));
+    for (int pass = 0; pass < 10; ++pass)
+    {
+        ASSERT_EQ(1200u, at(7)) << pass;
+        ASSERT_EQ(1500u, at(15)) << pass;
+        ASSERT_EQ(400u, at(4)) << pass;
+    }
+}
+
 TEST(StreamingSeeker, AGrowingFileThroughAPlainReaderIsWalkedOpenEnded)
 {
     Layout const l = indexedFile({{0, 10}}, false);
