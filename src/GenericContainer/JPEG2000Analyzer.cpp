@@ -19,6 +19,7 @@
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
 #include <Kavrel/Metadata/Structural/RGBAEssenceDescriptor.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StandardLabels.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
@@ -53,10 +54,6 @@ typedef Templates::Rational<int> R;
 namespace St = Metadata::Structural;
 namespace J = Essence::JPEG2000;
 
-unsigned char const FRAME_LABEL[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x07,
-                                       0x0d, 0x01, 0x03, 0x01, 0x02, 0x0c, 0x01, 0x00};
-unsigned char const CLIP_LABEL[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x07,
-                                      0x0d, 0x01, 0x03, 0x01, 0x02, 0x0c, 0x02, 0x00};
 // JPEG 2000 picture coding, the profile left open.
 unsigned char const CODING_LABEL[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x07,
                                         0x04, 0x01, 0x02, 0x02, 0x03, 0x01, 0x01, 0x7f};
@@ -345,7 +342,8 @@ bool JPEG2000Analyzer::finalize()
 
 Types::UniversalLabel JPEG2000Analyzer::universalLabel() const
 {
-    return Types::UniversalLabel(impl_->wrapping == WRAPPING_CLIP ? CLIP_LABEL : FRAME_LABEL);
+    return impl_->wrapping == WRAPPING_CLIP ? St::EssenceContainerULs::cnClipWrappedPictureElement()
+                                          : St::EssenceContainerULs::fuFrameWrappedUndefinedInterlacePictureElement();
 }
 
 bool JPEG2000Analyzer::isCBE() const

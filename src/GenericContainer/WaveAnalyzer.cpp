@@ -10,6 +10,7 @@
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Metadata/Structural/MultipleDescriptor.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StandardLabels.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
@@ -38,11 +39,6 @@ namespace
 
 typedef Templates::Rational<int> R;
 namespace St = Metadata::Structural;
-
-unsigned char const FRAME_LABEL[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
-                                       0x0d, 0x01, 0x03, 0x01, 0x02, 0x06, 0x01, 0x00};
-unsigned char const CLIP_LABEL[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
-                                      0x0d, 0x01, 0x03, 0x01, 0x02, 0x06, 0x02, 0x00};
 
 /// The PCM reader that also learns the length of the data chunk and can be
 /// walked up to it before the first sample is taken.
@@ -236,7 +232,8 @@ bool WaveAnalyzer::finalize()
 
 Types::UniversalLabel WaveAnalyzer::universalLabel() const
 {
-    return Types::UniversalLabel(impl_->wrapping == WRAPPING_CLIP ? CLIP_LABEL : FRAME_LABEL);
+    return impl_->wrapping == WRAPPING_CLIP ? St::EssenceContainerULs::clipWrappedBroadcastWaveAudioData()
+                                          : St::EssenceContainerULs::frameWrappedBroadcastWaveAudioData();
 }
 
 bool WaveAnalyzer::isCBE() const

@@ -20,6 +20,7 @@
 #include <Kavrel/MXFIO/Creator.h>
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
+#include <Kavrel/Metadata/Structural/StandardLabels.h>
 #include <Kavrel/OPBuilders/GenericOPBuilder.h>
 #include <Kavrel/OPBuilders/MaterialPackageProxy.h>
 #include <Kavrel/OPBuilders/OPAtomBuilder.h>
@@ -136,10 +137,6 @@ unsigned long long sizeOf(std::string const& path)
     return stat(path.c_str(), &s) == 0 ? static_cast<unsigned long long>(s.st_size) : 0;
 }
 
-// The essence-container label of a container of several elements.
-unsigned char const MULTIPLE_WRAPPINGS[16] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x03,
-                                              0x0d, 0x01, 0x03, 0x01, 0x02, 0x7f, 0x01, 0x00};
-
 Types::UUID productUID()
 {
     // "kavrel-wrap" as the product of the Identification set.
@@ -254,7 +251,7 @@ void writeOP1a(Options const& o, Streams& s, std::string const& path, Progress& 
                                   &version, nullptr, false, false, OPB::WrappingContext());
     bool const several = s.sound.size() + (s.picture.get() != nullptr ? 1 : 0) > 1;
     Types::UniversalLabel const label =
-        several ? Types::UniversalLabel(MULTIPLE_WRAPPINGS)
+        several ? Metadata::Structural::EssenceContainerULs::genericEssenceMultipleMappings()
                 : (s.picture.get() != nullptr ? s.picture->universalLabel() : s.sound.front()->universalLabel());
     GC::Multiplexer::Mux mux(builder.metadata(), label, o.rate, nullptr, 1, 1, 2, 1);
     if (s.picture.get() != nullptr)
