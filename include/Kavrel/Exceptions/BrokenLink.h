@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when a package or file descriptor that the metadata links to is not in the file.
 KAVREL_DECLARE_EXCEPTION(BrokenLink, 3)
 
 #endif

@@ -8,7 +8,7 @@ namespace Kavrel
 namespace Exceptions
 {
 
-/// A length that disagrees with the data. It carries a copy of the bytes
+/// Thrown when a length disagrees with the data it measures. It carries a copy of the bytes
 /// read so far, so that a caller can still see or keep them; readers of
 /// enclosing structures prepend their own bytes and throw again.
 class KAVREL_API InvalidLength : public BaseException

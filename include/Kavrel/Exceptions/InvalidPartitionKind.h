@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when a partition pack key's kind byte names no partition kind.
 KAVREL_DECLARE_EXCEPTION(InvalidPartitionKind, 21)
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when a partition pack key's status byte names no partition status.
 KAVREL_DECLARE_EXCEPTION(InvalidPartitionStatus, 22)
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when a stream offset lies outside a partition's body or beyond any file.
 KAVREL_DECLARE_EXCEPTION(InvalidPosition, 12)
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when metadata has the wrong shape: no Preface or two, a track without sequence or clip.
 KAVREL_DECLARE_EXCEPTION(InvalidStructure, 23)
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when neither the primer nor the dictionary resolves a local tag to a label.
 KAVREL_DECLARE_EXCEPTION(NotFoundInPrimer, 32)
 
 #endif

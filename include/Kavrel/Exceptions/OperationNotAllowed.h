@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when the object's configuration or progress forbids a call (a source added once started).
 KAVREL_DECLARE_EXCEPTION(OperationNotAllowed, 42)
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Exceptions/BaseException.h>
 
+/// Thrown when a primer maps a statically assigned local tag to another label.
 KAVREL_DECLARE_EXCEPTION(UniversalLabelCollision, 34)
 
 #endif
