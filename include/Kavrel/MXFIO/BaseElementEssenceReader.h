@@ -56,8 +56,8 @@ public:
     bool seek(long long position) override;
     bool seekToRandomAccessPoint(long long position) override;
     bool seekToAbsolutePoint(long long trackEditUnit) override;
-    /// Exceptions::Assertion "currentDisplayOffset_ == 0" when a display
-    /// offset is set without frame prediction.
+    /// Exceptions::Assertion when a display offset is set without frame
+    /// prediction.
     long long editUnit() const override;
     unsigned int maximumEditUnitSize() const override;
 
@@ -132,7 +132,7 @@ private:
 /// difference of the package's two boundaries (PosTable offsets included),
 /// each rounded half up to a track edit unit, so that 48000 Hz under 30000/1001
 /// packages counts 1602, 1601, 1602, 1601, 1602. Exceptions::Assertion
-/// "endSeconds >= startSeconds" when the boundaries are out of order.
+/// when the boundaries are out of order.
 KAVREL_API long long elementDurationInContentPackage(long long contentPackage,
                                                      Templates::Rational<int> const& containerEditRate,
                                                      Templates::Rational<int> const& trackEditRate, Seeker& seeker,

@@ -39,7 +39,7 @@ namespace MXFIO
 /// metadata can always be written.
 ///
 /// Failures: writeHeader, writeBody and writeFooter refuse a null metadata
-/// with Exceptions::Assertion "metadata != 0"; a HeaderByteCount beyond 64
+/// with Exceptions::Assertion; a HeaderByteCount beyond 64
 /// bits (spare space near 2^64) is Exceptions::InvalidValue, raised before
 /// anything is written; the checks of
 /// CommonPartitionWriter and the failures of the metadata's serialization

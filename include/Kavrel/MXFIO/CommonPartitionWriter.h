@@ -27,14 +27,11 @@ namespace MXFIO
 /// KAG 1 until kagSize(u32) sets it.
 ///
 /// writePartition refuses, before writing anything, with
-/// Exceptions::Assertion: thisPartition below previousPartition
-/// ("thisPartition >= previousPartition"), beyond a known footer
-/// ("footerPartition == 0 || thisPartition <= footerPartition"), a generic
-/// stream partition with metadata or outside a body partition, a footer that
-/// is not the last partition ("isLastPartition"), carries essence
-/// ("writeEssence == false"), has no offset ("footerPartition != 0") or a
-/// run-in ("runInSize == 0"), and metadata asked for but null
-/// ("metadata != 0"). The pack's own checks of kind and status pass through.
+/// Exceptions::Assertion: thisPartition below previousPartition or beyond
+/// a known footer, a generic stream partition with metadata or outside a
+/// body partition, a footer that is not the last partition, carries
+/// essence, has no offset or a run-in, and metadata asked for but null.
+/// The pack's own checks of kind and status pass through.
 /// A partition without metadata is written as closed and complete whatever
 /// status was asked. Bytes already appended stay in the chain on a failure.
 class KAVREL_API CommonPartitionWriter : public AbstractPartitionWriter
@@ -65,7 +62,7 @@ public:
                                    unsigned long long runInSize, DataIO::Chain& out,
                                    DataIO::Chain const& extraData) override;
     /// Delivers nothing: complete set, updater emptied, result 2.
-    /// Exceptions::Assertion "firstPartitionWritten_" before any partition.
+    /// Exceptions::Assertion before any partition.
     unsigned int writeData(DataIO::Chain& out, bool& complete, FutureUpdaterPtr& updater,
                            Templates::Rational<long long>& duration) override;
     unsigned int status() const override;

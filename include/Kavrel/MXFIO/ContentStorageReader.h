@@ -58,7 +58,7 @@ public:
     /// group) makes the tracks opaque: they are found by track number, the
     /// wrapping comes from the first label of the partition pack that the
     /// label table knows, and their readers have no descriptor.
-    /// Exceptions::InvalidID "bodySID != 0: ..." for a set without BodySID;
+    /// Exceptions::InvalidID for a set without BodySID;
     /// Exceptions::OperationNotAllowed for a set outside partition metadata;
     /// Exceptions::BrokenLink without source package, or without file
     /// descriptor (absent, dangling or of no class read);
@@ -74,20 +74,18 @@ public:
     /// The next packet of the body, crossing partitions; null at the end of
     /// the container (until the next seek). Its value is unread: read it
     /// before the next call. A file that ends inside a packet (cut short, or
-    /// a growing file whose rest does not come) is Exceptions::NotEnoughData:
-    /// "source.absoluteOffset () == readPosition_: The file ends inside the
-    /// element at offset ..." (its key, the value length it announces and
-    /// the bytes present) at the call after the packet cut, "key and length
-    /// present: The file ends at offset ..." when the cut falls in a key or
-    /// a length.
+    /// a growing file whose rest does not come) is Exceptions::NotEnoughData,
+    /// naming the key, the value length announced and the bytes present, at
+    /// the call after the packet cut, or at once when the cut falls in a key
+    /// or a length.
     std::unique_ptr<KLV::Packet> nextKLV(unsigned long long maxSkip) const;
     /// Gives up a packet of nextKLV: a system-item packet goes to the
     /// registered listener, any other packet's value is skipped. Null is
     /// ignored.
     void discardKLVPacket(std::unique_ptr<KLV::Packet> packet);
     /// Positions the container at the edit unit; false when it is negative,
-    /// beyond a known duration, or not found. Exceptions::Assertion
-    /// "editUnit == 0" for another edit unit of a clip-wrapped container.
+    /// beyond a known duration, or not found. Exceptions::Assertion for an
+    /// edit unit other than 0 of a clip-wrapped container.
     bool seek(long long editUnit);
     /// Positions the container at one element of the edit unit; false
     /// without index entry. The seeker's Exceptions::KeyNotFound for a track
@@ -114,12 +112,11 @@ public:
 
     /// The reader of one track for length edit units from start, counted at
     /// editRate (the clip's rate). Exceptions::BrokenLink, NotFound and
-    /// InvalidElement name what the track lacks; Exceptions::NotFound
-    /// "isGenericContainerElement (openingKey_): Track ..." names an opaque
-    /// track whose body elements carry no track number; InvalidElement
-    /// "|Origin| + |StartPosition| + |Duration| < 2^63 / edit rates: ..."
-    /// when the track's origin, start or length lies beyond what the edit
-    /// rates of the track, the container and the clip can count.
+    /// InvalidElement name what the track lacks; Exceptions::NotFound for an
+    /// opaque track whose body elements carry no track number;
+    /// Exceptions::InvalidElement when the track's origin, start or length
+    /// lies beyond what the edit rates of the track, the container and the
+    /// clip can count in 63 bits.
     std::unique_ptr<ElementReader> elementReader(unsigned int trackID, long long start, long long length,
                                                  Templates::Rational<int> const& editRate);
     /// Exceptions::InvalidState when one is already registered.

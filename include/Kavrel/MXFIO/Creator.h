@@ -109,8 +109,7 @@ public:
     /// Applies every patch, in ascending order of the offset it was handed
     /// out at, at the position it names plus the run-in, and leaves sink at
     /// the end of the last patch. A patch that is not ready throws
-    /// Exceptions::Assertion "it -> second -> ready (): \"FutureUpdater not
-    /// ready at the end of file creation\"", the earlier ones written; a
+    /// Exceptions::Assertion, the earlier ones written; a
     /// position the sink cannot seek to throws Exceptions::IOError. The
     /// patches stay kept.
     void finishWork(DataIO::RandomAccessDataSink& sink);
@@ -126,16 +125,15 @@ public:
     ///
     /// Returns false, with nothing written and the kept pack unchanged, when
     /// the metadata no longer fits HeaderByteCount or the pack no longer
-    /// fits its kept length with a fill item. Exceptions::InvalidValue
-    /// "it != impl_ -> offsetPartitionPacksMap_.end (): Invalid partition
-    /// offset"; Exceptions::Assertion "pos >= offset" or "pos == offset" for
+    /// fits its kept length with a fill item. Exceptions::InvalidValue for
+    /// an offset where no partition was written; Exceptions::Assertion for
     /// a sink elsewhere that cannot seek; Exceptions::IOError when the seek
     /// does not reach the partition; the fill's Exceptions::InvalidValue
     /// when the metadata ends 1 to 19 bytes short of HeaderByteCount. On
     /// any of these the sink is not written.
     bool updatePartition(unsigned long long offset, Packs::PartitionPack::PartitionStatus status);
     /// The same with the status the header metadata supports now, closed
-    /// or open. Exceptions::Assertion "px_ != 0" without metadata.
+    /// or open. Exceptions::Assertion without metadata.
     bool updatePartition(unsigned long long offset, bool closed);
 
     /// The partitions written so far, by offset, as kept.

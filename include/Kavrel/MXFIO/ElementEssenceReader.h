@@ -28,8 +28,8 @@ public:
     ~ElementEssenceReader() override;
 
     /// Nothing delivered at the end of the clip or when the content package
-    /// cannot be reached. Exceptions::Assertion "editUnit > 0" when the
-    /// content-storage reader's counter contradicts its element index.
+    /// cannot be reached. Exceptions::Assertion when the content-storage
+    /// reader's counter contradicts its element index.
     void nextEditUnit(unsigned long long maxSkip, EditUnit& editUnit) override;
     /// Does nothing: one content package is one output edit unit.
     void masterEditRate(Templates::Rational<int> const& rate) override;

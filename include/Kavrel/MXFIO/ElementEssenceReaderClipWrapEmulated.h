@@ -30,11 +30,9 @@ public:
     ~ElementEssenceReaderClipWrapEmulated() override;
 
     /// The next cut; nothing at the end of the clip or where the index gives
-    /// no offset. Exceptions::Assertion "seeker_.containsIndexInformation ()"
-    /// without index, "seeker_.indexEditRate () > outputEditRate_" for an
-    /// index rate that is neither the track's nor above the output rate,
-    /// "editUnitEndBodyOffset >= editUnitStartBodyOffset" for an index
-    /// running backwards, "r_num != zero" for a zero rate.
+    /// no offset. Exceptions::Assertion without index, for an index rate
+    /// that is neither the track's nor above the output rate, for an index
+    /// running backwards and for a zero rate.
     void nextEditUnit(unsigned long long maxSkip, EditUnit& editUnit) override;
     bool seek(long long position) override;
     bool seekToRandomAccessPoint(long long position) override;

@@ -54,8 +54,7 @@ class KAVREL_API EssenceReader
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// Any int may be given: reading refuses a value other than the two
-    /// with Exceptions::Assertion "indexTableHandlingMode_ ==
-    /// INDEX_TABLE_HANDLING_MODE_IGNORE_INDEX_TABLES".
+    /// with Exceptions::Assertion.
     enum IndexTableHandlingMode : int
     {
         /// Tracks are read through their element readers (the default).
@@ -93,20 +92,14 @@ public:
     /// is read without descriptor. Reads the metadata, builds the readers
     /// of every clip, orders the tracks by their element's position in the
     /// content package, and rewinds.
-    /// Exceptions::Assertion "dynamic_cast <const Metadata::Structural::
-    /// SourcePackage*> (&genericPackage) != 0" for another package;
-    /// "contentStorage_ != 0" without content storage; Exceptions::
-    /// InvalidValue "!(masterEditPeriod_ == 0): Package does not have valid
-    /// Essence Tracks." when no essence track has an edit rate above 0;
-    /// Exceptions::InvalidStructure "clip != 0: Package contains a invalid
-    /// clip in the track." for a component that is not a source clip;
-    /// Exceptions::Assertion for a clip without data definition ("clip ->
-    /// dataDefinition () != 0"), of another data definition than its
-    /// sequence, without track ID, StartPosition or Duration ("trackID !=
-    /// 0", "position != 0", "length != 0"), a package without PackageUID
-    /// ("umid != 0") or a source package without essence container data
-    /// ("essenceContainerData != 0"); Exceptions::InvalidElement "editRate
-    /// != 0: Track with invalid editRate" for an essence track whose edit
+    /// Exceptions::Assertion for a package that is not a source package or
+    /// metadata without content storage; Exceptions::InvalidValue when no
+    /// essence track has an edit rate above 0; Exceptions::InvalidStructure
+    /// for a component that is not a source clip; Exceptions::Assertion for
+    /// a clip without data definition, of another data definition than its
+    /// sequence, without track ID, StartPosition or Duration, a package
+    /// without PackageUID or a source package without essence container
+    /// data; Exceptions::InvalidElement for an essence track whose edit
     /// rate has denominator 0. Errors of the content-storage and element
     /// readers pass. Nothing is left behind on failure.
     EssenceReader(Reader& reader, Metadata::Structural::Preface const& preface,
@@ -143,10 +136,9 @@ public:
     /// Fills unit with the next element, first freeing the packet unit
     /// holds; a null packet: no more data now (the end of a file that is not
     /// growing, or every track finished). maxSkip: the most bytes skipped
-    /// before a key. Exceptions::Assertion "localPosition !=
-    /// lowestTrackPosition_" when a whole round does not move the master
-    /// position; in INDEX_TABLE_HANDLING_MODE_IGNORE_INDEX_TABLES
-    /// "contentStore_.size () == 1" or "container != 0" without exactly one
+    /// before a key. Exceptions::Assertion when a whole round does not move
+    /// the master position, and in
+    /// INDEX_TABLE_HANDLING_MODE_IGNORE_INDEX_TABLES without exactly one
     /// container. Errors of the element and content-storage readers pass,
     /// leaving the reading state as it was.
     void nextElementEditUnit(unsigned long long maxSkip, ElementEditUnit& unit);
@@ -166,13 +158,12 @@ public:
     Templates::Rational<long long> getPositionForRandomAccess(Templates::Rational<long long> position,
                                                               unsigned int track);
     /// The master pace becomes rate, for every clip reader too.
-    /// Exceptions::Assertion "r_num != zero" for a rate of 0, Exceptions::
-    /// InvalidValue "rate > 0: Master edit rate non-greater than zero." for
+    /// Exceptions::Assertion for a rate of 0, Exceptions::InvalidValue for
     /// a negative one; nothing changes then.
     void changeMasterEditRate(Templates::Rational<int> rate);
     /// For a file whose durations may still change: re-reads the current
     /// track's container duration and indexable duration.
-    /// Exceptions::Assertion "container != 0" when the track has none.
+    /// Exceptions::Assertion when the track has no container.
     void refreshSource();
     /// Looks for the file's last partition (within 15 MiB of its end) through
     /// a footer-locating reader and, once it is the footer, takes the final

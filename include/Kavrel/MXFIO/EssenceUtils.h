@@ -38,28 +38,24 @@ KAVREL_API bool isDataDefinitionEssence(Types::UniversalLabel const& dataDefinit
 /// from the footer (openEnded: from the last partition loaded, and no upper
 /// bound when that one holds the container); null when none does. With a
 /// RIP the search bisects the RIP's partitions of bodySID, reading O(log n)
-/// of them. Exceptions::InvalidFormat "currentPartition != 0: Could not find
-/// footer partition." when there is no partition to start from.
+/// of them. Exceptions::InvalidFormat when there is no footer partition to
+/// start from.
 KAVREL_API Partition* partitionContainingRelativeOffset(Reader2& reader, unsigned int bodySID,
                                                         unsigned long long streamOffset, bool openEnded);
 /// The same searched forward from the header; null at the first partition
-/// of bodySID with an empty body. Exceptions::InvalidFormat
-/// "currentPartition != 0: Could not find header partition.".
+/// of bodySID with an empty body. Exceptions::InvalidFormat without a
+/// header partition.
 KAVREL_API Partition* partitionContainingRelativeOffset(Reader& reader, unsigned int bodySID,
                                                         unsigned long long streamOffset);
 
 /// The stream offset one past the container's last byte, from its last
-/// body partition. Exceptions::InvalidFormat "lastBodyPartition != 0:
-/// Unable to find a partition with the requested BodySID." and "Expected
-/// body absolute offset of last body partition 0x<this>is higher than begin
-/// of footer/next partition (0x<next>).", and for an empty source
-/// "fileSize != 0: Unable to find the size of an empty source.".
+/// body partition. Exceptions::InvalidFormat when no partition has the
+/// BodySID, when its body starts beyond the next partition, and for an
+/// empty source.
 KAVREL_API unsigned long long containerSize(Reader2& reader, unsigned int bodySID, bool openEnded);
 /// The sum of the body sizes of the partitions of bodySID, 0 without any.
-/// Exceptions::InvalidFormat "Expected body offset of partition 0x<this>is
-/// higher than begin of next partition (0x<next>)." or "... than the total
-/// file size (0x<size>)." for a body starting beyond its end; for an empty
-/// source as above.
+/// Exceptions::InvalidFormat for a body starting beyond the next partition
+/// or the end of the file, and for an empty source.
 KAVREL_API unsigned long long containerSize(Reader& reader, unsigned int bodySID);
 
 } // namespace MXFIO

@@ -25,16 +25,10 @@ namespace MXFIO
 /// source's KAG with one fill item. Its pack fills use the writer's own KAG
 /// (kagSize(u32)).
 ///
-/// Failures: a null source, Exceptions::InvalidValue "source.get () != 0:
-/// A generic stream partition writer needs a source." at construction.
+/// Failures: a null source, Exceptions::InvalidValue at construction.
 /// writePartition refuses, before writing anything, with
-/// Exceptions::InvalidValue: metadata ("(writeMetadata == false):
-/// GenericStreamPartition does not contain metadata."), no essence
-/// ("(writeEssence == true): GenericStreamPartition must contain
-/// essence."), a run-in ("(runInSize == 0): GenericStreamPartition is a body
-/// partition and does not support runIn.") and any kind but a body partition
-/// ("(partitionKind == PartitionPack::BODY_PARTITION): GenericStreamPartition
-/// must be a body partition."); then the checks of CommonPartitionWriter.
+/// Exceptions::InvalidValue: metadata, no essence, a run-in and any kind
+/// but a body partition; then the checks of CommonPartitionWriter.
 /// The source's exceptions pass through.
 class KAVREL_API GenericStreamPartitionWriter : public CommonPartitionWriter
 {

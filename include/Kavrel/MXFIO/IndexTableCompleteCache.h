@@ -33,9 +33,8 @@ public:
     /// The last segment of greatest start, or null.
     SharedIndexSegment lastAvailableSegment() override;
     /// Keeps segment unless one of the same start and duration is kept
-    /// already. Exceptions::InvalidID "Trying to cache an IndexTableSegment
-    /// with different bodySID" (or "... indexSID" for a segment carrying
-    /// another IndexSID); the cache is then unchanged.
+    /// already. Exceptions::InvalidID for a segment of another BodySID or
+    /// IndexSID; the cache is then unchanged.
     void cache(SharedIndexSegment segment) override;
 
     /// Number of segments kept.

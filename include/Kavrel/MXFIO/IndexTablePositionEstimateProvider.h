@@ -24,10 +24,8 @@ class Reader2;
 ///
 /// Borrows the reader and its partitions; owns one record per RIP entry
 /// (plus one for the footer), each partition loaded at most once.
-/// Exceptions::Assertion "px_ != 0" without a RIP, "footerInfo != 0 &&
-/// footerInfo -> partition != 0" without a footer partition, and
-/// "averageIndexDuration_ > 0" when no average can be made. One thread at
-/// a time.
+/// Exceptions::Assertion without a RIP or a footer partition, and when no
+/// average can be made. One thread at a time.
 class KAVREL_API IndexTablePositionEstimateProvider : public IndexTableProviderBase
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -54,10 +52,9 @@ public:
     class Impl;
 
 protected:
-    /// Null for a negative edit unit. Exceptions::Assertion "tryInfo ->
-    /// partition != 0" for a RIP offset with no partition behind it and
-    /// "endPos > info -> indexStartPosition" for segments ending before
-    /// they start; errors of the segments pass.
+    /// Null for a negative edit unit. Exceptions::Assertion for a RIP offset
+    /// with no partition behind it and for segments ending before they
+    /// start; errors of the segments pass.
     SharedIndexSegment lookForSegment(long long editUnit) override;
 
 private:

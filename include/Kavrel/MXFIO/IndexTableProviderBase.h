@@ -33,8 +33,8 @@ KAVREL_API std::vector<SharedIndexSegment> loadPartitionSegments(Partition const
 /// The common part of the providers: answers from the shared cache and
 /// calls the strategy's own search only on a miss.
 ///
-/// Shares the cache with the seeker. Exceptions::Assertion "cache_.get ()
-/// != 0" from every operation when built without one.
+/// Shares the cache with the seeker. Exceptions::Assertion from every
+/// operation when built without one.
 class KAVREL_API IndexTableProviderBase : public IndexTableProvider
 {
 public:

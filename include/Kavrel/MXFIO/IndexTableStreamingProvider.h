@@ -34,8 +34,8 @@ class Reader2;
 /// (rewritten) forgets what its scans learnt past its new end and is
 /// searched again from there.
 ///
-/// Exceptions::InvalidFormat "headerPartition != 0: Cannot stream MXF file
-/// without header partition!" from the constructor. A recursive mutex of
+/// Exceptions::InvalidFormat from the constructor for a file without header
+/// partition. A recursive mutex of
 /// its own guards the scans and the partition records; the cache is not
 /// under it.
 class KAVREL_API IndexTableStreamingProvider : public IndexTableProviderBase

@@ -69,9 +69,8 @@ class KAVREL_API Partition : public AbstractPartition
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// Takes pack over. Exceptions::Assertion "partitionPack_.get () != 0"
-    /// for null, "fileOffsetAfterPartitionPack > thisPartitionPosition_" when
-    /// the pack ends where it starts. maximumToSkip: what this partition's
+    /// Takes pack over. Exceptions::Assertion for a null pack or one that
+    /// ends where it starts. maximumToSkip: what this partition's
     /// own reads may pass over before a key.
     Partition(Reader& reader, std::unique_ptr<Packs::PartitionPack> pack, unsigned long long thisPartitionPosition,
               unsigned long long fileOffsetAfterPartitionPack, unsigned long long maximumToSkip);
@@ -98,17 +97,16 @@ public:
     /// KLV up to the index start; group KLVs are loaded, sets that fail with
     /// Exceptions::InvalidLength or InvalidMetadataSet are dropped, others go
     /// to the listener. Null with HeaderByteCount 0. Exceptions::
-    /// InvalidFormat "This partition (0x<offset>) does not have a primer pack
-    /// at the beginning of the metadata." and, for metadata cut off by the
-    /// end of the file, "Header metadata of partition (0x<offset>) ends
-    /// before HeaderByteCount"; other errors of the sets pass.
+    /// InvalidFormat, naming the partition's offset, when the metadata does
+    /// not start with a primer pack or the end of the file cuts it off
+    /// before HeaderByteCount; other errors of the sets pass.
     Templates::SharedPtr<Metadata::PartitionMetadata> metadata() const override;
 
     /// The next index table segment KLV, or null once the index table ends
     /// (at the body start or at a KLV that is neither segment nor fill, or
     /// where the source ends before the index start). Null at once for
-    /// IndexSID 0 or IndexByteCount 0. Exceptions::InvalidFormat "Index
-    /// table segment overlaps body offset".
+    /// IndexSID 0 or IndexByteCount 0. Exceptions::InvalidFormat for a
+    /// segment that runs past the body start.
     std::unique_ptr<KLV::Packet> nextIndexTableSegmentsKLV() const;
     /// The next body KLV, or null at the next partition pack (which a
     /// Reader2 then reads and caches), at the end of the source (also one
@@ -119,8 +117,7 @@ public:
     /// restarts at the body start.
     void rewind() const;
     /// Seeks to the byte of the body at that stream offset. Exceptions::
-    /// InvalidPosition "Trying to seek to 0x<offset> but partition
-    /// (0x<this>) body starts at <bodyOffset>" below BodyOffset.
+    /// InvalidPosition for an offset below BodyOffset or beyond any file.
     void gotoBodyRelativePosition(unsigned long long streamOffset) const;
 
     /// Replaces the listener consulted when the header metadata loads.

@@ -56,12 +56,9 @@ private:
 
 /// Jumps to a partition the RIP lists for the container by predicting its
 /// place among them, and corrects the guess, narrowing the range each step
-/// (at most one step per RIP entry). Exceptions::NotFound "BodySid not
-/// found: <sid>" when the RIP lists none; Exceptions::InvalidFormat
-/// "partition != 0: Unable to find a partition in an offset indicated in
-/// RIP." and "partition -> partitionPack ().bodySID () == bodySID_:
-/// Partition offset (0x<offset>) in RIP points to PartitionPack of
-/// unexpected bodySID (<found> instead of <sid>)." for a broken RIP.
+/// (at most one step per RIP entry). Exceptions::NotFound when the RIP
+/// lists no partition of the BodySID; Exceptions::InvalidFormat for a
+/// broken RIP: an offset with no partition, or one of another BodySID.
 class KAVREL_API BaseRandomPartitionProvider : public PartitionProvider
 {
 public:
@@ -70,11 +67,9 @@ public:
     Partition* partition(unsigned long long streamOffset, unsigned long long editUnit) override;
 
     /// The body bytes of partition up to the next partition; 0 for null or
-    /// another BodySID. Exceptions::InvalidFormat "partitionAfter != 0: File
-    /// has no footer. No partition found after the last body partition for
-    /// this bodySID." and "Expected body absolute offset of last body
-    /// partition 0x<this>is higher than begin of footer/next partition
-    /// (0x<next>).".
+    /// another BodySID. Exceptions::InvalidFormat when no partition follows
+    /// the last body partition of the BodySID, or its body starts beyond
+    /// the next partition.
     unsigned long long partitionBodySize(Partition* partition);
     std::vector<unsigned long long> const& partitionOffsets() const;
 
@@ -97,9 +92,8 @@ private:
 };
 
 /// Predicts from the running average body size of the partitions visited.
-/// Exceptions::InvalidFormat "partitionOffsets_.size () > 1: No partition
-/// for this bodySID was found in RIP." and Exceptions::Assertion
-/// "averageBytesPerPartition_ > 0" when no body has bytes.
+/// Exceptions::InvalidFormat when the RIP lists no partition of the
+/// BodySID, Exceptions::Assertion when no body has bytes.
 class KAVREL_API EstimatePartitionProvider : public BaseRandomPartitionProvider
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -111,8 +105,7 @@ public:
     class Impl;
 
 protected:
-    /// Exceptions::InvalidFormat "averageBytesPerPartition_ > 0: No average
-    /// bytes per partition found to predict Index." with an average of 0.
+    /// Exceptions::InvalidFormat with an average of 0.
     std::size_t predictedIndex(unsigned long long streamOffset, unsigned long long editUnit) override;
     void adjustPredictionIfRequired(Partition* partition) override;
 
@@ -123,10 +116,9 @@ private:
 };
 
 /// Predicts from the profile's edit units per partition.
-/// Exceptions::Assertion "px_ != 0" for no profile, and for a status
-/// neither absolute nor estimate; Exceptions::InvalidValue
-/// "editUnitsPerPartition_ != 0: ContentStorageProfile indicates '0' as the
-/// editUnitsPerPartition value.".
+/// Exceptions::Assertion for no profile, and for a status neither
+/// absolute nor estimate; Exceptions::InvalidValue when the profile gives 0
+/// edit units per partition.
 class KAVREL_API FixedEditUnitCountPartitionProvider : public BaseRandomPartitionProvider
 {
     KAVREL_ALLOCATION_OPERATORS

@@ -29,11 +29,9 @@ namespace MXFIO
 /// Its fills use the source's KAG, except in the footer or last partition,
 /// which use the writer's own (kagSize(u32)).
 ///
-/// Failures: a null source, Exceptions::Assertion "worker_.get () != 0"; a
-/// source without an index table generator, Exceptions::InvalidState
-/// "indexGenerator_ != 0: GenericContainer::Source does not contain a valid
-/// IndexTableGenerator."; writeData after finalizeEssenceMetadata,
-/// Exceptions::Assertion "!impl_ -> isEssenceFinalized_". The source's and
+/// Failures: a null source, Exceptions::Assertion; a source without an
+/// index table generator, Exceptions::InvalidState; writeData after
+/// finalizeEssenceMetadata, Exceptions::Assertion. The source's and
 /// the generator's exceptions pass through.
 class KAVREL_API PartitionWriter : public BasePartitionWriter
 {
@@ -72,8 +70,8 @@ public:
     void writeIndexSegments(bool isLastPartition, DataIO::DataSink& sink) override;
     /// Makes the container's EssenceContainerData set (BodySID, IndexSID, the
     /// source package) and appends it to storage, or to the Preface's
-    /// content storage when storage is null (Exceptions::Assertion
-    /// "storage != 0" when there is none). Once only; never withoutEssence.
+    /// content storage when storage is null (Exceptions::Assertion when
+    /// there is none). Once only; never withoutEssence.
     void updateEssenceContainerData(Metadata::PartitionMetadata& metadata,
                                     Metadata::Structural::ContentStorage* storage) override;
     /// The source completes its file package; writeData refuses afterwards.

@@ -57,7 +57,7 @@ namespace MXFIO
 /// (Exceptions::InvalidValue), an empty source (Exceptions::InvalidValue,
 /// or the writers' own checks), a substitution of BodySID 0 or of the
 /// container being written (Exceptions::OperationNotAllowed), nextUnit on a
-/// complete file (Exceptions::Assertion "Invalid status"). Failures of the
+/// complete file (Exceptions::Assertion). Failures of the
 /// sources, writers, metadata and listeners pass through; the bytes a
 /// failed unit appended stay in the chain, but are not counted.
 ///
@@ -102,8 +102,7 @@ public:
     void masterSecondsPerPartition(Templates::Rational<long long> seconds);
     /// Containers take turns of this duration, each turn in partitions of
     /// its own; 0/1 none [0/1]. Stored as given; a negative period is
-    /// refused with Exceptions::InvalidValue "period >= 0: A partition
-    /// multiplex period cannot be negative." and the old one stays.
+    /// refused with Exceptions::InvalidValue and the old one stays.
     void partitionMultiplexPeriod(Templates::Rational<long long> period);
     /// Reach only partition writers created after the call.
     void metadataSpareSpace(unsigned long long bytes);
@@ -131,11 +130,11 @@ public:
     void footerKagAlignSize(unsigned int kag);
     /// KAG of the header and footer writer; also the footer's KAG and the
     /// grid of alignPrefaceToGrid [1]. The Preface alignment is applied
-    /// again, on or off: Exceptions::Assertion "px_ != 0" without metadata,
+    /// again, on or off: Exceptions::Assertion without metadata,
     /// the KAGs already set.
     void nonEssenceKAGSize(unsigned int kag);
     /// The Preface starts on the nonEssenceKAGSize grid [false].
-    /// Exceptions::Assertion "px_ != 0" without metadata.
+    /// Exceptions::Assertion without metadata.
     void alignPrefaceToGrid(bool align);
     bool alignPrefaceToGrid() const;
     /// The order of the sets in every header metadata written; reaches the
@@ -152,8 +151,7 @@ public:
     /// The installed generator, still owned by the creator.
     AbstractSIDGenerator* sidGenerator() const;
     /// Takes the generator over; an empty one is refused with
-    /// Exceptions::InvalidType "sidGenerator.get () != 0: SID Generator must
-    /// be valid object!" and the installed one stays.
+    /// Exceptions::InvalidType and the installed one stays.
     void sidGenerator(std::unique_ptr<AbstractSIDGenerator> generator);
 
     /// Listeners are kept once each, called in ascending address order. A
@@ -178,8 +176,8 @@ public:
     /// Replaces the container under bodySID, keeping its BodySID and
     /// IndexSID, and returns bodySID; a BodySID not registered registers the
     /// source as addEssenceContainer does. A generic stream's BodySID is
-    /// refused with Exceptions::InvalidValue "currentIndexSID > 0: IndexSID
-    /// value must be greater than 0!"; BodySID 0, the container being
+    /// refused with Exceptions::InvalidValue (it has no IndexSID); BodySID
+    /// 0, the container being
     /// written and a container that has written a partition with
     /// Exceptions::OperationNotAllowed. The old container then stays.
     unsigned int substituteEssenceContainer(unsigned int bodySID, std::unique_ptr<GenericContainer::Source> source,

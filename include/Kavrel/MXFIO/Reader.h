@@ -105,8 +105,7 @@ public:
     void positionSource(Partition* partition);
 
     /// The partition after current in the file; null after a footer or when
-    /// none follows. Exceptions::InvalidValue "current != 0: Unexpected NULL
-    /// pointer received on nextPartition call." for null; Exceptions::
+    /// none follows. Exceptions::InvalidValue for null; Exceptions::
     /// InvalidFormat when the found pack's PreviousPartition lies beyond
     /// current, when it does not lie after current in the file, or when
     /// current's body start lies beyond the end of the file.
@@ -114,7 +113,7 @@ public:
     /// The next partitions after current, the first with that BodySID.
     Partition* nextPartition(Partition* current, unsigned int bodySID);
     /// The first following partition with that IndexSID; Exceptions::
-    /// Assertion "current != 0" for null, as for the two below.
+    /// Assertion for null, as for the two below.
     Partition* nextIndexPartition(Partition* current, unsigned int indexSID);
     /// The first following closed partition.
     Partition* nextClosedPartition(Partition* current);
@@ -122,7 +121,7 @@ public:
     Partition* nextCompletePartition(Partition* current);
 
     /// The partition current's PreviousPartition names; null for a header
-    /// partition. Exceptions::Assertion "current != 0" for null;
+    /// partition. Exceptions::Assertion for null;
     /// Exceptions::InvalidFormat when nothing or current itself is found
     /// there, or when its ThisPartition is not below current's.
     Partition* previousPartition(Partition* current);
@@ -133,7 +132,7 @@ public:
 
     /// The first closed partition with header metadata; without one the last
     /// open one with metadata, else the header partition. Exceptions::
-    /// InvalidFormat "header != 0: No header partition found".
+    /// InvalidFormat without header partition.
     Partition* firstPartitionWithFinalMetadata();
 
     /// Reads the RIP at the end of the file; true when one was read, and it

@@ -32,7 +32,7 @@ public:
     /// way gives null.
     Partition* footerPartition();
     /// The footer, else the last partition found; never null: Exceptions::
-    /// InvalidFormat "partition != 0: No partition found" instead. Errors of
+    /// InvalidFormat when there is none. Errors of
     /// the RIP and the backward search pass.
     Partition* lastPartition();
     /// The last partition, searched again on every call, the backward search
@@ -40,16 +40,15 @@ public:
     Partition* lastPartition(unsigned long long range);
 
     /// The footer the header pack names, or null. Exceptions::InvalidFormat
-    /// "header != 0: No header partition found", and "Footer not found where
-    /// indicated in header partition" when something else stands there.
+    /// without header partition, and when something else stands there.
     Partition* lastPartitionFromHeaderFooterOffset();
     /// The partition at the RIP's greatest offset, of any kind, or null.
     /// Exceptions::InvalidFormat when it is cached and not a footer.
     Partition* lastPartitionFromRIP();
     /// The last partition (footerOnly: the footer) found searching backward
     /// from the end; null with footerOnly when essence follows the last
-    /// pack or no footer is reached. Exceptions::InvalidFormat "partition !=
-    /// 0: No partition found" for a file without any partition pack.
+    /// pack or no footer is reached. Exceptions::InvalidFormat for a file
+    /// without any partition pack.
     Partition* searchLastPartition(bool footerOnly);
     /// The last partition pack within the last range bytes, or null.
     Partition* searchLastPartition(unsigned long long range);

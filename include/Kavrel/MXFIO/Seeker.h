@@ -82,16 +82,13 @@ public:
     /// count, from the index, else from the running average. False for a
     /// negative edit unit, for one the index does not reach (no estimate
     /// then), and when nothing is known to estimate from (but for edit unit
-    /// 0, at offset 0). Exceptions::NotImplemented "previousSegment ->
-    /// indexEntryCount () == 0 && ...: Mixed mode of CBE and VBE
-    /// IndexTableSegments is not supported." for a constant-byte-count
+    /// 0, at offset 0). Exceptions::NotImplemented for a constant-byte-count
     /// segment behind one with entries.
     bool byteOffsetForEditUnit(long long editUnit, unsigned long long& offset) const;
     /// Stream offset of one element of the edit unit, from the entry and the
     /// element's delta entry; an element right after a system item is found
     /// at that item. False without delta entries or entry. Exceptions::
-    /// KeyNotFound "element != elements_.end (): Track number not in Essence
-    /// container" for a track not in the element table.
+    /// KeyNotFound for a track not in the element table.
     bool byteOffsetForElement(long long editUnit, unsigned int trackNumber, unsigned long long& offset) const;
     /// The partition provider's partition holding the offset, or null.
     Partition* partitionContainingRelativeOffset(unsigned long long offset, unsigned long long editUnit);
@@ -115,10 +112,9 @@ public:
     Templates::Rational<long long> posTableValue(long long editUnit, unsigned int trackNumber);
 
     /// Fills the element table from the partition's first edit unit (null:
-    /// nothing). Exceptions::InvalidFormat "!KLV::isFillItem (key): Expected
-    /// Essence KLV on clip-wrapped body partition" and
-    /// "sliceToElementDelta == editUnitByteCount_: Edit Unit Byte Count is
-    /// different from the expected." (unless skipByteCountCheck).
+    /// nothing). Exceptions::InvalidFormat for a clip-wrapped body that
+    /// starts with a fill item, and (unless skipByteCountCheck) when the
+    /// elements of an edit unit disagree with EditUnitByteCount.
     /// A frame-wrapped body that is one element whose value holds a whole
     /// number of constant-size edit units passes the byte-count check: see
     /// elementHoldsEditUnits().

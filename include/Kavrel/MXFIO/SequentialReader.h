@@ -79,9 +79,9 @@ public:
     /// its key; true when one was consumed, false at the end of the data
     /// (also when an item is cut off: Exceptions::NotEnoughData anywhere,
     /// handlers included). Exceptions::KeyNotFound for more stray bytes;
-    /// Exceptions::InvalidFormat "packet -> key () == PrimerPack::key ():
-    /// This partition does not have a primer at the beginning of the
-    /// metadata."; malformed packs, segments, RIPs and sets pass their own.
+    /// Exceptions::InvalidFormat for header metadata that does not start
+    /// with a primer pack; malformed packs, segments, RIPs and sets pass
+    /// their own.
     bool next(unsigned long long maximumToSkip);
 
 protected:

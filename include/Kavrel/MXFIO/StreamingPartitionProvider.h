@@ -25,10 +25,9 @@ namespace MXFIO
 /// Borrows the reader and its partitions; must not outlive the reader. It
 /// reads no pack itself beyond the reader's partition walks, and moves the
 /// reader's source. Broken partition chains met while taking partitions in
-/// raise the reader's Exceptions::InvalidFormat; an inconsistent map
-/// raises Exceptions::Assertion ("partition != 0", "nextPartition != 0",
-/// "nextPartition -> partitionAbsoluteOffset () >= partition ->
-/// bodyAbsoluteOffset ()"). One thread at a time, the reader's.
+/// raise the reader's Exceptions::InvalidFormat; an inconsistent map (a
+/// missing partition, or one starting before the body of the one before)
+/// raises Exceptions::Assertion. One thread at a time, the reader's.
 class KAVREL_API StreamingPartitionProvider : public PartitionProvider
 {
     KAVREL_ALLOCATION_OPERATORS
