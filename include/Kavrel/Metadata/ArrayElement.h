@@ -32,8 +32,8 @@ public:
     /// Reports a held array as removed, then destroys it.
     ~ArrayElement() override;
     /// Decodes a array of the meta-collection's item type. Throws
-    /// Exceptions::InvalidMetaAttribute "Null Meta Attribute" unless the
-    /// attribute is a MetaAttribute, and the decoder's errors; the element is
+    /// Exceptions::InvalidMetaAttribute unless the attribute is a
+    /// MetaAttribute, and the decoder's errors; the element is
     /// then unchanged. A array already held is replaced (updatedElement).
     void load(KLV::Value& value) override;
     void accept(Visitors::ElementVisitor& visitor) const override;
@@ -48,14 +48,10 @@ public:
     void remove(unsigned int index) override;
 
     /// Inserts item before index (index == size() appends). Every check comes
-    /// before the owner hears of it: the item type
-    /// (Exceptions::InvalidChange "Value '<name>': Setting value with an
-    /// invalid Sub Type in a collection."), the greatest count
-    /// (Exceptions::InvalidChange "Value '<name>': Schema only allows to add
-    /// <n> elements to this collection."), the index
-    /// (Exceptions::IndexOutOfBounds "Trying to insert an element past the
-    /// end of the data") and the item size (Exceptions::InvalidElement
-    /// "Trying to insert an invalid element").
+    /// before the owner hears of it: the item type and the greatest count
+    /// (Exceptions::InvalidChange, naming the property), the index
+    /// (Exceptions::IndexOutOfBounds past the end) and the item size
+    /// (Exceptions::InvalidElement).
     void insertAt(unsigned int index, std::unique_ptr<Types::SimpleDataType> item);
 
     typedef CollectionElement_impl<Types::Array> Impl;

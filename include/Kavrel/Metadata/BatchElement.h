@@ -32,8 +32,8 @@ public:
     /// Reports a held batch as removed, then destroys it.
     ~BatchElement() override;
     /// Decodes a batch of the meta-collection's item type. Throws
-    /// Exceptions::InvalidMetaAttribute "Null Meta Attribute" unless the
-    /// attribute is a MetaAttribute, and the decoder's errors; the element is
+    /// Exceptions::InvalidMetaAttribute unless the attribute is a
+    /// MetaAttribute, and the decoder's errors; the element is
     /// then unchanged. A batch already held is replaced (updatedElement).
     void load(KLV::Value& value) override;
     void accept(Visitors::ElementVisitor& visitor) const override;

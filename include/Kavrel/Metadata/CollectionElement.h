@@ -29,31 +29,30 @@ class KAVREL_API CollectionElement : public Element
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// The collection's coding; Exceptions::Assertion "value != 0" without one.
+    /// The collection's coding; Exceptions::Assertion without one.
     void serializeValue(DataIO::DataSink& sink) const override;
     bool empty() const override;
     /// 8 plus count times item size, counted in 64 bits.
     unsigned long long totalLength() const override;
 
-    /// Item index; Exceptions::IndexOutOfBounds "Trying to access a element
-    /// beyond the end of data" without a collection or past the end.
+    /// Item index; Exceptions::IndexOutOfBounds without a collection or past
+    /// the end.
     virtual Types::SimpleDataType const* at(unsigned int index) const = 0;
     /// 0 without a collection.
     virtual unsigned int size() const = 0;
     /// Null without a collection.
     virtual Types::Collection const* value() const = 0;
     /// Replaces the collection (null removes it). Exceptions::InvalidChange
-    /// for a collection of the other kind ("Collection can not be changed to
-    /// another type!"), a count outside the limits, or any item whose type is
-    /// not the item type ("Setting collection with an invalid Sub Type.").
+    /// for a collection of the other kind, a count outside the limits, or
+    /// any item whose type is not the item type.
     virtual void set(std::unique_ptr<Types::Collection> collection) = 0;
     /// Adds item at the end; see the class comment and the checks of
     /// ArrayElement::insertAt. Without a collection one is made with the
     /// item's size. An element with neither meta-element nor collection
     /// refuses with Exceptions::InvalidChange.
     virtual void append(std::unique_ptr<Types::SimpleDataType> item) = 0;
-    /// Removes and destroys item index; Exceptions::IndexOutOfBounds "Index
-    /// out of bounds" without a collection or past the end,
+    /// Removes and destroys item index; Exceptions::IndexOutOfBounds without
+    /// a collection or past the end,
     /// Exceptions::InvalidChange below the least count.
     virtual void remove(unsigned int index) = 0;
 

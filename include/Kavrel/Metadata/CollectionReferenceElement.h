@@ -27,7 +27,7 @@ class KAVREL_API CollectionReferenceElement : public Element
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// The collection's coding; Exceptions::Assertion "value != 0" without one.
+    /// The collection's coding; Exceptions::Assertion without one.
     void serializeValue(DataIO::DataSink& sink) const override;
     bool empty() const override;
     /// 8 plus count times item size, counted in 64 bits.
@@ -41,14 +41,13 @@ public:
     virtual void set(std::unique_ptr<Types::Collection> collection) = 0;
     /// Appends a reference to set's InstanceUID, of the kind the item type
     /// gives. Throws the refusals of ReferenceHolder::checkIfSetCanBeReferenced,
-    /// Exceptions::InvalidMetaAttribute "ReferenceElement can not be changed
-    /// because there is no metaAttribute." unless the attribute is a
+    /// Exceptions::InvalidMetaAttribute unless the attribute is a
     /// MetaAttribute, those of getReferenceOfMetadataSet and those of
     /// CollectionElement::append, all before the owner hears of it.
     virtual void append(MetadataSet* set) = 0;
     /// Appends reference, whose target is not looked for. A reference of the
-    /// other kind throws Exceptions::InvalidChange "Trying to set a <kind> on a
-    /// ...ReferenceElement expecting a <kind>"; an element with neither
+    /// other kind throws Exceptions::InvalidChange, naming both kinds; an
+    /// element with neither
     /// meta-element nor collection refuses with Exceptions::InvalidChange.
     virtual void appendUnverifiedReference(std::unique_ptr<Types::Reference> reference) = 0;
     /// As CollectionElement::remove.
@@ -62,13 +61,10 @@ protected:
 
 /// A new reference to set's InstanceUID of the kind metaAttribute's
 /// meta-collection gives as item type. Throws Exceptions::InvalidMetaAttribute
-/// "ReferenceElement can not be changed because there is no metaAttribute."
-/// for a null attribute, Exceptions::Assertion "mce != 0" for a meta-element
-/// that is not a collection, Exceptions::InvalidMetaAttribute "Trying to set a
-/// value to a ReferenceElement that differs from its MetaAttribute
-/// information" for an item type that is no reference, Exceptions::Assertion
-/// "set != 0" for a null set and Exceptions::InvalidMetadataSet "A set without
-/// an InstanceUID can not be referenced".
+/// for a null attribute or an item type that is no reference,
+/// Exceptions::Assertion for a meta-element that is not a collection or a
+/// null set, and Exceptions::InvalidMetadataSet for a set without an
+/// InstanceUID.
 KAVREL_API std::unique_ptr<Types::Reference> getReferenceOfMetadataSet(MetaMetadata::MetaAttribute const* metaAttribute,
                                                                        MetadataSet const* set);
 

@@ -38,11 +38,10 @@ public:
     explicit DarkMetadataSet(KLV::Packet& packet);
     /// Reads what is left of value. The bytes are taken in steps as they
     /// arrive, so memory follows what the source delivers, never the length
-    /// announced. A value that ends before its length throws the
-    /// Exceptions::InvalidLength "Invalid data size in Value" carrying every
-    /// byte read: nothing is kept of a set that was cut off.
-    /// Exceptions::BadAlloc "block.block () != 0: Cannot create block to hold
-    /// DarkMetadataSet contents." when there is no memory for the bytes.
+    /// announced. A value that ends before its length throws
+    /// Exceptions::InvalidLength carrying every byte read: nothing is kept
+    /// of a set that was cut off. Exceptions::BadAlloc when there is no
+    /// memory for the bytes.
     /// berLength is not checked here: serialize refuses a width it cannot
     /// write.
     DarkMetadataSet(KLV::Key const& key, unsigned char berLength, KLV::Value& value);
@@ -57,15 +56,14 @@ public:
     DataIO::Slice const* value() const;
     /// Takes slice over as the value, releasing the one held (unless it is
     /// the same). The BER width stays, so a longer value must still fit it.
-    /// Exceptions::Assertion "slice.get () != 0" for a null slice.
+    /// Exceptions::Assertion for a null slice.
     void value(std::unique_ptr<DataIO::Slice> slice);
 
     /// Writes the key, the value's size as a BER length of exactly
-    /// berLength() bytes, and the value. Exceptions::Assertion
-    /// "metadataSetLengthFieldLength > 0" for a width of 0, and the BER
-    /// coder's Exceptions::InvalidFormat "BER size not big enough to hold
-    /// value length" (or "Invalid BER size" for a width above 9): the key is
-    /// then already written.
+    /// berLength() bytes, and the value. Exceptions::Assertion for a width
+    /// of 0, and the BER coder's Exceptions::InvalidFormat for a length the
+    /// width cannot hold or a width above 9: the key is then already
+    /// written.
     void serialize(DataIO::DataSink& sink) const;
     /// 16 + berLength() + the value's size.
     unsigned long long serializedSize() const;

@@ -63,11 +63,10 @@ public:
     /// with), the length in lengthSize bytes (1, 2 or 4) and the value. An
     /// empty element writes nothing. Every check comes before the first byte
     /// is written, so a refusal leaves the sink untouched:
-    /// Exceptions::Assertion "Lenght of local elements differs from 1, 2, 4."
-    /// for another width; the partition dictionary's
+    /// Exceptions::Assertion for another width; the partition dictionary's
     /// Exceptions::LocalTagNotFound for a label the primer lacks;
-    /// Exceptions::InvalidElementLength "Type size exceeded" for a length
-    /// that does not fit the width.
+    /// Exceptions::InvalidElementLength for a length that does not fit the
+    /// width.
     virtual void serialize(DataIO::DataSink& sink, PartitionDictionary const& dictionary, int lengthSize) const;
     /// A new element of the same class, the same meta-attribute and a copy
     /// of the value, belonging to set; the copy is reported to set's owner as

@@ -23,17 +23,17 @@ class MetadataSet;
 class KAVREL_API ElementFactory
 {
 public:
-    /// Exceptions::Assertion "0" for a collection meta-element whose data
-    /// type is neither ARRAY nor BATCH; the element constructors assert
-    /// "metaRefHolder!=0" or "metaValueHolder!=0" for a meta-element of the
-    /// wrong class for its types.
+    /// Exceptions::Assertion for a collection meta-element whose data type
+    /// is neither ARRAY nor BATCH; the element constructors throw
+    /// Exceptions::Assertion for a meta-element of the wrong class for its
+    /// types.
     static Element* create(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute,
                            MetadataSet& set, MetaMetadata::MetaElement const& metaElement);
     /// The meta-element of a MetaAttribute or MisplacedAttribute; an
     /// UnknownAttribute or a null attribute gives an empty SimpleElement.
     static Element* create(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute,
                            MetadataSet& set);
-    /// A null attribute throws Exceptions::Assertion "px_ != 0".
+    /// A null attribute throws Exceptions::Assertion.
     static Element* create(Templates::SharedPtr<MetaMetadata::MetaAttribute> attribute, MetadataSet& set);
 
     ElementFactory() = delete;

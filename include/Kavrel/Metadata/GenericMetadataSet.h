@@ -29,9 +29,9 @@ class KAVREL_API GenericMetadataSet
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// A view over set. Exceptions::Assertion "metadataSet != 0" for null.
+    /// A view over set. Exceptions::Assertion for null.
     explicit GenericMetadataSet(MetadataSet const* metadataSet);
-    /// A view over set. Exceptions::Assertion "darkMetadataSet != 0" for null.
+    /// A view over set. Exceptions::Assertion for null.
     explicit GenericMetadataSet(DarkMetadataSet const* darkMetadataSet);
     /// Frees the view only, never the set.
     virtual ~GenericMetadataSet();

@@ -69,8 +69,8 @@ public:
 
     /// Copies key and makes one empty element per attribute of metaMetadataSet
     /// (none for a null class), sending nothing to owner. A class whose key
-    /// differs from key throws Exceptions::InvalidMetadataSet "MetadataSet Key
-    /// and MetaMetadataSet do not agree"; the element factory's refusals pass
+    /// differs from key throws Exceptions::InvalidMetadataSet; the element
+    /// factory's refusals pass
     /// through. Width of the BER length written: 4.
     MetadataSet(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     /// Deletes every element, valid (label order) and invalid (list order);
@@ -91,10 +91,8 @@ public:
     ///
     /// Refused before any element or the BER width changes, so that the
     /// caller can keep the set as raw bytes: Exceptions::InvalidMetadataSet
-    /// "Invalid Metadata Set local field length or length field length" for a
-    /// key whose tag width is not 2 or whose length width is not 1, 2 or 4
-    /// (the value is then left unread); Exceptions::InvalidLength "Invalid
-    /// data size in Value to create an element in the metadataSet." for a
+    /// for a key whose tag width is not 2 or whose length width is not 1, 2
+    /// or 4 (the value is then left unread); Exceptions::InvalidLength for a
     /// value that ends inside an item's length, and the tag reader's
     /// Exceptions::InvalidLength for one that ends inside a tag, each
     /// carrying every byte of the value (the value is then read); the
@@ -107,17 +105,13 @@ public:
     virtual KLV::Key const& key() const;
     /// The value of the InstanceUID element, else of the first misplaced
     /// InstanceUID item among the invalid elements; null when there is none.
-    /// Exceptions::Assertion "simpleElementVisitor.get () != 0" when the
-    /// property is not a simple element, "visitor.get () != 0" when its value
-    /// is not a UUID, "instanceUIDElement != 0" when the invalid element is
-    /// not simple.
+    /// Exceptions::Assertion when the property is not a simple element, its
+    /// value not a UUID, or the invalid element not simple.
     virtual Types::UUID const* instanceUID() const;
     /// The value of the ObjectClass element, else of the first misplaced
     /// ObjectClass item among the invalid elements; null when there is none.
-    /// Exceptions::Assertion "simpleElementVisitor.get () != 0" when the
-    /// property is not a simple element, "visitor.get () != 0" when its value
-    /// is not a label, "objectClassElement != 0" when the invalid element is
-    /// not simple.
+    /// Exceptions::Assertion when the property is not a simple element, its
+    /// value not a label, or the invalid element not simple.
     virtual Types::UniversalLabel const* objectClass() const;
     /// Stores a copy of value as the ObjectClass; null empties it.
     /// Exceptions::NotFound when the class has no ObjectClass property, the
@@ -130,8 +124,7 @@ public:
     /// the one referenced at index, null when the class has no such property
     /// or the reference names no application plug-in object of the owner
     /// (Exceptions::IndexOutOfBounds at or past the count,
-    /// Exceptions::Assertion "metadataSet -> owner () != 0" for a set without
-    /// an owner);
+    /// Exceptions::Assertion for a set without an owner);
     virtual Structural::ApplicationPlugInObject* applicationPlugInObject(unsigned int index) const;
     /// a reference to object appended (null changes nothing;
     /// Exceptions::Assertion for an object of another owner,
@@ -140,9 +133,8 @@ public:
     /// the reference at index removed (Exceptions::IndexOutOfBounds past the
     /// end, Exceptions::NotFound when the class has no such property).
     virtual void removeApplicationPlugInObject(unsigned int index);
-    /// The element of label; never null. Exceptions::NotFound "No element
-    /// with this Universal Label was found: " and the label in dotted
-    /// hexadecimal when the class has no such property.
+    /// The element of label; never null. Exceptions::NotFound, naming the
+    /// label, when the class has no such property.
     virtual Element* find(Types::UniversalLabel const& label);
     virtual Element const* find(Types::UniversalLabel const& label) const;
     /// The number of elements of the class's properties, empty ones included.
@@ -152,12 +144,10 @@ public:
     /// invalid elements in the order they were made, each as one item whose
     /// tag dictionary gives (an unknown attribute keeps the tag it was read
     /// with). Refused with nothing written: Exceptions::InvalidMetadataSet
-    /// "Invalid Metadata Set local field length or length field length" when
-    /// there are items to write and the key gives 1- or 4-byte tags (a key
-    /// built in memory: the items carry 2-byte tags, so the lengths would not
-    /// match them); Exceptions::InvalidFormat "BER size not big enough to
-    /// hold value length" or "Invalid BER size" when the length does not fit
-    /// berLength(); the values' Exceptions::InvalidLength for one too large
+    /// when there are items to write and the key gives 1- or 4-byte tags (a
+    /// key built in memory: the items carry 2-byte tags, so the lengths
+    /// would not match them); Exceptions::InvalidFormat when the length does
+    /// not fit berLength(); the values' Exceptions::InvalidLength for one too large
     /// to tell its size. The elements' own refusals (Element::serialize) come
     /// after the items before them.
     virtual void serialize(DataIO::DataSink& sink, PartitionDictionary const& dictionary, bool withInvalid) const;
@@ -179,11 +169,10 @@ public:
     /// deep one (deep true) copies every set this one names by a strong
     /// reference, and so on down the tree, each copy named by its parent's
     /// copy; a reference that names no set of this set's owner is left out.
-    /// Exceptions::InvalidFormat "Circular reference in the strong
-    /// references of the sets to clone" for a deep clone whose strong
-    /// references lead back to a set on the way down (nothing is copied
-    /// then); Exceptions::Assertion "cloneIt != cloneSetImpl -> elements_.end
-    /// ()" when the copy's class lacks a property of this set's class. A
+    /// Exceptions::InvalidFormat for a deep clone whose strong references
+    /// lead back to a set on the way down (nothing is copied then);
+    /// Exceptions::Assertion when the copy's class lacks a property of this
+    /// set's class. A
     /// clone that fails part way stays in its owner with what was copied.
     MetadataSet* clone(bool deep, MetadataSetOwner* owner) const;
 
@@ -204,7 +193,7 @@ public:
     /// possibly forbidden: V not empty, the element not empty;
     void possiblyForbiddenElements(std::vector<Element*>& elements) const;
     /// to validate: V not empty, the element empty or holding D.
-    /// Each throws Exceptions::Assertion "0" for a valid element whose
+    /// Each throws Exceptions::Assertion for a valid element whose
     /// attribute is not a MetaAttribute, and the property map's
     /// Exceptions::NotFound for an attribute without the
     /// "RequiresSemanticsValidation" property.
@@ -235,8 +224,7 @@ public:
     /// owner hears nothing.
     Element* createInvalidElement(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute);
     /// Removes element (found by address) from the invalid elements and
-    /// deletes it. Exceptions::NotFound "Element not found in Invalid Element
-    /// list!" when it is not one of them.
+    /// deletes it. Exceptions::NotFound when it is not one of them.
     void removedInvalidElement(Element const* element);
 
     class Impl;

@@ -45,9 +45,8 @@ public:
 
     /// A new set for key, owned by the caller: the registered creator's, else
     /// MetadataSet(key, metaMetadataSet, owner). The set's constructor's
-    /// exceptions pass through (Exceptions::InvalidMetadataSet "MetadataSet
-    /// Key and MetaMetadataSet do not agree" for a class of another key,
-    /// among them); nothing is returned then.
+    /// exceptions pass through (Exceptions::InvalidMetadataSet for a class
+    /// of another key, among them); nothing is returned then.
     virtual MetadataSet* create(KLV::Key const& key, MetaMetadata::MetaMetadataSet const* metaMetadataSet,
                                 MetadataSetOwner* owner) = 0;
 

@@ -31,9 +31,8 @@ class KAVREL_API PartitionDictionary
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// Takes primer over. A null dictionary throws Exceptions::Assertion
-    /// "dictionary.get () != 0", a null primer Exceptions::Assertion
-    /// "primer.get () != 0" (what was taken is destroyed).
+    /// Takes primer over. A null dictionary or primer throws
+    /// Exceptions::Assertion (what was taken is destroyed).
     PartitionDictionary(Templates::SharedPtr<MetaMetadata::Dictionary> dictionary,
                         std::unique_ptr<Packs::PrimerPack> primer);
     ~PartitionDictionary();
@@ -45,8 +44,8 @@ public:
 
     /// The primer's tag for label; never null. The meta-dictionary is not
     /// asked: a label is written only under a tag that the primer explains.
-    /// Exceptions::LocalTagNotFound "No LocalTag defined for this
-    /// UniversalLabel" when the primer lacks it, or gives it 00.00 (under
+    /// Exceptions::LocalTagNotFound when the primer lacks it, or gives it
+    /// 00.00 (under
     /// which nothing written could be read back).
     Types::LocalTag const* find(Types::UniversalLabel const& label) const;
 
@@ -58,16 +57,13 @@ public:
     /// findOrGenerate never hands it out: an item kept with that tag (an
     /// unknown one) is not read back as another label's value once written.
     /// Throws, changing nothing else:
-    /// - Exceptions::InvalidLocalTag "Invalid Local Tag '00.00'" for 00.00;
-    /// - Exceptions::NotFoundInPrimer "Could not resolve local tag <tag> to
-    ///   Universal Label using primer." (strict, tag not in the primer) or
-    ///   "... using either primer and the dictionary." (lenient, a dynamic
-    ///   tag not in the primer);
-    /// - Exceptions::LocalTagNotFound "Dictionary does not contain static
-    ///   Local Tag <tag>" for a static tag the meta-dictionary lacks;
-    /// - Exceptions::UniversalLabelCollision "Primer redefines a static
-    ///   assigned tag!" (strict) when the primer maps a static tag to another
-    ///   label than the meta-dictionary.
+    /// - Exceptions::InvalidLocalTag for 00.00;
+    /// - Exceptions::NotFoundInPrimer, naming the tag, for a tag not in the
+    ///   primer (strict) or a dynamic tag not in the primer (lenient);
+    /// - Exceptions::LocalTagNotFound, naming the tag, for a static tag the
+    ///   meta-dictionary lacks;
+    /// - Exceptions::UniversalLabelCollision (strict) when the primer maps a
+    ///   static tag to another label than the meta-dictionary.
     Types::UniversalLabel const* find(Types::LocalTag const& tag, bool strict) const;
 
     /// The tag label is written under, added to the primer when missing: the
@@ -79,7 +75,7 @@ public:
     /// handed out: the label gets a dynamic tag instead, so that what is
     /// written under the tag reads back as label. A label the primer gives
     /// 00.00 gets a tag as one it lacks, and its 00.00 entry is removed.
-    /// Exceptions::InvalidLocalTag "All LocalTags are used" once every
+    /// Exceptions::InvalidLocalTag once every
     /// dynamic tag up to FF.FF has been handed out or skipped; the primer is
     /// then unchanged.
     Types::LocalTag const* findOrGenerate(Types::UniversalLabel const& label);

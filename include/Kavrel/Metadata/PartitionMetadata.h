@@ -102,8 +102,7 @@ public:
     };
 
     /// Takes partitionDictionary over and installs a default metadata index.
-    /// Exceptions::Assertion "partitionDictionary_.get () != 0" for a null
-    /// dictionary.
+    /// Exceptions::Assertion for a null dictionary.
     explicit PartitionMetadata(std::unique_ptr<PartitionDictionary> partitionDictionary);
     /// Destroys the sets in key order (their elements still report their
     /// values to the listeners), the dark sets, the handler with its hold on
@@ -122,9 +121,9 @@ public:
     /// its element events coming first.
     ///
     /// The set's own loading errors pass to the caller
-    /// (Exceptions::InvalidMetadataSet "Invalid Metadata Set local field
-    /// length or length field length", Exceptions::InvalidLength, a
-    /// listener's refusal, ...), as do a raw dark set's (Exceptions::
+    /// (Exceptions::InvalidMetadataSet for invalid tag or length widths,
+    /// Exceptions::InvalidLength, a listener's refusal, ...), as do a raw
+    /// dark set's (Exceptions::
     /// InvalidLength for a value cut off). A load that fails leaves nothing
     /// behind: the set is destroyed, so its values leave the index again, and
     /// nothing is filed.
@@ -132,13 +131,9 @@ public:
 
     /// A new set of the class registered for key (the key as the listeners
     /// leave it), its elements empty but for a fresh InstanceUID, filed and
-    /// announced. Exceptions::NotFound "A MetaMetadataSet with Key <key> was
-    /// not found in the Dictionary." when the meta-dictionary lacks the key,
-    /// Exceptions::NotFound "InstanceUID not found in Metadata Set with key
-    /// <key> Check Metadata Set builder." when the class has no InstanceUID
-    /// (keys in dotted hexadecimal); Exceptions::Assertion
-    /// "simpleElementVisitor.get () != 0" when its InstanceUID is not a simple
-    /// element. A listener's refusal passes through. Nothing is kept of a set
+    /// announced. Exceptions::NotFound, naming the key, when the
+    /// meta-dictionary lacks it or its class has no InstanceUID;
+    /// Exceptions::Assertion when its InstanceUID is not a simple element. A listener's refusal passes through. Nothing is kept of a set
     /// whose creation failed.
     MetadataSet* createMetadataSet(KLV::Key const& key);
 
@@ -243,29 +238,24 @@ public:
     ///
     /// Throws, with what was written before left in the sink (never any set
     /// before the checks on all of them are done):
-    /// - Exceptions::Assertion "SerializationOrder not handled." for an
-    ///   order above 6, before anything is written;
-    /// - Exceptions::InvalidFormat "The <key> metadataSet has an instance
-    ///   UID, <uuid>, already defined!" when two sets to write share an
-    ///   InstanceUID, before anything is written (sets without one are not
-    ///   checked);
-    /// - orders 0 and 6: Exceptions::InvalidStructure "Preface not found in
-    ///   PartitionMetadata" or "More than one Preface found in
-    ///   PartitionMetadata", after the primer;
-    /// - orders 1 to 5: Exceptions::NotFound "Didn't find MetadataSet with
-    ///   specified key." without a Preface, Exceptions::Assertion
-    ///   "metadataSetVisitor.get () != 0" when it is a dark parsed group;
-    ///   Exceptions::InvalidFormat "Circular reference for this instanceUID:
-    ///   <uuid>" when strong references reach a set twice;
-    /// - orders 3 to 5: Exceptions::InvalidFormat "contentStorage != 0: No
-    ///   ContentStorage" or "contentStorage -> packagesCount () > 0: No
-    ///   ContentStorage packages", nothing written or changed;
-    /// - order 6: Exceptions::Assertion "px_ != 0" for a null entry the
-    ///   listener left (writing stops there);
-    /// - Exceptions::LocalTagNotFound "No LocalTag defined for this
-    ///   UniversalLabel" without primer for a label the primer lacks;
-    ///   Exceptions::InvalidLocalTag "All LocalTags are used"; the sets' and
-    ///   the sink's own errors.
+    /// - Exceptions::Assertion for an order above 6, before anything is
+    ///   written;
+    /// - Exceptions::InvalidFormat, naming the key and the UUID, when two
+    ///   sets to write share an InstanceUID, before anything is written
+    ///   (sets without one are not checked);
+    /// - orders 0 and 6: Exceptions::InvalidStructure without a Preface or
+    ///   with more than one, after the primer;
+    /// - orders 1 to 5: Exceptions::NotFound without a Preface,
+    ///   Exceptions::Assertion when it is a dark parsed group;
+    ///   Exceptions::InvalidFormat, naming the InstanceUID, when strong
+    ///   references reach a set twice;
+    /// - orders 3 to 5: Exceptions::InvalidFormat without content storage
+    ///   or without packages in it, nothing written or changed;
+    /// - order 6: Exceptions::Assertion for a null entry the listener left
+    ///   (writing stops there);
+    /// - Exceptions::LocalTagNotFound without primer for a label the primer
+    ///   lacks; Exceptions::InvalidLocalTag when no local tag is left free;
+    ///   the sets' and the sink's own errors.
     void serialize(DataIO::DataSink& sink, bool dark, SerializationOrder order, bool primer);
     /// The bytes serialize writes with the same flags in orders 0 to 5 into
     /// a sink whose offset is a multiple of the KAG size; with primer, local
@@ -279,17 +269,15 @@ public:
     /// Gives every label of a filed set's elements (valid, then invalid, but
     /// not unknown ones) a local tag in the primer; tags already there stay.
     /// Raw dark sets keep the tags they were read with. Exceptions::Assertion
-    /// "px_ != 0" for an element without a meta-attribute, "element != 0"
-    /// for a null invalid element; Exceptions::InvalidLocalTag "All
-    /// LocalTags are used".
+    /// for an element without a meta-attribute or a null invalid element;
+    /// Exceptions::InvalidLocalTag when no local tag is left free.
     void generateLocalTags();
     /// Appends the Preface, its strong-reference tree (depth-first or
     /// siblings first) and then every other set by key, the dark parsed
     /// groups only when dark, and returns the number of those others.
-    /// Exceptions::NotFound "Didn't find MetadataSet with specified key."
-    /// without a Preface, Exceptions::Assertion "metadataSetVisitor.get () !=
-    /// 0" when the first set under its key is a dark parsed group, and the
-    /// walk's "Circular reference for this instanceUID: " refusal.
+    /// Exceptions::NotFound without a Preface, Exceptions::Assertion when
+    /// the first set under its key is a dark parsed group, and the walk's
+    /// Exceptions::InvalidFormat when strong references reach a set twice.
     unsigned int calculateSerializationOrder(std::vector<MetadataSet const*>& list, bool dark,
                                              bool depthFirst) const;
     /// Orders 1 and 2 (depthFirst true and false), and order 3 after its

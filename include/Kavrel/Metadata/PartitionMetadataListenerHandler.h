@@ -40,7 +40,7 @@ public:
 
     /// Registers listener once; with replay it then receives the existing
     /// content (generateAllEvents), also when it was registered already. A
-    /// null listener throws Exceptions::Assertion "px_ != 0" and registers
+    /// null listener throws Exceptions::Assertion and registers
     /// nothing. An exception from the replay passes on with the listener
     /// registered.
     void addMetadataListener(Templates::SharedPtr<PartitionMetadataListener> listener, bool replay);
@@ -52,15 +52,15 @@ public:
     /// createdMetadataSet, then addedElement for each non-empty valid element
     /// in label order and each non-empty invalid element in its order. Raw
     /// dark sets and set keys are not replayed; contentHasChanged() does not
-    /// change. Exceptions::Assertion "metadata_ != 0" without a metadata.
+    /// change. Exceptions::Assertion without a metadata.
     void generateAllEvents(PartitionMetadataListener* listener) const;
     void parseMetadataSetValidElements(MetadataSet* set, PartitionMetadataListener* listener) const;
     void parseMetadataSetInvalidElements(MetadataSet* set, PartitionMetadataListener* listener) const;
     /// addedElement for element's value; nothing for an empty element.
     void parseElement(Element* element, MetadataSet* set, PartitionMetadataListener* listener) const;
     /// The meta element of a MetaAttribute or a MisplacedAttribute; null for
-    /// an unknown attribute. Exceptions::Assertion "px_ != 0" for an element
-    /// without a meta-attribute.
+    /// an unknown attribute. Exceptions::Assertion for an element without a
+    /// meta-attribute.
     MetaMetadata::MetaElement const* getMetaElement(Element* element) const;
 
     /// True once any event but metadataSetKey has passed since it was last

@@ -21,8 +21,8 @@ class PartitionMetadata;
 /// name, resolved through the metadata's index, in the order visited.
 /// Borrows the metadata, the result and the set of InstanceUIDs already
 /// reached, which it extends: a strong reference to an InstanceUID already
-/// reached throws Exceptions::InvalidFormat "Circular reference for this
-/// instanceUID: " and the InstanceUID, so that no set is reached twice (a
+/// reached throws Exceptions::InvalidFormat naming the InstanceUID, so
+/// that no set is reached twice (a
 /// set that answers to several InstanceUIDs counts as reached under its own,
 /// MetadataSet::instanceUID(), whichever of them a reference names). A
 /// reference that resolves to no set is passed over, and so, unless dark is

@@ -34,7 +34,7 @@ public:
     ReferenceElement(ReferenceElement const&) = delete;
     ReferenceElement& operator=(ReferenceElement const&) = delete;
 
-    /// The 16 bytes; Exceptions::Assertion "this -> value () != 0" when empty.
+    /// The 16 bytes; Exceptions::Assertion when empty.
     void serializeValue(DataIO::DataSink& sink) const override;
     ~ReferenceElement() override;
     /// As SimpleElement::load; the referenced set is not looked for.
@@ -50,14 +50,11 @@ public:
     Types::Reference const* value() const;
     /// Points the element at target's InstanceUID, or empties it when target
     /// is null (also on a required property). Throws
-    /// Exceptions::InvalidMetaAttribute "ReferenceElement can not be changed
-    /// because there is no metaAttribute." unless the attribute is a
-    /// MetaAttribute; the refusals of checkIfSetCanBeReferenced;
-    /// Exceptions::InvalidMetaAttribute "Trying to set a value to a
-    /// ReferenceElement that differs from its MetaAttribute information" for
-    /// a data type other than a reference; Exceptions::InvalidMetadataSet
-    /// "A set without an InstanceUID can not be referenced" for such a
-    /// target. A refusal leaves the element unchanged.
+    /// Exceptions::InvalidMetaAttribute unless the attribute is a
+    /// MetaAttribute whose data type is a reference; the refusals of
+    /// checkIfSetCanBeReferenced; Exceptions::InvalidMetadataSet for a
+    /// target without an InstanceUID. A refusal leaves the element
+    /// unchanged.
     void set(MetadataSet const* target);
     /// Validates value as SimpleElement::set with allowEmpty false and stores it.
     void set(std::unique_ptr<Types::SimpleDataType> value);

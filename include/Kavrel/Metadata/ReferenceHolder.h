@@ -26,7 +26,7 @@ class KAVREL_API ReferenceHolder
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// A MetaAttribute or MisplacedAttribute whose meta-element is not a
-    /// MetaReferenceHolder throws Exceptions::Assertion "metaRefHolder!=0".
+    /// MetaReferenceHolder throws Exceptions::Assertion.
     explicit ReferenceHolder(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> const& attribute);
     ReferenceHolder(ReferenceHolder const& other);
     ReferenceHolder& operator=(ReferenceHolder const& other);
@@ -34,11 +34,10 @@ public:
 
     /// Returns when the key of set's class is one of the allowed keys (all
     /// 16 bytes; a base class's key does not admit its subclasses). Throws
-    /// Exceptions::Assertion "set != 0", "metaSet != 0" (a set without a
-    /// class) or "metaReferenceHolder_ != 0" (no meta-element), and
-    /// Exceptions::MetadataSetReferenceNotAllowed "ReferenceElement with UL
-    /// <label> cannot reference set with key '<key>'. Must reference one of:
-    /// [<key>]..." for a class that is not allowed.
+    /// Exceptions::Assertion for a null set, a set without a class or no
+    /// meta-element, and Exceptions::MetadataSetReferenceNotAllowed, naming
+    /// the property, the set's key and the allowed keys, for a class that
+    /// is not allowed.
     void checkIfSetCanBeReferenced(MetadataSet const* set) const;
 
     /// Null when the element has no meta-element.

@@ -36,14 +36,12 @@ public:
     SimpleElement(SimpleElement const&) = delete;
     SimpleElement& operator=(SimpleElement const&) = delete;
 
-    /// The value's bytes; Exceptions::Assertion "this -> value () != 0" when
-    /// empty.
+    /// The value's bytes; Exceptions::Assertion when empty.
     void serializeValue(DataIO::DataSink& sink) const override;
     /// Reports a held value as removed, then destroys it.
     ~SimpleElement() override;
     /// Decodes a value of the meta-element's data type. Throws
-    /// Exceptions::InvalidMetaAttribute "ReferenceElement can not be changed
-    /// because there is no metaAttribute." unless the attribute is a
+    /// Exceptions::InvalidMetaAttribute unless the attribute is a
     /// MetaAttribute, Exceptions::NoFactory for a type without a decoder and
     /// the value's own reading errors; the element is then unchanged. The
     /// loaded value is not validated.
@@ -57,11 +55,10 @@ public:
     /// Null when empty.
     Types::SimpleDataType const* value() const;
     /// Stores value, or removes the held one when value is null. Throws
-    /// Exceptions::InvalidChange "Value '<name>' is required according to
-    /// Schema" for a null value on a required property unless allowEmpty, and
-    /// "Setting value with an invalid type. Value Type of new value: <type>
-    /// Value type of element<type>" for a value of another type than the
-    /// meta-element's; the element is then unchanged.
+    /// Exceptions::InvalidChange, naming the property or both types, for a
+    /// null value on a required property unless allowEmpty, and for a value
+    /// of another type than the meta-element's; the element is then
+    /// unchanged.
     void set(std::unique_ptr<Types::SimpleDataType> value, bool allowEmpty);
 
 private:

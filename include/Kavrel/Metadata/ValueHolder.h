@@ -27,7 +27,7 @@ class KAVREL_API ValueHolder
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// A MetaAttribute or MisplacedAttribute whose meta-element is not a
-    /// MetaValueHolder throws Exceptions::Assertion "metaValueHolder!=0".
+    /// MetaValueHolder throws Exceptions::Assertion.
     explicit ValueHolder(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> const& attribute);
     ValueHolder(ValueHolder const& other) = default;
     ValueHolder& operator=(ValueHolder const& other) = default;

@@ -45,14 +45,11 @@ KAVREL_API std::wstring clipKindToWString(ClipFrameworkClipKind kind);
 /// Everything that can be known beforehand is checked before anything is
 /// created, and nothing is kept of a call that fails: a segment enters the
 /// sequence only complete, with its framework.
-/// - Exceptions::Assertion "track != 0" for a null track, and "track ->
-///   owner () == &metadata: \"Both metadata sets must have the same
-///   owner\"" for a track of other metadata;
+/// - Exceptions::Assertion for a null track or a track of other metadata;
 /// - Exceptions::InvalidStructure for a track without a sequence;
-/// - Exceptions::NotFound "A MetaMetadataSet with Key <key> was not found in
-///   the Dictionary." when the meta-dictionary lacks the DM segment or the
-///   clip framework class, and Exceptions::NotFound when the clip framework
-///   class lacks either property;
+/// - Exceptions::NotFound, naming the key, when the meta-dictionary lacks
+///   the DM segment or the clip framework class, and Exceptions::NotFound
+///   when the clip framework class lacks either property;
 /// - Exceptions::InvalidMetaElement when the class declares either property
 ///   as anything but a simple value of its type (ISO 7-bit text, UTF-16
 ///   text);

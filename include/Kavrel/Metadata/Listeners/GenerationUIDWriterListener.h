@@ -19,7 +19,7 @@ namespace Listeners
 
 /// Stamps a generation: records the sets created or modified in one
 /// partition metadata (the first whose event it hears; events of another
-/// throw Exceptions::Assertion "metadata_ == setMetadata"), and on commit()
+/// throw Exceptions::Assertion), and on commit()
 /// writes the ThisGenerationUID of the current generation's identification
 /// into their GenerationUID. The first commit with changes after
 /// construction or reset() starts a generation: a new identification with a
@@ -60,14 +60,12 @@ public:
 
     /// Stamps the sets created or modified since the last successful commit
     /// (nothing happens without any). Failures, with the records kept for
-    /// the next commit: findPreface's Exceptions::NotFound "Didn't find
-    /// MetadataSet with specified key." or Exceptions::Assertion "preface !=
-    /// 0" when a generation must start; the failures of creating the
-    /// identification (which then is not made); Exceptions::Assertion
-    /// "generationUIDSimpleElement != 0" for a set whose GenerationUID is
-    /// not a simple value, and the same-owner Exceptions::Assertion "this ->
-    /// owner () == toSet -> owner ()" for an identification of another
-    /// metadata, both before anything is stamped. An identification made
+    /// the next commit: findPreface's Exceptions::NotFound or
+    /// Exceptions::Assertion when a generation must start without a Preface;
+    /// the failures of creating the identification (which then is not
+    /// made); Exceptions::Assertion for a set whose GenerationUID is not a
+    /// simple value and for an identification of another metadata, both
+    /// before anything is stamped. An identification made
     /// before a failure stays in the metadata as the current generation.
     void commit() override;
     /// Forgets the current generation: the next commit with changes starts

@@ -15,7 +15,7 @@ namespace Listeners
 
 /// Stamps the time: records the sets modified in one partition metadata
 /// (the first whose event it hears; events of another throw
-/// Exceptions::Assertion "metadata_ == setMetadata"), and on commit() writes
+/// Exceptions::Assertion), and on commit() writes
 /// the current date, one timestamp for the whole commit, into the
 /// PackageModifiedDate of every package and the LastModifiedDate of the
 /// Preface found at or above a modified set in the strong-reference tree: a

@@ -47,8 +47,7 @@ public:
 ///
 /// With it, removing a set that something refers to is refused
 /// (PartitionMetadata::removeMetadataSet throws the manager's
-/// Exceptions::OperationNotAllowed "Cannot removed this MetadataSet because
-/// is referenced by other Metadata Set" and the set stays) unless integrity
+/// Exceptions::OperationNotAllowed and the set stays) unless integrity
 /// is switched off; cascadeDelete removes a set with everything it owns
 /// through strong references and cuts every reference to each set removed;
 /// and the queries answer who refers to a set, in one lookup each.
@@ -114,8 +113,7 @@ public:
     /// and when no set of the metadata has set's InstanceUID.
     ///
     /// A set met twice (circular strong references) throws
-    /// Exceptions::InvalidFormat "Circular reference in MXF file!
-    /// InstanceUID: <InstanceUID in dotted hexadecimal>"; the sets removed
+    /// Exceptions::InvalidFormat naming its InstanceUID; the sets removed
     /// before stay removed. A refusal of another listener or of an element
     /// passes through in the same way. Integrity enforcement gets its
     /// previous value back whatever happens, and later removals do not
