@@ -26,13 +26,12 @@ namespace Structural
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Getters give null (counts 0) for a property that is absent or empty,
-/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
-/// another type than the property's. Setters store a copy of the value;
-/// null empties the property. What the element refuses (a value of another
-/// type, none for a required property: Exceptions::InvalidChange) passes
-/// through with the property unchanged; a property the set's class does
-/// not declare gives Exceptions::NotFound.
+/// Getters give null (counts 0) for a property that is absent or empty, and
+/// throw Exceptions::Assertion for a value of another type than the property's.
+/// Setters store a copy of the value; null empties the property. What the
+/// element refuses (a value of another type, none for a required property:
+/// Exceptions::InvalidChange) passes through with the property unchanged; a
+/// property the set's class does not declare gives Exceptions::NotFound.
 class KAVREL_API AES3AudioEssenceDescriptor : public WAVEAudioEssenceDescriptor
 {
 public:
@@ -58,50 +57,42 @@ public:
 
     /// The items of the channelStatusMode array, in order.
     unsigned int channelStatusModeCount() const;
-    /// Exceptions::IndexOutOfBounds "Trying to access a element beyond the
-    /// end of data" for an index at or past the count.
+    /// Exceptions::IndexOutOfBounds for an index at or past the count.
     Types::UInt8 const* channelStatusMode(unsigned int index) const;
     /// Inserts a copy of value before item index; index equal to the count
-    /// appends. Exceptions::IndexOutOfBounds "Trying to insert an element
-    /// past the end of the data" past it.
+    /// appends. Exceptions::IndexOutOfBounds past it.
     void addChannelStatusMode(unsigned int index, Types::UInt8 const& value);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeChannelStatusMode(unsigned int index);
 
     /// The items of the fixedChannelStatusData array, in order.
     unsigned int fixedChannelStatusDataCount() const;
-    /// Exceptions::IndexOutOfBounds "Trying to access a element beyond the
-    /// end of data" for an index at or past the count.
+    /// Exceptions::IndexOutOfBounds for an index at or past the count.
     Types::DataStream const* fixedChannelStatusData(unsigned int index) const;
     /// Inserts a copy of value before item index; index equal to the count
-    /// appends. Exceptions::IndexOutOfBounds "Trying to insert an element
-    /// past the end of the data" past it.
+    /// appends. Exceptions::IndexOutOfBounds past it.
     void addFixedChannelStatusData(unsigned int index, Types::DataStream const& value);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeFixedChannelStatusData(unsigned int index);
 
     /// The items of the userDataMode array, in order.
     unsigned int userDataModeCount() const;
-    /// Exceptions::IndexOutOfBounds "Trying to access a element beyond the
-    /// end of data" for an index at or past the count.
+    /// Exceptions::IndexOutOfBounds for an index at or past the count.
     Types::UInt8 const* userDataMode(unsigned int index) const;
     /// Inserts a copy of value before item index; index equal to the count
-    /// appends. Exceptions::IndexOutOfBounds "Trying to insert an element
-    /// past the end of the data" past it.
+    /// appends. Exceptions::IndexOutOfBounds past it.
     void addUserDataMode(unsigned int index, Types::UInt8 const& value);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeUserDataMode(unsigned int index);
 
     /// The items of the fixedUserData array, in order.
     unsigned int fixedUserDataCount() const;
-    /// Exceptions::IndexOutOfBounds "Trying to access a element beyond the
-    /// end of data" for an index at or past the count.
+    /// Exceptions::IndexOutOfBounds for an index at or past the count.
     Types::DataStream const* fixedUserData(unsigned int index) const;
     /// Inserts a copy of value before item index; index equal to the count
-    /// appends. Exceptions::IndexOutOfBounds "Trying to insert an element
-    /// past the end of the data" past it.
+    /// appends. Exceptions::IndexOutOfBounds past it.
     void addFixedUserData(unsigned int index, Types::DataStream const& value);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeFixedUserData(unsigned int index);
 
     Types::UInt32 const* linkedTimecodeTrackID() const;

@@ -42,7 +42,7 @@ public:
 
     /// The first package of the owner whose PackageUID is packageUID, listed
     /// here or not; null when none, or the first is no package.
-    /// Exceptions::Assertion "metadataSet -> owner () != 0" without an owner.
+    /// Exceptions::Assertion without an owner.
     GenericPackage* package(Types::UMID32 const& packageUID) const;
     /// The first essence container data of the owner whose LinkedPackageUID
     /// is packageUID; null as above, the same assertion.

@@ -19,8 +19,7 @@ class KAVREL_API DMSourceClip : public SourceClip
 {
 public:
     /// Builds the set under the DM source clip key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree".
+    /// throws Exceptions::InvalidMetadataSet.
     DMSourceClip(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~DMSourceClip() override;
 
@@ -29,15 +28,12 @@ public:
 
     /// The number of track IDs; 0 when there is none.
     unsigned int tracksCount() const;
-    /// Track ID index. Exceptions::IndexOutOfBounds "Trying to access a
-    /// element beyond the end of data" at or past the count.
+    /// Track ID index. Exceptions::IndexOutOfBounds at or past the count.
     Types::UInt32 const* tracks(unsigned int index) const;
     /// Appends a copy of track's TrackID; nothing when it has none.
-    /// Exceptions::Assertion "this -> owner () == track.owner (): \"Both
-    /// metadata sets must have the same owner\"" for a track of another
-    /// owner, nothing changed.
+    /// Exceptions::Assertion for a track of another owner, nothing changed.
     void appendTracks(Track const& track);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeTracks(unsigned int index);
 };
 

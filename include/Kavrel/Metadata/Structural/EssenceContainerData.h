@@ -33,15 +33,13 @@ public:
 
     Types::UMID32 const* linkedPackageUID() const;
     void linkedPackageUID(Types::UMID32 const* value);
-    /// The first package of the owner whose PackageUID is the
-    /// LinkedPackageUID; null without one, when none matches or the first is
-    /// no package. Exceptions::Assertion "metadataSet -> owner () != 0" for a
-    /// set with a LinkedPackageUID but no owner.
+    /// The first package of the owner whose PackageUID is the LinkedPackageUID;
+    /// null without one, when none matches or the first is no package.
+    /// Exceptions::Assertion for a set with a LinkedPackageUID but no owner.
     GenericPackage* linkedPackage() const;
     /// Sets the LinkedPackageUID to package's PackageUID (emptied when it has
-    /// none, or package is null). Exceptions::Assertion "this -> owner () ==
-    /// toSet -> owner (): \"Both metadata sets must have the same owner\""
-    /// for a package of another owner, nothing changed.
+    /// none, or package is null). Exceptions::Assertion for a package of
+    /// another owner, nothing changed.
     void linkedPackage(GenericPackage* package);
     Types::UInt32 const* indexSID() const;
     void indexSID(Types::UInt32 const* value);

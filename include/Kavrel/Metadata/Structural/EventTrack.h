@@ -22,9 +22,8 @@ namespace Structural
 class KAVREL_API EventTrack : public Track
 {
 public:
-    /// Builds the set under the event track key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree".
+    /// Builds the set under the event track key; a class of another key throws
+    /// Exceptions::InvalidMetadataSet.
     EventTrack(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~EventTrack() override;
 

@@ -27,13 +27,12 @@ class Track;
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Getters give null (counts 0) for a property that is absent or empty,
-/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
-/// another type than the property's. Setters store a copy of the value;
-/// null empties the property. What the element refuses (a value of another
-/// type, none for a required property: Exceptions::InvalidChange) passes
-/// through with the property unchanged; a property the set's class does
-/// not declare gives Exceptions::NotFound.
+/// Getters give null (counts 0) for a property that is absent or empty, and
+/// throw Exceptions::Assertion for a value of another type than the property's.
+/// Setters store a copy of the value; null empties the property. What the
+/// element refuses (a value of another type, none for a required property:
+/// Exceptions::InvalidChange) passes through with the property unchanged; a
+/// property the set's class does not declare gives Exceptions::NotFound.
 class KAVREL_API FileDescriptor : public GenericDescriptor
 {
 public:
@@ -57,11 +56,9 @@ public:
     /// The TrackID of the track described (the LinkedTrackID); the track is
     /// not looked up.
     Types::UInt32 const* linkedTrack() const;
-    /// Links track: LinkedTrackID becomes a copy of its TrackID, or is
-    /// emptied when the track has none or track is null.
-    /// Exceptions::Assertion "this -> owner () == toSet -> owner ()" with
-    /// "Both metadata sets must have the same owner" when the track belongs
-    /// to another owner; nothing changes then.
+    /// Links track: LinkedTrackID becomes a copy of its TrackID, or is emptied
+    /// when the track has none or track is null. Exceptions::Assertion when the
+    /// track belongs to another owner; nothing changes then.
     void linkedTrack(Track const* track);
 
     Types::Rational const* sampleRate() const;

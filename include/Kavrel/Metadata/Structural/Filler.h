@@ -18,8 +18,7 @@ class KAVREL_API Filler : public StructuralComponent
 {
 public:
     /// Builds the set under the filler key; a class of another key throws
-    /// Exceptions::InvalidMetadataSet "MetadataSet Key and MetaMetadataSet do
-    /// not agree".
+    /// Exceptions::InvalidMetadataSet.
     Filler(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~Filler() override;
 

@@ -27,9 +27,8 @@ class Track;
 /// The accessors are virtual so that code can read any package through this
 /// base. Getters give null (or 0) for an absent or empty property; a track
 /// whose reference does not resolve to a track reads as null. The set getters
-/// ask the set's owner, so they need one: Exceptions::Assertion
-/// "metadataSet -> owner () != 0" for a set without owner holding a
-/// reference.
+/// ask the set's owner, so they need one: Exceptions::Assertion for a set
+/// without owner holding a reference.
 class KAVREL_API GenericPackage : public TrackableMetadataSet
 {
 public:
@@ -55,9 +54,8 @@ public:
     /// The number of items of the tracks array; 0 when there is none.
     virtual unsigned int tracksCount() const;
     /// Item index of the tracks array resolved to a track; null when it names
-    /// no set or a set of another class. Exceptions::IndexOutOfBounds "Trying
-    /// to access a element beyond the end of data" for an index at or past
-    /// tracksCount().
+    /// no set or a set of another class. Exceptions::IndexOutOfBounds for an
+    /// index at or past tracksCount().
     virtual Track* track(unsigned int index) const;
     /// The first track, in array order, whose TrackID equals trackID; items
     /// that do not resolve and tracks without TrackID are passed over. Null
@@ -65,13 +63,13 @@ public:
     virtual Track* track(Types::UInt32 const& trackID) const;
 
     /// Inserts a reference to track before item index (index tracksCount()
-    /// appends); a null track changes nothing. Exceptions::Assertion with
-    /// "parent -> owner () == metadataSet -> owner ()" when the track belongs
-    /// to another owner; the element's refusals (Exceptions::InvalidChange,
-    /// Exceptions::IndexOutOfBounds past the end) pass through.
+    /// appends); a null track changes nothing. Exceptions::Assertion when the
+    /// track belongs to another owner; the element's refusals
+    /// (Exceptions::InvalidChange, Exceptions::IndexOutOfBounds past the end)
+    /// pass through.
     void addTrack(unsigned int index, Track* track);
     /// Removes item index (the track set itself stays in the metadata).
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeTrack(unsigned int index);
 
 protected:

@@ -27,13 +27,12 @@ namespace Structural
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Getters give null (counts 0) for a property that is absent or empty,
-/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
-/// another type than the property's. Setters store a copy of the value;
-/// null empties the property. What the element refuses (a value of another
-/// type, none for a required property: Exceptions::InvalidChange) passes
-/// through with the property unchanged; a property the set's class does
-/// not declare gives Exceptions::NotFound.
+/// Getters give null (counts 0) for a property that is absent or empty, and
+/// throw Exceptions::Assertion for a value of another type than the property's.
+/// Setters store a copy of the value; null empties the property. What the
+/// element refuses (a value of another type, none for a required property:
+/// Exceptions::InvalidChange) passes through with the property unchanged; a
+/// property the set's class does not declare gives Exceptions::NotFound.
 class KAVREL_API GenericPictureEssenceDescriptor : public FileDescriptor
 {
 public:
@@ -119,14 +118,12 @@ public:
 
     /// The items of the videoLineMap array, in order.
     unsigned int videoLineMapCount() const;
-    /// Exceptions::IndexOutOfBounds "Trying to access a element beyond the
-    /// end of data" for an index at or past the count.
+    /// Exceptions::IndexOutOfBounds for an index at or past the count.
     Types::Int32 const* videoLineMap(unsigned int index) const;
     /// Inserts a copy of value before item index; index equal to the count
-    /// appends. Exceptions::IndexOutOfBounds "Trying to insert an element
-    /// past the end of the data" past it.
+    /// appends. Exceptions::IndexOutOfBounds past it.
     void addVideoLineMap(unsigned int index, Types::Int32 const& value);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeVideoLineMap(unsigned int index);
 
 protected:

@@ -27,13 +27,12 @@ namespace Structural
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Getters give null (counts 0) for a property that is absent or empty,
-/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
-/// another type than the property's. Setters store a copy of the value;
-/// null empties the property. What the element refuses (a value of another
-/// type, none for a required property: Exceptions::InvalidChange) passes
-/// through with the property unchanged; a property the set's class does
-/// not declare gives Exceptions::NotFound.
+/// Getters give null (counts 0) for a property that is absent or empty, and
+/// throw Exceptions::Assertion for a value of another type than the property's.
+/// Setters store a copy of the value; null empties the property. What the
+/// element refuses (a value of another type, none for a required property:
+/// Exceptions::InvalidChange) passes through with the property unchanged; a
+/// property the set's class does not declare gives Exceptions::NotFound.
 class KAVREL_API JPEG2000PictureSubDescriptor : public SubDescriptor
 {
 public:
@@ -86,14 +85,12 @@ public:
 
     /// The items of the pictureComponentSizing array, in order.
     unsigned int j2KPictureComponentCount() const;
-    /// Exceptions::IndexOutOfBounds "Trying to access a element beyond the
-    /// end of data" for an index at or past the count.
+    /// Exceptions::IndexOutOfBounds for an index at or past the count.
     Types::J2KPictureComponent const* j2KPictureComponent(unsigned int index) const;
     /// Inserts a copy of value before item index; index equal to the count
-    /// appends. Exceptions::IndexOutOfBounds "Trying to insert an element
-    /// past the end of the data" past it.
+    /// appends. Exceptions::IndexOutOfBounds past it.
     void addJ2KPictureComponent(unsigned int index, Types::J2KPictureComponent const& value);
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeJ2KPictureComponent(unsigned int index);
 
 protected:

@@ -20,13 +20,12 @@ namespace Structural
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Getters give null (counts 0) for a property that is absent or empty,
-/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
-/// another type than the property's. Setters store a copy of the value;
-/// null empties the property. What the element refuses (a value of another
-/// type, none for a required property: Exceptions::InvalidChange) passes
-/// through with the property unchanged; a property the set's class does
-/// not declare gives Exceptions::NotFound.
+/// Getters give null (counts 0) for a property that is absent or empty, and
+/// throw Exceptions::Assertion for a value of another type than the property's.
+/// Setters store a copy of the value; null empties the property. What the
+/// element refuses (a value of another type, none for a required property:
+/// Exceptions::InvalidChange) passes through with the property unchanged; a
+/// property the set's class does not declare gives Exceptions::NotFound.
 class KAVREL_API MPEGAudioDescriptor : public GenericSoundEssenceDescriptor
 {
 public:

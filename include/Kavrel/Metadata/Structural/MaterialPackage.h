@@ -21,8 +21,7 @@ class KAVREL_API MaterialPackage : public GenericPackage
 {
 public:
     /// Builds the set under the material package key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree". A null class gives a set without
+    /// throws Exceptions::InvalidMetadataSet. A null class gives a set without
     /// elements.
     MaterialPackage(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~MaterialPackage() override;
@@ -35,9 +34,8 @@ public:
     /// or names no package marker of the owner.
     PackageMarkerObject* packageMarker() const;
     /// References marker; null empties the reference. Exceptions::Assertion
-    /// "metadataSet -> owner () == mSetToReference -> owner ()" with the
-    /// same-owner explanation for a marker of another owner; the element's
-    /// refusals pass through.
+    /// with the same-owner explanation for a marker of another owner; the
+    /// element's refusals pass through.
     void packageMarker(PackageMarkerObject const* marker);
 };
 

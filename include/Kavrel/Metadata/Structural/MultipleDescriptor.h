@@ -19,9 +19,9 @@ class FileDescriptor;
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Sets are found by the InstanceUID the references hold, through the
-/// set's owner: a set without owner whose reference has a value fails
-/// with Exceptions::Assertion "metadataSet -> owner () != 0".
+/// Sets are found by the InstanceUID the references hold, through the set's
+/// owner: a set without owner whose reference has a value fails with
+/// Exceptions::Assertion.
 class KAVREL_API MultipleDescriptor : public FileDescriptor
 {
 public:
@@ -38,18 +38,18 @@ public:
 
     /// The subDescriptorUIDs array of strong references, in order.
     unsigned int subDescriptorsCount() const;
-    /// Item index resolved to an FileDescriptor; null when it names no set or one
-    /// of another class. Exceptions::IndexOutOfBounds "Trying to access a
-    /// element beyond the end of data" for an index at or past the count.
+    /// Item index resolved to an FileDescriptor; null when it names no set or
+    /// one of another class. Exceptions::IndexOutOfBounds for an index at or
+    /// past the count.
     FileDescriptor* subDescriptor(unsigned int index) const;
-    /// Inserts a reference to the set before item index (index equal to
-    /// the count appends); null changes nothing. Exceptions::Assertion
-    /// "parent -> owner () == metadataSet -> owner ()" when the set belongs
-    /// to another owner; the element's refusals (Exceptions::InvalidChange,
-    /// Exceptions::IndexOutOfBounds past the end) pass through.
+    /// Inserts a reference to the set before item index (index equal to the
+    /// count appends); null changes nothing. Exceptions::Assertion when the set
+    /// belongs to another owner; the element's refusals
+    /// (Exceptions::InvalidChange, Exceptions::IndexOutOfBounds past the end)
+    /// pass through.
     void addSubDescriptor(unsigned int index, FileDescriptor* descriptor);
     /// Removes item index; the set itself stays in the metadata.
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeSubDescriptor(unsigned int index);
 };
 

@@ -39,30 +39,27 @@ class Track;
 
 /// A new timeline track (TrackID, TrackNumber, EditRate, Origin) with a new
 /// sequence (DataDefinition, Duration) as its sequence, appended as the last
-/// track of package. When anything fails the new track and sequence are
-/// removed from metadata again, track first, and the exception passes
-/// through unchanged (Exceptions::InvalidChange when the package's tracks
-/// refuse another item, Exceptions::Assertion with the same-owner message for
-/// a package of another metadata, ...): the metadata is left as it was,
-/// unless a listener refuses one of those removals (the set then stays, a
-/// track that stays keeps its sequence, and the first exception is still the
-/// one thrown). Exceptions::Assertion "timelineTrack -> instanceUID () !=
-/// 0" or "sequence -> instanceUID () != 0" when a new set to remove has lost
-/// its InstanceUID.
+/// track of package. When anything fails the new track and sequence are removed
+/// from metadata again, track first, and the exception passes through unchanged
+/// (Exceptions::InvalidChange when the package's tracks refuse another item,
+/// Exceptions::Assertion for a package of another metadata, ...): the
+/// metadata is left as it was, unless a listener refuses one of those
+/// removals (the set then stays, a track that stays keeps its
+/// sequence, and the first exception is still the one thrown).
+/// Exceptions::Assertion when a new set to remove has lost its InstanceUID.
 KAVREL_API TimelineTrack* createTimelineTrack(PartitionMetadata& metadata, GenericPackage& package,
                                               Types::UniversalLabel const& dataDefinition, unsigned int trackID,
                                               unsigned int trackNumber, Types::Position origin,
                                               Templates::Rational<int> editRate, long long duration);
 
-/// A new source clip (DataDefinition, StartPosition, Duration, SourceTrackID
-/// 0 and the null SourcePackageID: no source) appended as the last component
-/// of sequence. Exceptions::Assertion "sequence != 0" for a null sequence
-/// and Exceptions::InvalidValue "startPosition <= LLONG_MAX: Start position
-/// does not fit a Position", both before anything is created. When anything
-/// later fails (Exceptions::Assertion with the same-owner message for a
-/// sequence of another metadata, ...) the new clip is removed again (unless
-/// a listener refuses that) and the exception passes through: the metadata
-/// is left as it was.
+/// A new source clip (DataDefinition, StartPosition, Duration, SourceTrackID 0
+/// and the null SourcePackageID: no source) appended as the last component of
+/// sequence. Exceptions::Assertion for a null sequence and
+/// Exceptions::InvalidValue for a start position beyond a Position's range,
+/// both before anything is created. When anything later fails
+/// (Exceptions::Assertion for a sequence of another metadata, ...) the new
+/// clip is removed again (unless a listener refuses that) and the exception
+/// passes through: the metadata is left as it was.
 KAVREL_API SourceClip* addSourceClip(PartitionMetadata& metadata, Sequence* sequence,
                                      Types::UniversalLabel const& dataDefinition, unsigned long long startPosition,
                                      long long duration);
@@ -110,13 +107,10 @@ KAVREL_API bool trackBoundsInSeconds(TimelineTrack const* track, Templates::Rati
 /// bounds of one cannot be computed (or the span does not fit 64 bits).
 KAVREL_API Templates::Rational<long long> packageDurationInSeconds(GenericPackage const& package);
 
-/// The DropFrame flag of the first component of the timecode track's
-/// sequence. Exceptions::Assertion "timecodeTrack != 0" for a null track;
-/// Exceptions::InvalidFormat "seq != 0: Timecode track has no sequence",
-/// "count != 0: Timecode track has no timecode components", "component !=
-/// 0: Timecode track has no timecode components" (a component that does not
-/// resolve), "tc != 0: Timecode component has invalid type" and "b != 0:
-/// Timecode component does not have the 'dropFrame' element".
+/// The DropFrame flag of the first component of the timecode track's sequence.
+/// Exceptions::Assertion for a null track; Exceptions::InvalidFormat for a
+/// track without sequence or without a resolvable first component, a first
+/// component that is no timecode component, and one without DropFrame.
 KAVREL_API bool isDropFrame(TimelineTrack const* timecodeTrack);
 /// The StartTimecode of the package's timecode track at its rounded frame
 /// rate; the empty time code when there is no timecode track, no time-code
@@ -125,22 +119,20 @@ KAVREL_API bool isDropFrame(TimelineTrack const* timecodeTrack);
 /// Exceptions::InvalidValue when the component asks for drop frame at a
 /// frame rate other than 30 or 60; the failures of isDropFrame pass through.
 KAVREL_API Utils::TimeCode startTimecode(GenericPackage const& package);
-/// packageDurationInSeconds counted in frames of the timecode track's
-/// EditRate (rounded up) at its rounded frame rate; the empty time code when
-/// there is no frame rate, no duration, or the frame count does not fit 64
-/// bits. Exceptions::InvalidValue "tc != 0: ..." when the timecode track
-/// begins with a component that is no timecode component (a Filler), and
-/// when its first component asks for drop frame at a frame rate other than
-/// 30 or 60; the other failures of isDropFrame pass through.
+/// packageDurationInSeconds counted in frames of the timecode track's EditRate
+/// (rounded up) at its rounded frame rate; the empty time code when there is no
+/// frame rate, no duration, or the frame count does not fit 64 bits.
+/// Exceptions::InvalidValue when the timecode track begins with a component
+/// that is no timecode component (a Filler), and when its first component asks
+/// for drop frame at a frame rate other than 30 or 60; the other failures of
+/// isDropFrame pass through.
 KAVREL_API Utils::TimeCode packageDurationAsTimeCode(GenericPackage const& package);
 
 /// True when the package's descriptor has locators and no essence container
-/// data of the content storage, or one without BodySID or with BodySID 0,
-/// holds its essence. False without locators (the metadata is then not
-/// searched). Exceptions::NotFound "Didn't find MetadataSet with specified
-/// key." without a Preface; Exceptions::InvalidFormat "contentStorage != 0:
-/// Preface has no ContentStorage" and "package.packageUID () != 0: Package
-/// has no packageUID".
+/// data of the content storage, or one without BodySID or with BodySID 0, holds
+/// its essence. False without locators (the metadata is then not searched).
+/// Exceptions::NotFound without a Preface; Exceptions::InvalidFormat when the
+/// Preface has no content storage or the package no PackageUID.
 KAVREL_API bool isExternalEssence(PartitionMetadata const& metadata, SourcePackage const& package);
 
 } // namespace Structural

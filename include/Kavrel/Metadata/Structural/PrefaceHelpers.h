@@ -9,8 +9,7 @@
 // What partition packs and readers take from the Preface of a header
 // metadata: its operational pattern, its essence container labels, and
 // whether any of its source packages has its essence outside the file. Each
-// finds the Preface first: Exceptions::NotFound "Didn't find MetadataSet with
-// specified key." when the metadata has none.
+// finds the Preface first: Exceptions::NotFound when the metadata has none.
 
 namespace Kavrel
 {
@@ -26,18 +25,16 @@ class PartitionMetadata;
 namespace Structural
 {
 
-/// The Preface's OperationalPattern, the Preface's own value (valid while it
-/// is unchanged). Exceptions::Assertion "ul != 0" when it has none.
+/// The Preface's OperationalPattern, the Preface's own value (valid while it is
+/// unchanged). Exceptions::Assertion when it has none.
 KAVREL_API Types::UniversalLabel const& operationalPattern(PartitionMetadata const& metadata);
 /// A new batch of 16-byte items holding copies of the Preface's
-/// EssenceContainers labels in their order (empty when it has none); the
-/// caller owns it. Exceptions::Assertion "ul != 0" for an item that is
-/// missing.
+/// EssenceContainers labels in their order (empty when it has none); the caller
+/// owns it. Exceptions::Assertion for an item that is missing.
 KAVREL_API std::unique_ptr<Types::Batch> essenceContainers(PartitionMetadata const& metadata);
 /// True as soon as a source package of the content storage, in order, has
-/// external essence (isExternalEssence). Exceptions::InvalidFormat
-/// "contentStorage != 0: Preface has no ContentStorage" when the Preface
-/// has no content storage.
+/// external essence (isExternalEssence). Exceptions::InvalidFormat when the
+/// Preface has no content storage.
 KAVREL_API bool hasExternalEssence(PartitionMetadata const& metadata);
 
 } // namespace Structural

@@ -28,8 +28,7 @@ class KAVREL_API Sequence : public TrackableMetadataSet
 {
 public:
     /// Builds the set under the sequence key; a class of another key throws
-    /// Exceptions::InvalidMetadataSet "MetadataSet Key and MetaMetadataSet do
-    /// not agree".
+    /// Exceptions::InvalidMetadataSet.
     Sequence(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~Sequence() override;
 
@@ -48,8 +47,7 @@ public:
     /// The number of components; 0 when there is none.
     unsigned int structuralComponentsCount() const;
     /// Component index; null when its reference names no component of the
-    /// owner. Exceptions::IndexOutOfBounds "Trying to access a element beyond
-    /// the end of data" at or past the count.
+    /// owner. Exceptions::IndexOutOfBounds at or past the count.
     StructuralComponent* structuralComponent(unsigned int index) const;
     /// Inserts a reference to component before item index (the count
     /// appends); a null component changes nothing. Exceptions::Assertion with
@@ -58,7 +56,7 @@ public:
     /// pass through.
     void addStructuralComponent(unsigned int index, StructuralComponent* component);
     /// Removes item index (the component set stays in the metadata).
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeStructuralComponent(unsigned int index);
 };
 

@@ -28,9 +28,8 @@ class Track;
 class KAVREL_API SourceClip : public StructuralComponent
 {
 public:
-    /// Builds the set under the source clip key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree".
+    /// Builds the set under the source clip key; a class of another key throws
+    /// Exceptions::InvalidMetadataSet.
     SourceClip(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~SourceClip() override;
 
@@ -54,21 +53,18 @@ public:
     /// The SourceTrackID value, null when absent; the track is not looked up.
     Types::UInt32 const* sourceTrack() const;
     /// SourceTrackID becomes a copy of track's TrackID (emptied when it has
-    /// none); a null track writes 0. Exceptions::Assertion "this -> owner ()
-    /// == toSet -> owner (): \"Both metadata sets must have the same owner\""
-    /// for a track of another owner, nothing changed.
+    /// none); a null track writes 0. Exceptions::Assertion for a track of
+    /// another owner, nothing changed.
     void sourceTrack(Track const* track);
 
     /// The first package of the owner whose PackageUID equals SourcePackageID;
     /// null when SourcePackageID is absent or the null UMID (the owner is then
-    /// not asked) or when no package matches. Exceptions::Assertion
-    /// "metadataSet -> owner () != 0" for a clip without owner that names a
-    /// package.
+    /// not asked) or when no package matches. Exceptions::Assertion for a clip
+    /// without owner that names a package.
     GenericPackage* sourcePackage() const;
     /// SourcePackageID becomes a copy of package's PackageUID (emptied when it
     /// has none); a null package writes the null UMID. Exceptions::Assertion
-    /// "this -> owner () == toSet -> owner (): \"Both metadata sets must have
-    /// the same owner\"" for a package of another owner, nothing changed.
+    /// for a package of another owner, nothing changed.
     void sourcePackage(GenericPackage const* package);
 
 protected:

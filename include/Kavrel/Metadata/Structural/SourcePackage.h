@@ -20,8 +20,7 @@ class KAVREL_API SourcePackage : public GenericPackage
 {
 public:
     /// Builds the set under the source package key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree". A null class gives a set without
+    /// throws Exceptions::InvalidMetadataSet. A null class gives a set without
     /// elements.
     SourcePackage(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~SourcePackage() override;

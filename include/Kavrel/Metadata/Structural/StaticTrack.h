@@ -16,9 +16,8 @@ namespace Structural
 class KAVREL_API StaticTrack : public Track
 {
 public:
-    /// Builds the set under the static track key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree".
+    /// Builds the set under the static track key; a class of another key throws
+    /// Exceptions::InvalidMetadataSet.
     StaticTrack(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~StaticTrack() override;
 

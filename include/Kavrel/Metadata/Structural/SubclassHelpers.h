@@ -23,8 +23,8 @@ class Preface;
 /// through (Exceptions::NotFound for a key the meta-dictionary lacks, ...).
 /// When the key's class is not T or derived from it, the new set is removed
 /// again (the listeners hear of its removal after its creation), so that
-/// nothing is left behind, and Exceptions::Assertion "ms != 0" is thrown; a
-/// listener that refuses that removal keeps the set filed.
+/// nothing is left behind, and Exceptions::Assertion is thrown; a listener that
+/// refuses that removal keeps the set filed.
 template <class T>
 T* createMetadataSet(PartitionMetadata& metadata, KLV::Key const& key)
 {
@@ -48,8 +48,8 @@ T* createMetadataSet(PartitionMetadata& metadata, KLV::Key const& key)
 }
 
 /// The Preface of metadata: the first set filed under the Preface key.
-/// Exceptions::NotFound "Didn't find MetadataSet with specified key." when
-/// there is none, Exceptions::Assertion "preface != 0" when it is no Preface.
+/// Exceptions::NotFound when there is none, Exceptions::Assertion when it is no
+/// Preface.
 KAVREL_API Preface* findPreface(PartitionMetadata const& metadata);
 
 } // namespace Structural

@@ -23,9 +23,8 @@ namespace Structural
 class KAVREL_API TimecodeComponent : public StructuralComponent
 {
 public:
-    /// Builds the set under the timecode component key; a class of another
-    /// key throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree".
+    /// Builds the set under the timecode component key; a class of another key
+    /// throws Exceptions::InvalidMetadataSet.
     TimecodeComponent(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~TimecodeComponent() override;
 

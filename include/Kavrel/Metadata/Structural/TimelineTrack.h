@@ -23,8 +23,7 @@ class KAVREL_API TimelineTrack : public Track
 {
 public:
     /// Builds the set under the timeline track key; a class of another key
-    /// throws Exceptions::InvalidMetadataSet "MetadataSet Key and
-    /// MetaMetadataSet do not agree".
+    /// throws Exceptions::InvalidMetadataSet.
     TimelineTrack(MetaMetadata::MetaMetadataSet const* metaMetadataSet, MetadataSetOwner* owner);
     ~TimelineTrack() override;
 

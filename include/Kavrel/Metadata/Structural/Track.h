@@ -23,9 +23,9 @@ class Sequence;
 /// with no state of its own.
 ///
 /// The main accessors are virtual so that any track reads through this base.
-/// Getters give null for an absent or empty property; sequence() asks the
-/// owner and needs one (Exceptions::Assertion "metadataSet -> owner () != 0"
-/// for a set without owner whose reference has a value).
+/// Getters give null for an absent or empty property; sequence() asks the owner
+/// and needs one (Exceptions::Assertion for a set without owner whose reference
+/// has a value).
 class KAVREL_API Track : public TrackableMetadataSet
 {
 public:

@@ -18,13 +18,12 @@ class Identification;
 /// made or last changed it.
 ///
 /// Like every structural class it is a typed view of its elements: it holds
-/// nothing of its own, so every accessor reads or writes the current element
-/// of the property's label, and references resolve through the owner's index
-/// on each call. Getters read null (counts 0) for a property the set's class
-/// does not declare and for an empty one; setters store a copy, null empties
-/// a property; linking two sets requires both to have the same owner
-/// (Exceptions::Assertion "... owner () == ... owner (): \"Both metadata sets
-/// must have the same owner\"").
+/// nothing of its own, so every accessor reads or writes the current element of
+/// the property's label, and references resolve through the owner's index on
+/// each call. Getters read null (counts 0) for a property the set's class does
+/// not declare and for an empty one; setters store a copy, null empties a
+/// property; linking two sets requires both to have the same owner
+/// (Exceptions::Assertion).
 class KAVREL_API TrackableMetadataSet : public MetadataSet
 {
 public:
@@ -33,16 +32,14 @@ public:
     void accept(Metadata::Visitors::MetadataSetVisitor& visitor) const override;
     void accept(Metadata::Visitors::NonConstMetadataSetVisitor& visitor) override;
 
-    /// The identification whose ThisGenerationUID is this set's
-    /// GenerationUID; null without one, when none matches or the first match
-    /// is no Identification. Exceptions::Assertion "metadataSet -> owner ()
-    /// != 0" for a set with a GenerationUID but no owner.
+    /// The identification whose ThisGenerationUID is this set's GenerationUID;
+    /// null without one, when none matches or the first match is no
+    /// Identification. Exceptions::Assertion for a set with a GenerationUID but
+    /// no owner.
     virtual Identification* generation() const;
     /// Sets the GenerationUID to identification's ThisGenerationUID (emptied
-    /// when it has none, or identification is null). Exceptions::Assertion
-    /// "this -> owner () == toSet -> owner (): \"Both metadata sets must have
-    /// the same owner\"" for an identification of another owner, nothing
-    /// changed.
+    /// when it has none, or identification is null). Exceptions::Assertion for
+    /// an identification of another owner, nothing changed.
     void generation(Identification* identification);
 
 protected:

@@ -25,17 +25,16 @@ class UnknownChunkSet;
 /// A view of its set with no state of its own: every accessor reads or
 /// writes the set's element of that label, so two views never disagree.
 ///
-/// Getters give null (counts 0) for a property that is absent or empty,
-/// and throw Exceptions::Assertion "visitor.get () != 0" for a value of
-/// another type than the property's. Setters store a copy of the value;
-/// null empties the property. What the element refuses (a value of another
-/// type, none for a required property: Exceptions::InvalidChange) passes
-/// through with the property unchanged; a property the set's class does
-/// not declare gives Exceptions::NotFound.
+/// Getters give null (counts 0) for a property that is absent or empty, and
+/// throw Exceptions::Assertion for a value of another type than the property's.
+/// Setters store a copy of the value; null empties the property. What the
+/// element refuses (a value of another type, none for a required property:
+/// Exceptions::InvalidChange) passes through with the property unchanged; a
+/// property the set's class does not declare gives Exceptions::NotFound.
 ///
-/// Sets are found by the InstanceUID the references hold, through the
-/// set's owner: a set without owner whose reference has a value fails
-/// with Exceptions::Assertion "metadataSet -> owner () != 0".
+/// Sets are found by the InstanceUID the references hold, through the set's
+/// owner: a set without owner whose reference has a value fails with
+/// Exceptions::Assertion.
 class KAVREL_API WAVEAudioPhysicalDescriptor : public PhysicalDescriptor
 {
 public:
@@ -82,18 +81,18 @@ public:
 
     /// The unknownBWFChunks array of strong references, in order.
     unsigned int unknownBWFChunksCount() const;
-    /// Item index resolved to an UnknownChunkSet; null when it names no set or one
-    /// of another class. Exceptions::IndexOutOfBounds "Trying to access a
-    /// element beyond the end of data" for an index at or past the count.
+    /// Item index resolved to an UnknownChunkSet; null when it names no set or
+    /// one of another class. Exceptions::IndexOutOfBounds for an index at or
+    /// past the count.
     UnknownChunkSet* unknownBWFChunk(unsigned int index) const;
-    /// Inserts a reference to the set before item index (index equal to
-    /// the count appends); null changes nothing. Exceptions::Assertion
-    /// "parent -> owner () == metadataSet -> owner ()" when the set belongs
-    /// to another owner; the element's refusals (Exceptions::InvalidChange,
-    /// Exceptions::IndexOutOfBounds past the end) pass through.
+    /// Inserts a reference to the set before item index (index equal to the
+    /// count appends); null changes nothing. Exceptions::Assertion when the set
+    /// belongs to another owner; the element's refusals
+    /// (Exceptions::InvalidChange, Exceptions::IndexOutOfBounds past the end)
+    /// pass through.
     void addUnknownBWFChunk(unsigned int index, UnknownChunkSet* chunk);
     /// Removes item index; the set itself stays in the metadata.
-    /// Exceptions::IndexOutOfBounds "Index out of bounds" past the end.
+    /// Exceptions::IndexOutOfBounds past the end.
     void removeUnknownBWFChunk(unsigned int index);
 };
 
