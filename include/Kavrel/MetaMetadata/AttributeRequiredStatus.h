@@ -40,12 +40,11 @@ public:
 
     /// The status whose text equals text exactly (case and punctuation
     /// included). Any other text, null included, throws Exceptions::NotFound
-    /// "StatusNotFound: " followed by the text.
+    /// naming the text.
     virtual Status stringToStatus(wchar_t const* text) const = 0;
 
     /// The text of status, valid until the table is destroyed at shut-down.
-    /// A value outside 0 to 4 throws Exceptions::NotFound "StatusNotFound: "
-    /// followed by the value in decimal.
+    /// A value outside 0 to 4 throws Exceptions::NotFound naming the value.
     virtual wchar_t const* statusToString(Status const& status) const = 0;
 
 protected:

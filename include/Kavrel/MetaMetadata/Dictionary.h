@@ -74,7 +74,7 @@ public:
 
     /// Takes ownership of element and files it under label (the element's own
     /// label is not consulted), replacing an earlier element. A null element
-    /// throws Exceptions::Assertion "element.get () != 0".
+    /// throws Exceptions::Assertion.
     void add(Types::UniversalLabel const& label, std::unique_ptr<MetaElement> element) override;
     /// The meta-element filed under label, or null.
     MetaElement const* findMetaElement(Types::UniversalLabel const& label) const override;

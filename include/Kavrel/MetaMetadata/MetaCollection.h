@@ -22,8 +22,8 @@ public:
     /// The checks of MetaCollectionElement come first; a refusal there leaves
     /// the allowed values with the caller. Then the values are taken over and
     /// an item type of ARRAY, BATCH, STRONG_REFERENCE or WEAK_REFERENCE throws
-    /// Exceptions::InvalidMetaElement "Tried to create a MetaCollection with
-    /// dataSubType: " followed by the type's name (the values are destroyed).
+    /// Exceptions::InvalidMetaElement naming the type (the values are
+    /// destroyed).
     MetaCollection(Types::UniversalLabel const& label, CollectionSizeLimits limits,
                    std::vector<Types::BaseType*> allowedValues, Types::Identifiers::Identifier dataType,
                    Types::Identifiers::Identifier dataSubType);

@@ -49,11 +49,9 @@ public:
     class Impl;
 
 protected:
-    /// Throws Exceptions::InvalidMetaElement "Tried to create a
-    /// MetaCollectionElement derived class with dataType: " and the type's
-    /// name for a data type other than ARRAY or BATCH, and "Tried to create a
-    /// MetaCollectionElement derived class with invalid limits: [min;max]"
-    /// for a maximum below the minimum.
+    /// Throws Exceptions::InvalidMetaElement, naming the type or the limits,
+    /// for a data type other than ARRAY or BATCH and for a maximum below the
+    /// minimum.
     MetaCollectionElement(Types::UniversalLabel const& label, CollectionSizeLimits limits,
                           Types::Identifiers::Identifier dataType, Types::Identifiers::Identifier dataSubType);
 

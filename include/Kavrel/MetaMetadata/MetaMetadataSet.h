@@ -44,9 +44,8 @@ public:
     KLV::Key const& key() const;
 
     /// Files the attribute under its meta-element's label. An empty pointer
-    /// throws Exceptions::Assertion "px_ != 0"; a label already filed throws
-    /// Exceptions::AlreadySet "A MetaAttribute with UL <label> already exists
-    /// in this MetaMetadataSet\n" (label in dotted hexadecimal). Nothing
+    /// throws Exceptions::Assertion; Exceptions::AlreadySet, naming the
+    /// label, when a property of that label is already filed. Nothing
     /// changes in either case.
     void addMetaAttribute(Templates::SharedPtr<MetaAttribute> attribute);
 
@@ -72,7 +71,7 @@ KAVREL_API bool operator==(MetaMetadataSet const& a, MetaMetadataSet const& b);
 KAVREL_API bool operator==(MetaMetadataSet::MetaAttributeMap const& a, MetaMetadataSet::MetaAttributeMap const& b);
 
 /// Compares only the attributes of two entries, by MetaAttribute equality;
-/// an empty attribute throws Exceptions::Assertion "px_ != 0".
+/// an empty attribute throws Exceptions::Assertion.
 KAVREL_API bool compare(MetaMetadataSet::MetaAttributeMap::value_type const& a,
                         MetaMetadataSet::MetaAttributeMap::value_type const& b);
 

@@ -22,9 +22,7 @@ class KAVREL_API MetaReferenceCollection : public MetaCollectionElement, public 
 public:
     /// The checks of MetaCollectionElement come first; then an item type other
     /// than STRONG_REFERENCE or WEAK_REFERENCE throws
-    /// Exceptions::InvalidMetaElement "Tried to create a
-    /// MetaReferenceCollection with dataType: " followed by the item type's
-    /// name.
+    /// Exceptions::InvalidMetaElement naming the item type.
     MetaReferenceCollection(Types::UniversalLabel const& label, CollectionSizeLimits limits,
                             std::vector<KLV::Key> const& allowedSetKeys, Types::Identifiers::Identifier dataType,
                             Types::Identifiers::Identifier dataSubType);

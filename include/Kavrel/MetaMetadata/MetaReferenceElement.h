@@ -21,8 +21,7 @@ class KAVREL_API MetaReferenceElement : public MetaElement, public MetaReference
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// A data type other than STRONG_REFERENCE or WEAK_REFERENCE throws
-    /// Exceptions::InvalidMetaElement "Tried to create a MetaReferenceElement
-    /// with dataType: " followed by the type's name.
+    /// Exceptions::InvalidMetaElement naming the type.
     MetaReferenceElement(Types::UniversalLabel const& label, std::vector<KLV::Key> const& allowedSetKeys,
                          Types::Identifiers::Identifier dataType);
     MetaReferenceElement(MetaReferenceElement const& other);

@@ -20,8 +20,7 @@ class KAVREL_API MetaSimpleElement : public MetaElement, public MetaValueHolder
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// No allowed values. A data type of ARRAY, BATCH, STRONG_REFERENCE or
-    /// WEAK_REFERENCE throws Exceptions::InvalidMetaElement "Tried to create
-    /// a MetaSimpleElement with dataType: " followed by the type's name.
+    /// WEAK_REFERENCE throws Exceptions::InvalidMetaElement naming the type.
     MetaSimpleElement(Types::UniversalLabel const& label, Types::Identifiers::Identifier dataType);
     /// Takes ownership of the allowed values, also when the data type is
     /// refused (the values are then destroyed).

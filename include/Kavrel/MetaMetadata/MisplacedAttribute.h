@@ -28,8 +28,7 @@ public:
     /// Calls visitor.visit(MisplacedAttribute const&).
     void accept(AbstractMetaAttributeVisitor& visitor) const override;
 
-    /// Exceptions::Assertion "impl_-> metaElement_ != 0" should the element
-    /// be missing (never for an attribute built by the constructor).
+    /// Exceptions::Assertion should the element be missing (never for an attribute built by the constructor).
     MetaElement const& metaElement() const;
 
     class Impl;

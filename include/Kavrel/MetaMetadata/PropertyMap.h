@@ -39,8 +39,7 @@ public:
     virtual void addProperty(wchar_t const* name, wchar_t const* value);
 
     /// The value of the property, valid until it is set again or the map is
-    /// destroyed. An absent name throws Exceptions::NotFound "Property not
-    /// found: " followed by the name.
+    /// destroyed. An absent name throws Exceptions::NotFound naming it.
     virtual wchar_t const* getProperty(wchar_t const* name) const;
 
     /// (name, value) pairs in name order.
