@@ -22,9 +22,8 @@ class KAVREL_API FixedLengthIdentificationTypeBase
 public:
     /// Parses labelSize bytes written as pairs of hexadecimal digits with one
     /// character (any character) between two pairs, "3c.0a" for example.
-    /// Throws Exceptions::InvalidLength "Not enough data" for a text of the
-    /// wrong length and Exceptions::InvalidLabel "Label contains non
-    /// Hexadecimal characters" for a pair that is not hexadecimal.
+    /// Throws Exceptions::InvalidLength for a text of the wrong length and
+    /// Exceptions::InvalidLabel for a pair that is not hexadecimal.
     static void init(wchar_t const* asciiLabel, unsigned char* label, unsigned int labelSize);
 };
 

@@ -46,7 +46,7 @@ public:
     /// (6) or SMPTE grouped (7). Other forms throw Exceptions::InvalidFormat.
     Key(wchar_t const* text, Types::StringRepresentationEncodingType encoding);
     /// Reads exactly 16 bytes of the value; a shorter value throws
-    /// Exceptions::InvalidLength "Invalid data size in Value".
+    /// Exceptions::InvalidLength.
     explicit Key(Value& value);
     Key(Key const& other);
     Key& operator=(Key const& other);

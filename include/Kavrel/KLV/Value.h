@@ -34,7 +34,7 @@ public:
     /// The length given at construction.
     unsigned long long totalLength() const;
     /// Reads exactly howMuch bytes, or throws Exceptions::InvalidLength
-    /// "Invalid data size in Value" carrying the bytes read so far.
+    /// carrying the bytes read so far.
     void readValue(unsigned char* buffer, unsigned long long howMuch);
 
     class Impl;
