@@ -49,11 +49,11 @@ public:
     bool extendLast(Block const* block, unsigned long long offset, unsigned long long size) noexcept;
     /// Links slice before the first one, without merging.
     void push_front(std::unique_ptr<Slice> slice);
-    /// Unlinks the first slice and hands it over. Exceptions::Assertion
-    /// "it != chain_.end ()" on an empty chain.
+    /// Unlinks the first slice and hands it over. Exceptions::Assertion on
+    /// an empty chain.
     std::unique_ptr<Slice> pop_front();
-    /// Unlinks the last slice and hands it over. Exceptions::Assertion
-    /// "it != chain_.end ()" on an empty chain.
+    /// Unlinks the last slice and hands it over. Exceptions::Assertion on
+    /// an empty chain.
     std::unique_ptr<Slice> pop_back();
     /// Moves all slices of other, in order, behind the last one; no merging.
     /// other is left empty.

@@ -29,8 +29,8 @@ class KAVREL_API ChainDataSinkAdapter : public DataSink
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// absoluteOffset: the offset the first byte written gets, the grid of
-    /// the writer's alignment. A null factory throws Exceptions::Assertion
-    /// "factory_ != 0"; a block size of 0 counts as 1.
+    /// the writer's alignment. A null factory throws Exceptions::Assertion; a
+    /// block size of 0 counts as 1.
     ChainDataSinkAdapter(Chain& target, unsigned long long absoluteOffset, unsigned long long blockSize,
                          BlockFactory* factory);
     ~ChainDataSinkAdapter() override;

@@ -31,9 +31,8 @@ public:
     /// An empty window on the shared empty block (no buffer address).
     Slice() noexcept;
     /// The window [offset, offset + size) of block, which gets one more
-    /// reference. Throws Exceptions::Assertion "data_ != 0" for a null block
-    /// and "offset_ + size_ <= data_ -> size ()" for a window that does not
-    /// lie inside the block.
+    /// reference. Throws Exceptions::Assertion for a null block and for a
+    /// window that does not lie inside the block.
     Slice(Block* block, unsigned long long offset, unsigned long long size);
     /// The same window of the same block; the copy belongs to no chain.
     Slice(Slice const& other) noexcept;
@@ -45,8 +44,8 @@ public:
     unsigned char const* end() const noexcept { return blockBuffer_ + offset_ + size_; }
     unsigned long long size() const noexcept { return size_; }
 
-    /// Drops the first howMuch bytes; Exceptions::Assertion "howMuch <= size_"
-    /// when the window is smaller.
+    /// Drops the first howMuch bytes; Exceptions::Assertion when the window
+    /// is smaller.
     void chopBegin(unsigned long long howMuch);
     /// Drops the last howMuch bytes; same check.
     void chopEnd(unsigned long long howMuch);

@@ -45,10 +45,8 @@ public:
     /// read has waited since the source last delivered bytes to it (0 again
     /// whenever some arrive): false gives up the wait (a time-out, or a
     /// client cancelling). By default true while idleMilliseconds is below
-    /// idleLimit(); then Exceptions::IOError "idleMilliseconds <
-    /// idleLimit (): No byte has arrived for <n> ms; the writer of the
-    /// growing source may have stopped. Give the source a longer idleLimit
-    /// to wait longer.".
+    /// idleLimit(); then Exceptions::IOError, naming how long no byte has
+    /// arrived.
     virtual bool keepWaiting(unsigned long long idleMilliseconds);
 
     /// The longest a read waits, by default, without the source growing.

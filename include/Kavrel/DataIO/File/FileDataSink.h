@@ -23,25 +23,24 @@ class KAVREL_API FileDataSink : public RandomAccessDataSink
 public:
     /// With append false the file is created or cut to 0 bytes; with append
     /// true it must exist, nothing is cut and writing continues at its end.
-    /// bufferSize as for FileDataSource. Exceptions::IOError "file_ != 0:
-    /// Error opening: '<path>'. <system text>" when it cannot be opened.
+    /// bufferSize as for FileDataSource. Exceptions::IOError, naming the path
+    /// and the system's reason, when it cannot be opened.
     FileDataSink(wchar_t const* path, bool append, int bufferSize);
     /// Closes the file, which writes out what is still buffered. A failure
-    /// then cannot be thrown: it goes to Exceptions::reportUnthrown as
-    /// "::fclose (file_) == 0: Error closing file. <system text>". A caller
+    /// then cannot be thrown: it goes to Exceptions::reportUnthrown as an
+    /// Exceptions::IOError with the system's reason. A caller
     /// who must act on it calls flush() first, which throws.
     ~FileDataSink() override;
     FileDataSink(FileDataSink const&) = delete;
     FileDataSink& operator=(FileDataSink const&) = delete;
 
-    /// Writes all bytes or throws Exceptions::IOError "writeResult ==
-    /// howMuch: Error writing to file. <system text>".
+    /// Writes all bytes or throws Exceptions::IOError with the system's
+    /// reason.
     void write(unsigned char const* data, unsigned long long size) override;
     unsigned long long absoluteOffset() const override;
     unsigned long long seek(unsigned long long position) override;
-    /// Pushes the buffered bytes to the file; Exceptions::IOError
-    /// "::fflush (file_) == 0: Error flushing file. <system text>" when the
-    /// stream cannot write them.
+    /// Pushes the buffered bytes to the file; Exceptions::IOError with the
+    /// system's reason when the stream cannot write them.
     void flush();
 
     class Impl;

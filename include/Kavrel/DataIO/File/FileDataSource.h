@@ -22,8 +22,8 @@ class KAVREL_API FileDataSource : public RandomAccessDataSource
 public:
     /// Opens path for reading. bufferSize 0 makes the stream unbuffered, a
     /// positive value gives it a buffer of that many bytes, a negative one
-    /// keeps the default buffering. Exceptions::IOError "file_ != 0: Error
-    /// opening: '<path>'. <system text>" when the file cannot be opened;
+    /// keeps the default buffering. Exceptions::IOError, naming the path and
+    /// the system's reason, when the file cannot be opened;
     /// Exceptions::InvalidValue when the buffering cannot be set.
     FileDataSource(wchar_t const* path, int bufferSize);
     /// Closes the file.
@@ -33,14 +33,13 @@ public:
 
     unsigned long long absoluteOffset() const override;
     bool endOfStream() const override;
-    /// Exceptions::IOError "Error reading from file. <system text>" when the
-    /// stream fails; a short count without failure is the end of the file.
+    /// Exceptions::IOError with the system's reason when the stream fails; a short count without failure is the end of the file.
     unsigned long long read(unsigned char* buffer, unsigned long long size) override;
     unsigned long long skip(unsigned long long size) override;
     unsigned long long remaining() const override;
     unsigned long long discard() override;
-    /// Exceptions::IOError "Platform::fileSeek (file_, position): Error
-    /// seeking. <system text>" when the stream cannot seek.
+    /// Exceptions::IOError with the system's reason when the stream cannot
+    /// seek.
     unsigned long long seek(unsigned long long position) override;
 
     class Impl;

@@ -26,13 +26,12 @@ public:
     MemoryBlockFactory& operator=(MemoryBlockFactory const&) = delete;
 
     /// A new block of exactly size bytes, count 1; the bytes are not cleared.
-    /// Exceptions::BadAlloc "data_ != 0: Error allocating memory for a
-    /// BaseMemoryBlock_T of size<size>" when there is no memory. Takes no
-    /// lock.
+    /// Exceptions::BadAlloc, naming the size, when there is no memory. Takes
+    /// no lock.
     BlockHolder create(unsigned long long size) override;
     /// Takes back a block whose count reached 0 (it is destroyed at once); a
-    /// null block is ignored. Exceptions::Assertion "refCount_ == 0" for a
-    /// block that is still referenced.
+    /// null block is ignored. Exceptions::Assertion for a block that is still
+    /// referenced.
     void reuse(BaseMemoryBlock_T<MemoryBlockConfig>* block);
 
     /// The process-wide factory, created on first call.

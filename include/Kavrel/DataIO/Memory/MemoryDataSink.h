@@ -21,15 +21,14 @@ class KAVREL_API MemoryDataSink : public DataSink
     KAVREL_ALLOCATION_OPERATORS
 public:
     MemoryDataSink();
-    /// Sets room for reserve bytes aside; Exceptions::IOError "Type size
-    /// exceeded" above 4,294,967,295.
+    /// Sets room for reserve bytes aside; Exceptions::IOError above
+    /// 4,294,967,295.
     explicit MemoryDataSink(unsigned long long reserve);
     ~MemoryDataSink() override;
     MemoryDataSink(MemoryDataSink const&) = delete;
     MemoryDataSink& operator=(MemoryDataSink const&) = delete;
 
-    /// Appends the bytes. Exceptions::IOError "Type size exceeded" when the
-    /// total would exceed 4,294,967,295 bytes; nothing is appended then.
+    /// Appends the bytes. Exceptions::IOError when the total would exceed 4,294,967,295 bytes; nothing is appended then.
     void write(unsigned char const* data, unsigned long long size) override;
     /// The number of bytes written so far.
     unsigned long long absoluteOffset() const override;
