@@ -61,11 +61,10 @@ public:
     DefaultIndexTableGenerator(DefaultIndexTableGenerator const&) = delete;
     DefaultIndexTableGenerator& operator=(DefaultIndexTableGenerator const&) = delete;
 
-    /// Closes the segment under way at the content package count last
-    /// reported and begins the next; nothing for a constant index that has
-    /// its segment, or when both strategies are NONE.
-    /// Exceptions::Assertion "curContentPackagesCount_ >= start" when the
-    /// count is below the segment's start.
+    /// Closes the segment under way at the content package count last reported
+    /// and begins the next; nothing for a constant index that has its segment,
+    /// or when both strategies are NONE. Exceptions::Assertion when the count
+    /// is below the segment's start.
     void updateIndex() override;
     /// The segments due for such a partition, after the wrapping-context
     /// flags are applied: the sum of their sizes (low 32 bits), 0 for none.
@@ -73,8 +72,8 @@ public:
     /// in the last partition.
     unsigned long long rawIndexByteCount(bool last) const override;
     /// Writes the segments rawIndexByteCount(last) counts, each through
-    /// writeIndexSegment. Exceptions::Assertion "temp != segments_.end ()"
-    /// for NEW_SEGMENTS when nothing follows the last written segment.
+    /// writeIndexSegment. Exceptions::Assertion for NEW_SEGMENTS when nothing
+    /// follows the last written segment.
     void writeIndexSegments(bool last, DataIO::DataSink& sink) override;
     void indexSID(unsigned int sid) override;
     void bodySID(unsigned int sid) override;
@@ -88,19 +87,17 @@ public:
     /// of every segment follow the context's flags that are used and known.
     void setWrappingContext(OPBuilders::WrappingContext* context) override;
 
-    /// Keeps a copy of the layout. Exceptions::InvalidState
-    /// "indexSegmentInfo_.get () == 0: DefaultIndexTableGenerator was already
-    /// configured." for a second call.
+    /// Keeps a copy of the layout. Exceptions::InvalidState for a second call.
     void setupIndexSegments(IndexSegmentInfo const& info) override;
     /// bytes is not used.
     void currentContentInfo(unsigned long long contentPackages, unsigned long long bytes) override;
     unsigned char posTableCount() const override;
     unsigned char sliceCount() const override;
-    /// Adds a copy of entry to the segment under way, first beginning a new
-    /// one when isCurrentFull(); nothing for a constant index or when both
+    /// Adds a copy of entry to the segment under way, first beginning a new one
+    /// when isCurrentFull(); nothing for a constant index or when both
     /// strategies are NONE. The entry must carry the segment's slice and
     /// position-table counts (the segment's Exceptions::InvalidElement).
-    /// Exceptions::Assertion "segment != 0" without a segment.
+    /// Exceptions::Assertion without a segment.
     void writeIndexEntry(IndexTables::IndexEntry const& entry) override;
 
     /// The segment under way is larger than MAXIMUM_SEGMENT_SIZE.

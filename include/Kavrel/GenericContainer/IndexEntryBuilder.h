@@ -32,11 +32,9 @@ namespace GenericContainer
 ///
 /// Borrows the generator; owns only the entry under way. Works only with a
 /// GenericContainerIndexTableGenerator: without one every operation does
-/// nothing. With one, Exceptions::Assertion "currentIndexEntry_.get () != 0"
-/// when an element contributes, or appendIndexEntry is called, before
-/// prepareNewEntry; "true == getLastEntries ( vector, size )" when a group
-/// reaches back to entries the generator no longer keeps. Used from one
-/// thread.
+/// nothing. With one, Exceptions::Assertion when an element contributes, or
+/// appendIndexEntry is called, before prepareNewEntry, and when a group
+/// reaches back to entries the generator no longer keeps. Used from one thread.
 class KAVREL_API IndexEntryBuilder
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -76,10 +74,10 @@ public:
     /// for the index of the partitions after the last essence. The group of
     /// reordered pictures still open is complete as it stands and gets its
     /// temporal offsets, and the generator holds back no segment any more: an
-    /// index that goes into a partition before the footer (no index in the
-    /// last partition, or the remaining index of one of several containers)
-    /// then carries the last entries too. Exceptions::Assertion
-    /// "true == getLastEntries ( vector, size )" as for any correction.
+    /// index that goes into a partition before the footer (no index in the last
+    /// partition, or the remaining index of one of several containers) then
+    /// carries the last entries too. Exceptions::Assertion as for any
+    /// correction.
     void endOfEssence();
 
     class Impl;

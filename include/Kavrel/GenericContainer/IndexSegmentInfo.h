@@ -86,13 +86,12 @@ private:
     Templates::Pimpl<Impl> impl_;
 };
 
-/// Appends to info one element per entry, in list order, with the entry's
-/// sizes and flags and what its analyzer answers now (boundedEditUnitSize,
-/// containsTemporalDependencies, isCBE). Meant for an info without
-/// elements: Exceptions::Assertion "indexSegmentInfo.indexEntryDataCount () ==
-/// analyzers.size ()" when the count differs from the number of entries
+/// Appends to info one element per entry, in list order, with the entry's sizes
+/// and flags and what its analyzer answers now (boundedEditUnitSize,
+/// containsTemporalDependencies, isCBE). Meant for an info without elements:
+/// Exceptions::Assertion when the count differs from the number of entries
 /// afterwards (the elements stay appended); an entry without analyzer throws
-/// Exceptions::Assertion "px_ != 0" (the elements before it stay appended).
+/// Exceptions::Assertion (the elements before it stay appended).
 KAVREL_API void makeIndexEntryDataVector(std::list<AnalyzerEntry> const& entries, IndexSegmentInfo& info);
 
 } // namespace GenericContainer

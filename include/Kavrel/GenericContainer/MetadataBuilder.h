@@ -37,13 +37,12 @@ namespace GenericContainer
 /// picture and sound tracks it put into its three track slots get their
 /// final durations.
 ///
-/// Borrows the header metadata, the file package and the multiple
-/// descriptor; the sets it creates belong to the metadata and stay there.
-/// The subclass keeps the unit position up to date (tracks take it as
-/// origin and clip start, finish() takes one more than it as the element's
-/// length) and sets the track edit rate before creating tracks.
-/// Exceptions::Assertion "preface_ != 0" at construction for metadata
-/// without a Preface.
+/// Borrows the header metadata, the file package and the multiple descriptor;
+/// the sets it creates belong to the metadata and stay there. The subclass
+/// keeps the unit position up to date (tracks take it as origin and clip start,
+/// finish() takes one more than it as the element's length) and sets the track
+/// edit rate before creating tracks. Exceptions::Assertion at construction for
+/// metadata without a Preface.
 class KAVREL_API MetadataBuilder
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -52,9 +51,9 @@ public:
     /// rate, when it counts the track's own edit units.
     virtual Templates::Rational<int> unitRate() const = 0;
     virtual ~MetadataBuilder();
-    /// The first call writes the final durations of the slotted tracks;
-    /// later calls do nothing. Exceptions::Assertion "sourceClip != 0" for
-    /// a slotted track whose sequence has no source clip.
+    /// The first call writes the final durations of the slotted tracks; later
+    /// calls do nothing. Exceptions::Assertion for a slotted track whose
+    /// sequence has no source clip.
     virtual void finish();
 
     MetadataBuilder(MetadataBuilder const&) = delete;
@@ -67,10 +66,9 @@ public:
     unsigned int trackId() const;
 
     /// Without a multiple descriptor the file package gets descriptor
-    /// (Exceptions::Assertion "filePackage_ -> descriptor () == 0" when it
-    /// has one); with one, descriptor is appended as its last sub-descriptor
-    /// (Exceptions::Assertion "filePackage_ -> descriptor () ==
-    /// multipleDescriptor_" when the package's descriptor is another).
+    /// (Exceptions::Assertion when it has one); with one, descriptor is
+    /// appended as its last sub-descriptor (Exceptions::Assertion when the
+    /// package's descriptor is another).
     void setDescriptorToPackage(Metadata::Structural::FileDescriptor* descriptor);
     /// A timeline track in the file package with track ID trackId(), origin
     /// the unit position, the track edit rate and the duration in its edit
@@ -82,13 +80,11 @@ public:
     /// -1 for -1/1; else seconds × editRate truncated toward zero.
     static long long convertSecondsToEditUnit(Templates::Rational<int> const& seconds,
                                               Templates::Rational<int> const& editRate);
-    /// count / editRate. Exceptions::Assertion "r_num != zero" for an edit
-    /// rate of numerator 0.
+    /// count / editRate. Exceptions::Assertion for an edit rate of numerator 0.
     static Templates::Rational<long long> convertEditUnitsToSeconds(long long count,
                                                                     Templates::Rational<int> const& editRate);
     /// The sequence's last component; null when it has none.
-    /// Exceptions::Assertion "sourceClip.get () != 0" when it is no source
-    /// clip.
+    /// Exceptions::Assertion when it is no source clip.
     static Metadata::Structural::SourceClip* getLastSourceClip(Metadata::Structural::Sequence* sequence);
 
     class Impl;
@@ -103,7 +99,7 @@ protected:
 
     Metadata::Structural::Preface* preface() const;
     /// The three tracks finish() updates (index 0 to 2); null slots are
-    /// skipped. Exceptions::Assertion "index < 3" for another index.
+    /// skipped. Exceptions::Assertion for another index.
     void track(unsigned int index, Metadata::Structural::TimelineTrack* track);
     Metadata::Structural::TimelineTrack* track(unsigned int index) const;
     long long unitPosition() const;

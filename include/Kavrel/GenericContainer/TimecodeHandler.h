@@ -32,16 +32,15 @@ struct TimecodeInfo;
 /// does not advance turns the track constant (durations -1), and the
 /// container's precharge is kept out of the durations.
 ///
-/// Shares the header metadata and borrows the file package; the sets it
-/// creates belong to the metadata and stay there when the handler goes.
-/// Without metadata it follows the time code but creates no set. Frame rates
-/// come from the edit rate rounded half up, and a start the handler makes
-/// itself counts drop frame only at 30000/1001 and 60000/1001 (never at
-/// 24000/1001, which SMPTE 12M counts without drop frame); an edit rate
-/// whose denominator is neither 1001 nor a divisor of its numerator, or that
-/// rounds to no frame rate of 1 to 255, gets no track.
-/// Exceptions::Assertion "sourcePackage_ != 0" when a track is to be created
-/// without a file package. Used from one thread.
+/// Shares the header metadata and borrows the file package; the sets it creates
+/// belong to the metadata and stay there when the handler goes. Without
+/// metadata it follows the time code but creates no set. Frame rates come from
+/// the edit rate rounded half up, and a start the handler makes itself counts
+/// drop frame only at 30000/1001 and 60000/1001 (never at 24000/1001, which
+/// SMPTE 12M counts without drop frame); an edit rate whose denominator is
+/// neither 1001 nor a divisor of its numerator, or that rounds to no frame rate
+/// of 1 to 255, gets no track. Exceptions::Assertion when a track is to be
+/// created without a file package. Used from one thread.
 class KAVREL_API TimecodeHandler
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -77,7 +76,7 @@ public:
     void updateTimecodeComponent();
     /// The sequence gets its final duration: the edit units of all closed
     /// components less the precharge, or -1 when the time code is constant.
-    /// Exceptions::Assertion "origin != 0" for a track without origin.
+    /// Exceptions::Assertion for a track without origin.
     void updateTimecodeSequenceDuration();
 
     class Impl;

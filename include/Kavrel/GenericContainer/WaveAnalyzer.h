@@ -29,14 +29,13 @@ namespace GenericContainer
 /// short and holds what is left: no sample is dropped. The descriptor is a
 /// WAVEAudioEssenceDescriptor filled from the 'fmt ' chunk.
 ///
-/// Shares the source with the client, reads it once from its start through
-/// the library's Wave reader and hands its slices on without copying them.
-/// preload() refuses a stream that is not RIFF/WAVE, has no 'fmt ' or
-/// 'data' chunk, or has a block alignment of 0 (false); a format that is
-/// not linear PCM is Exceptions::InvalidFormat "Wave file does not contain
-/// PCM essence" (or the short-chunk messages of the Wave reader). A data
-/// chunk that ends before its announced length ends the stream there. One
-/// thread at a time.
+/// Shares the source with the client, reads it once from its start through the
+/// library's Wave reader and hands its slices on without copying them.
+/// preload() refuses a stream that is not RIFF/WAVE, has no 'fmt ' or 'data'
+/// chunk, or has a block alignment of 0 (false); a format that is not linear
+/// PCM is Exceptions::InvalidFormat (as is a chunk shorter than the Wave
+/// reader needs). A data chunk that ends before its announced length ends the stream
+/// there. One thread at a time.
 class KAVREL_API WaveAnalyzer : public SoundAnalyzer
 {
     KAVREL_ALLOCATION_OPERATORS

@@ -68,8 +68,7 @@ public:
     Wrapper(Wrapper const&) = delete;
     Wrapper& operator=(Wrapper const&) = delete;
 
-    /// Element number 80h or more: Exceptions::Assertion
-    /// "elementNumber < INVALID_ELEMENT_NUMBER", before anything else.
+    /// Element number 80h or more: Exceptions::Assertion, before anything else.
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> analyzer, std::uint8_t elementNumber);
     /// The element number is the count of analyzers of the same kind before.
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> analyzer);

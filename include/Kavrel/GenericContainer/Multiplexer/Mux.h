@@ -70,8 +70,8 @@ public:
     /// here) as its PackageUID, or a new basic UMID when packageUID is null.
     /// The time code track gets timecodeTrackNumber and timecodeTrackID; the
     /// analyzers' track IDs start at baseTrackID and step by trackIDStep.
-    /// Exceptions::InvalidValue "trackIDStep > 0" for a step of 0, which
-    /// could never step past a used track ID.
+    /// Exceptions::InvalidValue for a step of 0, which could never step past a
+    /// used track ID.
     Mux(Templates::SharedPtr<Metadata::PartitionMetadata> metadata, Types::UniversalLabel const& essenceContainerUL,
         Templates::Rational<int> const& rate, Types::UMID32 const* packageUID, std::uint32_t timecodeTrackNumber,
         std::uint32_t timecodeTrackID, std::uint32_t baseTrackID, std::uint32_t trackIDStep);
@@ -82,9 +82,9 @@ public:
     /// The KAG becomes the least common multiple of n and the current KAG.
     void kagSize(std::uint32_t n);
     /// The BER width of the element and fill lengths; Exceptions::InvalidValue
-    /// "value >= 1 && value <= 8: ..." outside 1 to 8.
+    /// outside 1 to 8.
     void lengthOfLengthField(std::uint8_t n);
-    /// Exceptions::InvalidValue "value > 0: ..." for 0.
+    /// Exceptions::InvalidValue for 0.
     void editUnitsPerPackage(std::uint32_t n);
     /// Padding type 0: only elements are padded (to the KAG or their
     /// bounded size); no item or package has a fixed size.
@@ -116,12 +116,10 @@ public:
     /// Adds one element (or the system item). padToBoundedSize gives a non-CBE
     /// element a fixed byte count from its bounded edit unit size;
     /// temporalOffset is its start in seconds against the container's.
-    /// Exceptions::Assertion "elementNumber < INVALID_ELEMENT_NUMBER",
-    /// "analyzer.get () != 0" and "Unknown EssenceAnalyzer type."; the
-    /// refusals of the class comment. A refused analyzer keeps the track ID
-    /// it was given. Exceptions::InvalidValue "nextBaseTrackID_ <=
-    /// 0xFFFFFFFF - trackIDStep_: ..." when the next free track ID would lie
-    /// beyond 0xFFFFFFFF.
+    /// Exceptions::Assertion for element number 80h or more, a null analyzer
+    /// or one of no known kind; the refusals of the class comment. A refused
+    /// analyzer keeps the track ID it was given. Exceptions::InvalidValue when
+    /// the next free track ID would lie beyond 0xFFFFFFFF.
     void addAnalyzer(Templates::SharedPtr<EssenceAnalyzer> analyzer, bool padToBoundedSize,
                      Templates::Rational<long long> const& temporalOffset, std::uint8_t elementNumber);
     /// The same with the element number chosen: for compound, picture and
@@ -132,12 +130,11 @@ public:
                      Templates::Rational<long long> const& temporalOffset);
 
     /// Sets everything up and returns the content package source; once only.
-    /// Exceptions::InvalidFormat "isValid: The essence format is invalid" for
-    /// an analyzer whose preload() fails, the temporal reordering refusals
-    /// and a system item larger than its fixed size; Exceptions::Assertion
-    /// "contentStorage != 0" for a preface without content storage;
-    /// Exceptions::InvalidState "!committed_" for a second call. A failed
-    /// commit leaves what it created in the metadata.
+    /// Exceptions::InvalidFormat for an analyzer whose preload() fails, the
+    /// temporal reordering refusals and a system item larger than its fixed
+    /// size; Exceptions::Assertion for a preface without content storage;
+    /// Exceptions::InvalidState for a second call. A failed commit leaves what
+    /// it created in the metadata.
     std::unique_ptr<Source> commit();
 
     class Impl;

@@ -44,7 +44,7 @@ public:
     SystemItemGenerator(Templates::Rational<int> const& editRate, Utils::TimeCode const& start,
                         Types::UniversalLabel const& label, Templates::SharedPtr<PackageMetadataSetProvider> provider);
     /// An empty timeCodes fails at the first fetch (preload) with
-    /// Exceptions::Assertion "px_ != 0".
+    /// Exceptions::Assertion.
     SystemItemGenerator(Templates::Rational<int> const& editRate, Templates::SharedPtr<TimeCodeProvider> timeCodes,
                         Types::UniversalLabel const& label);
     SystemItemGenerator(Templates::Rational<int> const& editRate, Templates::SharedPtr<TimeCodeProvider> timeCodes,
@@ -53,12 +53,12 @@ public:
     SystemItemGenerator(SystemItemGenerator const&) = delete;
     SystemItemGenerator& operator=(SystemItemGenerator const&) = delete;
 
-    /// Takes rate as the edit rate (an edit unit then lasts 1/rate seconds)
-    /// and as the pack's content package rate, and re-bases a sequence built
-    /// from a start time code on it. Exceptions::Assertion "r_num != zero"
-    /// for a zero rate; Exceptions::InvalidValue when the rounded rate is no
-    /// time code frame rate (above 255) or does not admit the current time
-    /// code (a drop-frame start at 25); nothing changes then.
+    /// Takes rate as the edit rate (an edit unit then lasts 1/rate seconds) and
+    /// as the pack's content package rate, and re-bases a sequence built from a
+    /// start time code on it. Exceptions::Assertion for a zero rate;
+    /// Exceptions::InvalidValue when the rounded rate is no time code frame
+    /// rate (above 255) or does not admit the current time code (a drop-frame
+    /// start at 25); nothing changes then.
     void editRate(Templates::Rational<int> const& rate) override;
     void maximumToSkip(std::uint64_t maximum) override;
     std::uint64_t maximumToSkip() const override;

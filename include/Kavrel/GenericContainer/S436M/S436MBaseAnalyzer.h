@@ -62,23 +62,21 @@ public:
     std::uint64_t maximumToSkip() const override;
     /// True: nothing needs to be read ahead.
     bool preload() override;
-    /// The first call with a file package creates the track, source clip
-    /// and descriptor in sourcePackage and returns true; later calls return
-    /// false and change nothing. A null sourcePackage creates nothing and
-    /// returns false. Exceptions::Assertion "multipleDescriptor != 0" when
-    /// the package already has a descriptor that is no multiple descriptor
-    /// (the track and source clip then stay); the failures of the metadata
-    /// helpers pass through.
+    /// The first call with a file package creates the track, source clip and
+    /// descriptor in sourcePackage and returns true; later calls return false
+    /// and change nothing. A null sourcePackage creates nothing and returns
+    /// false. Exceptions::Assertion when the package already has a descriptor
+    /// that is no multiple descriptor (the track and source clip then stay);
+    /// the failures of the metadata helpers pass through.
     bool setMetadata(Metadata::PartitionMetadata& metadata, Metadata::Structural::SourcePackage* sourcePackage,
                      std::uint32_t trackNumber, std::uint32_t trackID) override;
     /// Appends the next element to the record's data, marks it valid with a
-    /// duration of one edit unit and a counter of 0 and counts it; each
-    /// payload array is shown to processPayload first. At the end of the
-    /// stream leaves the record invalid and returns false. Exceptions::
-    /// NotEnoughData for an element cut short, Exceptions::InvalidFormat
-    /// "payloadSize <= 0xFFFFFFFF: Input stream is not according to format."
-    /// for a payload array count times size above 0xFFFFFFFF; both leave the
-    /// record and the stream as they were.
+    /// duration of one edit unit and a counter of 0 and counts it; each payload
+    /// array is shown to processPayload first. At the end of the stream leaves
+    /// the record invalid and returns false. Exceptions::NotEnoughData for an
+    /// element cut short, Exceptions::InvalidFormat for a payload array count
+    /// times size above 0xFFFFFFFF; both leave the record and the stream as
+    /// they were.
     bool nextEditUnit(EditUnit& editUnit) override;
     /// Writes the final durations (once); false when setMetadata made no
     /// track.
@@ -113,7 +111,7 @@ public:
 
 protected:
     /// Takes reader over; editRate is the edit rate until editRate(rate).
-    /// Exceptions::Assertion "reader != 0" for a null reader.
+    /// Exceptions::Assertion for a null reader.
     S436MBaseAnalyzer(std::unique_ptr<DataIO::SliceReader> reader, Templates::Rational<int> const& editRate);
 
     /// Shown each payload array, in stream order, once its element has been

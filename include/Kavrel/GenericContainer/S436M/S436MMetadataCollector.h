@@ -55,20 +55,19 @@ public:
     S436MMetadataCollector& operator=(S436MMetadataCollector const&) = delete;
 
     /// Creates the track (origin and start position the count so far, the
-    /// duration in edit units of editRate, -1 when unknown) and the
-    /// descriptor, then lets the analyzer customize the descriptor; does
-    /// nothing once a track exists. Exceptions::Assertion "sourcePackage_ !=
-    /// 0" without a package; "multipleDescriptor != 0" when the package has a
-    /// descriptor that is no multiple descriptor (the new track stays).
+    /// duration in edit units of editRate, -1 when unknown) and the descriptor,
+    /// then lets the analyzer customize the descriptor; does nothing once a
+    /// track exists. Exceptions::Assertion without a package, and when the
+    /// package has a descriptor that is no multiple descriptor (the new
+    /// track stays).
     void createDescriptors(Templates::Rational<int> const& editRate);
-    /// Counts one edit unit. Exceptions::Assertion "sourcePackage_ != 0"
-    /// without a package.
+    /// Counts one edit unit. Exceptions::Assertion without a package.
     void incrementPositionCounter();
-    /// Sets the sequence, source clip and container durations to the count
-    /// and lets the analyzer customize the descriptor again; only the first
-    /// call does anything, and nothing without a package or a track.
-    /// Exceptions::Assertion "sourceClip != 0" when the sequence is missing,
-    /// empty or does not end with a source clip.
+    /// Sets the sequence, source clip and container durations to the count and
+    /// lets the analyzer customize the descriptor again; only the first call
+    /// does anything, and nothing without a package or a track.
+    /// Exceptions::Assertion when the sequence is missing, empty or does not
+    /// end with a source clip.
     void finish();
 
 private:
