@@ -38,11 +38,11 @@ class KAVREL_API SampleCountSelector
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// Positioned on the first edit unit; the arguments are only read here.
-    /// An edit rate of zero throws Exceptions::Assertion "r_num != zero". A
-    /// negative rate of samples, or one whose edit units would carry more
-    /// than 65535 samples, throws Exceptions::InvalidValue: a count must fit
-    /// the 16 bits of an element header.
+    /// Positioned on the first edit unit; the arguments are only read here. An
+    /// edit rate of zero throws Exceptions::Assertion. A negative rate of
+    /// samples, or one whose edit units would carry more than 65535 samples,
+    /// throws Exceptions::InvalidValue: a count must fit the 16 bits of an
+    /// element header.
     SampleCountSelector(Templates::Rational<int> const& sampleRate, Templates::Rational<int> const& editRate);
 
     /// Samples in the current edit unit.

@@ -122,10 +122,8 @@ public:
     unsigned char const* rawBuffer() const;
     /// 24.
     unsigned long serializedSize() const;
-    /// Copies the 24 bytes to buffer. Exceptions::InvalidLength "bufferSize >=
-    /// sizeof (ChannelStatusDataFormat): Buffer is not large enough to store
-    /// the ChannelStatus data." when bufferSize is below 24; nothing is
-    /// written then.
+    /// Copies the 24 bytes to buffer. Exceptions::InvalidLength when bufferSize
+    /// is below 24; nothing is written then.
     void serializeData(unsigned char* buffer, unsigned long bufferSize) const;
 
     class Impl;

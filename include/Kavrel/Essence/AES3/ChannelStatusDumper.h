@@ -30,8 +30,7 @@ public:
     void reset();
     /// The framing indication and the bit of the next sub-frame.
     void pop(bool& framing, bool& bit);
-    /// Bit bitOffset (0 to 191) of the block; Exceptions::Assertion
-    /// "bitOffset / 8 < sizeof (ChannelStatusDataFormat)" beyond it.
+    /// Bit bitOffset (0 to 191) of the block; Exceptions::Assertion beyond it.
     bool get(unsigned long bitOffset) const;
 
     class Impl;

@@ -31,16 +31,14 @@ public:
 
     /// Starts over: no bit recorded, not complete, the status all zeros.
     void reset();
-    /// The channel-status bit of the next sub-frame. A framing indication
-    /// while a block is being recorded throws Exceptions::InvalidFormat
-    /// "!(recording_ && !complete_ && framing): Framing bit set during a
-    /// frame." and changes nothing.
+    /// The channel-status bit of the next sub-frame. A framing indication while
+    /// a block is being recorded throws Exceptions::InvalidFormat and changes
+    /// nothing.
     void push(bool framing, bool bit);
     /// True once 192 bits are stored.
     bool isComplete() const;
     /// Sets or clears bit bitOffset (0 to 191) of the block;
-    /// Exceptions::Assertion "bitOffset / 8 < sizeof
-    /// (ChannelStatusDataFormat)" beyond it.
+    /// Exceptions::Assertion beyond it.
     void set(unsigned long bitOffset, bool value);
 
     class Impl;

@@ -64,11 +64,10 @@ public:
     bool read(unsigned int& streamId, DataIO::Chain& data);
 
     /// The stream with number stream (streams are numbered in the order in
-    /// which their records closed). Exceptions::IndexOutOfBounds "Invalid
-    /// AVI stream." for a stream not (yet) closed; Exceptions::Assertion for
-    /// a 'vids' stream whose format holds no BITMAPINFOHEADER;
-    /// Exceptions::InvalidFormat for an 'auds' stream whose format holds no
-    /// format tag.
+    /// which their records closed). Exceptions::IndexOutOfBounds for a stream
+    /// not (yet) closed; Exceptions::Assertion for a 'vids' stream whose format
+    /// holds no BITMAPINFOHEADER; Exceptions::InvalidFormat for an 'auds'
+    /// stream whose format holds no format tag.
     AVIInfo info(unsigned int stream) const;
 
     /// Whether the stream number stands in the last two characters of a

@@ -41,10 +41,9 @@ public:
 
     /// Appends a source of blockAlign bytes per sample frame. Throws
     /// Exceptions::InvalidValue for a blockAlign of 0, and
-    /// Exceptions::OperationNotAllowed "... : Different bits per sample
-    /// received" or "... : Different sampling frequency received" when the
-    /// values differ from the first source's; a refused source changes
-    /// nothing. validBitsPerSample and numberOfChannels are kept, not used.
+    /// Exceptions::OperationNotAllowed when the values differ from the first
+    /// source's; a refused source changes nothing. validBitsPerSample and
+    /// numberOfChannels are kept, not used.
     void addSource(Templates::SharedPtr<DataIO::SliceSource> source, unsigned short bitsPerSample,
                    unsigned short validBitsPerSample, unsigned short numberOfChannels,
                    unsigned int samplingFrequency, unsigned short blockAlign);

@@ -50,16 +50,11 @@ public:
     };
 
     /// Checks header and builds the Wave header; reads nothing. Throws
-    /// Exceptions::Assertion "waveHeaderStructure_.bitsPerSample % 8 == 0",
-    /// then Exceptions::Assertion "waveHeaderStructure_.numberBlockAlign >=
-    /// waveHeaderStructure_.numberOfChannels *
-    /// waveHeaderStructure_.bitsPerSample / 8", then
-    /// Exceptions::InvalidValue "Number of bits per sample is not supported"
-    /// for 0 or more than 32 bits, then Exceptions::Assertion "bytesPerSample
-    /// * waveHeaderStructure_.numberOfChannels ==
-    /// waveHeaderStructure_.numberBlockAlign", then Exceptions::InvalidValue
-    /// "waveHeaderStructure_.numberOfChannels != 0: A Wave file needs at
-    /// least one channel".
+    /// Exceptions::Assertion for bits that are not whole bytes or a block
+    /// alignment below a sample of every channel, Exceptions::InvalidValue
+    /// for 0 or more than 32 bits, Exceptions::Assertion for a block
+    /// alignment that is not exactly one sample of every channel, and
+    /// Exceptions::InvalidValue without channels, in that order.
     PCMToWave(Templates::SharedPtr<DataIO::SliceSource> pcm, WaveHeaderStructure header);
     ~PCMToWave() override;
     PCMToWave(PCMToWave const&) = delete;

@@ -64,10 +64,8 @@ public:
     void addWaveStream(Templates::SharedPtr<DataIO::SliceSource> source);
     /// Adds interleaved little-endian PCM of the given format.
     ///
-    /// Each add throws Exceptions::OperationNotAllowed
-    /// "initialSources_.size () < MAXIMUM_NUMBER_OF_SOURCES: Trying do add
-    /// more sources than allowed in S331Mux." with 8 inputs listed, and
-    /// Exceptions::OperationNotAllowed once the inputs are placed.
+    /// Each add throws Exceptions::OperationNotAllowed with 8 inputs listed,
+    /// and Exceptions::OperationNotAllowed once the inputs are placed.
     void addPCMStream(Templates::SharedPtr<DataIO::SliceSource> source, unsigned short bitsPerSample,
                       unsigned short validBitsPerSample, unsigned short numberOfChannels,
                       unsigned int samplingFrequency, unsigned short blockAlign);

@@ -41,15 +41,12 @@ public:
     /// count other than 2, 4, 6 or 8, a sampling rate other than 48 kHz, and
     /// a block alignment that does not match the channels and sample width.
     bool preload();
-    /// The next packet: its 4-byte header and as many frame groups as fit
-    /// in size bytes counted with the header left out (at least one, at most
-    /// a 16-bit audio packet size), so it may be up to 4 bytes longer than
-    /// size. Empty when no whole sample frame of the data chunk is left.
-    /// Exceptions::InvalidFormat "this -> preload (): Wave file contains
-    /// invalid data" when preload() is false; 20-bit samples throw
-    /// Exceptions::NotImplemented "AES3 source still does not support 20 bit
-    /// per sample." and other widths Exceptions::InvalidFormat "SMPTE 302M
-    /// does not support <bits> bits per sample.".
+    /// The next packet: its 4-byte header and as many frame groups as fit in
+    /// size bytes counted with the header left out (at least one, at most a
+    /// 16-bit audio packet size), so it may be up to 4 bytes longer than size.
+    /// Empty when no whole sample frame of the data chunk is left.
+    /// Exceptions::InvalidFormat when preload() is false; 20-bit samples throw
+    /// Exceptions::NotImplemented and other widths Exceptions::InvalidFormat.
     std::unique_ptr<DataIO::Slice> read(unsigned long long size) override;
     /// Bytes of 302M packets delivered so far.
     unsigned long long absoluteOffset() const override;

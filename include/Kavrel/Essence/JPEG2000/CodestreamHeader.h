@@ -60,11 +60,9 @@ namespace JPEG2000
 /// Errors leave the call with the bytes already appended to output there:
 /// Exceptions::InvalidFormat from the loads of COD, QCD, COM and the other
 /// marker segments for lengths below their fixed parts (MarkerSegments.h);
-/// Exceptions::NotEnoughData where the stream ends inside a fixed-size
-/// field, and "tilePartBytes == Psot: The codestream ends inside a
-/// tile-part." where it ends inside a tile-part of known length (which
-/// stays in the reader from its SOT); Exceptions::InvalidValue "reader != 0: No codestream to read." for
-/// a null reader.
+/// Exceptions::NotEnoughData where the stream ends inside a fixed-size field
+/// or inside a tile-part of known length (which stays in the reader from
+/// its SOT); Exceptions::InvalidValue for a null reader.
 KAVREL_API std::unique_ptr<DataIO::Slice>
 readHeader(StartOfTilePart& startOfTilePart, ImageTileSize& imageTileSize, CodingStyleDefault& codingStyleDefault,
            QuantisationDefault& quantisationDefault, ComponentRegistration& componentRegistration,

@@ -50,10 +50,9 @@ struct KAVREL_API GenericMarker
     Platform::UInt16 marker;
     Platform::UInt16 length;
 
-    /// Reads the marker and its length (4 bytes), then up to length - 2
-    /// bytes of body, fewer where the stream ends. A length below 2
-    /// throws Exceptions::InvalidFormat "length >= sizeof (length): Marker
-    /// segment has an invalid length.".
+    /// Reads the marker and its length (4 bytes), then up to length - 2 bytes
+    /// of body, fewer where the stream ends. A length below 2 throws
+    /// Exceptions::InvalidFormat.
     void load(DataIO::SliceReader& reader, bool markerOnly);
 };
 
@@ -73,8 +72,7 @@ struct KAVREL_API Comment
     std::string text;
 
     /// Reads marker, Lcom and Rcom (6 bytes), then exactly Lcom - 4 bytes of
-    /// body. An Lcom below 4 throws Exceptions::InvalidFormat "Lcom >=
-    /// (sizeof (Lcom) + sizeof (Rcom)): Comment has an invalid length.".
+    /// body. An Lcom below 4 throws Exceptions::InvalidFormat.
     void load(DataIO::SliceReader& reader, bool markerOnly);
 };
 
@@ -132,11 +130,8 @@ struct KAVREL_API CodingStyleDefault
     DataIO::Slice spcod;
 
     /// Reads 9 bytes up to SGcod, then exactly Lcod - 7 SPcod bytes, and
-    /// returns true. Throws Exceptions::InvalidFormat "lcod > (sizeof (lcod)
-    /// + sizeof (scod) + sizeof (sGcod)): Coding Style Default has an invalid
-    /// SPcod value." for an Lcod up to 7 and "spcodSize >=
-    /// MINIMUM_CODINGSTYLEDEFAULT_SPCOD_SIZE: Coding Style Default has an
-    /// invalid SPcod value." for fewer than 5 SPcod bytes.
+    /// returns true. Throws Exceptions::InvalidFormat for an Lcod up to 7 and
+    /// for fewer than 5 SPcod bytes.
     bool load(DataIO::SliceReader& reader, bool markerOnly);
 };
 
@@ -154,10 +149,8 @@ struct KAVREL_API QuantisationDefault
     /// The Lqcd - 3 SPqcd bytes.
     DataIO::Slice sPgcd;
 
-    /// Reads 5 bytes up to Sqcd, then exactly Lqcd - 3 SPqcd bytes, and
-    /// returns true. An Lqcd up to 3 throws Exceptions::InvalidFormat "lqcd >
-    /// (sizeof (lqcd) + sizeof (sqcd)): Quantisation Default has an invalid
-    /// SPgcd value.".
+    /// Reads 5 bytes up to Sqcd, then exactly Lqcd - 3 SPqcd bytes, and returns
+    /// true. An Lqcd up to 3 throws Exceptions::InvalidFormat.
     bool load(DataIO::SliceReader& reader, bool markerOnly);
 };
 

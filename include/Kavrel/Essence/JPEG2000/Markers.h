@@ -83,8 +83,7 @@ constexpr unsigned MINIMUM_QUANTISATIONDEFAULT_SPGCD_SIZE = 1;
 ///   ends the codestream.
 /// EOC returns to STATE_EXPECT_SOC.
 ///
-/// A state above STATE_TILE_DATA throws Exceptions::Assertion
-/// "JPEG2000: invalid state.".
+/// A state above STATE_TILE_DATA throws Exceptions::Assertion.
 KAVREL_API bool checkMarker(JPEG2k_STATE& state, Platform::UInt8 code);
 
 } // namespace JPEG2000

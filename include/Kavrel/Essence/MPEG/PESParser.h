@@ -32,13 +32,10 @@ namespace MPEG
 /// search goes on, so memory stays bounded whatever maximumToSkip. Nothing is read before the first call of an operation,
 /// which finds the stream (and may throw, const operations included).
 ///
-/// Errors: Exceptions::InvalidFormat when the source holds no PES start code
-/// ("!reader_.endOfStream (): Invalid PES stream. Could not find PES
-/// startcode."), when more than maximumToSkip bytes precede the first one
-/// ("Skipped too many bytes to search for the PES header. ..."), when a
-/// packet of unknown length finds no end within 0x1000000000 bytes
-/// ("endcode.data_size () < 4: Invalid PES stream. Could not find PES
-/// startcode.") and for a header that does not fit its packet (see
+/// Errors: Exceptions::InvalidFormat when the source holds no PES start code,
+/// when more than maximumToSkip bytes precede the first one, when a packet of
+/// unknown length finds no end within 0x1000000000 bytes and for a header
+/// that does not fit its packet (see
 /// readHeader); Exceptions::NotEnoughData for a packet start or header field
 /// cut short by the end of the source. Later packets not found within
 /// maximumToSkip bytes raise nothing: the bytes searched are dropped and the

@@ -73,14 +73,13 @@ public:
     /// Passes over up to size payload bytes; returns the number passed over.
     /// Walks to the data chunk only when nothing has been read yet; after a
     /// preload that stopped before the data chunk it throws
-    /// Exceptions::Assertion "state_ == STATE_DATA_CHUNK".
+    /// Exceptions::Assertion.
     unsigned long long skip(unsigned long long size) override;
 
 protected:
     /// Called for a 'fmt ' chunk with the source at its first body byte; what
-    /// the hook leaves unread of the chunk is skipped afterwards. Reading
-    /// more than chunkLength bytes is an Exceptions::Assertion
-    /// "chunkLength >= alreadyRead".
+    /// the hook leaves unread of the chunk is skipped afterwards. Reading more
+    /// than chunkLength bytes is an Exceptions::Assertion.
     virtual void handleFormatChunk(unsigned long long chunkLength);
     /// The same for a 'bext' chunk.
     virtual void handleBroadcastExtensionChunk(unsigned long long chunkLength);
@@ -99,8 +98,8 @@ public:
     virtual bool preload();
     /// One step of the walk; returns the state after it. Leaving a data chunk
     /// skips the rest of its payload. On a stream that is not RIFF/WAVE it
-    /// throws Exceptions::Assertion "state_ == STATE_RUNNING", or lets
-    /// Exceptions::NotEnoughData out when the stream is shorter than 12 bytes.
+    /// throws Exceptions::Assertion, or lets Exceptions::NotEnoughData out when
+    /// the stream is shorter than 12 bytes.
     virtual State nextChunk();
 
 protected:

@@ -24,25 +24,21 @@ namespace Wave
 /// at an odd offset.
 ///
 /// The sink is borrowed and must outlive the writer. Samples come as slices
-/// (written as they are), as single values, or drained from a KLV value.
-/// Errors of the sink pass through; the count of data bytes grows only after
-/// a write returned. The data chunk holds at most what the 32-bit RIFF sizes
-/// can count: a write beyond is refused with Exceptions::OperationNotAllowed
-/// "headerSize () + dataSize_ + size < 0xFFFFFFFF: A Wave file cannot hold
-/// more sample data" and nothing of it is written.
+/// (written as they are), as single values, or drained from a KLV value. Errors
+/// of the sink pass through; the count of data bytes grows only after a write
+/// returned. The data chunk holds at most what the 32-bit RIFF sizes can count:
+/// a write beyond is refused with Exceptions::OperationNotAllowed and nothing
+/// of it is written.
 ///
 /// One thread, one sink.
 class KAVREL_API WaveWriter
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
-    /// Checks the format and writes nothing. Exceptions::Assertion
-    /// "bitsPerSample_ % 8 == 0" for bits that are not whole bytes;
-    /// Exceptions::InvalidValue "Number of bits per sample is not supported"
-    /// for 0 or more than 32 bits; Exceptions::Assertion "blockAlign_ >=
-    /// numberOfChannels * bitsPerSample / 8" when a block of all channels
-    /// does not fit 16 bits; Exceptions::InvalidValue "numberOfChannels != 0:
-    /// A Wave file needs at least one channel".
+    /// Checks the format and writes nothing. Exceptions::Assertion for bits
+    /// that are not whole bytes; Exceptions::InvalidValue for 0 or more than 32
+    /// bits; Exceptions::Assertion when a block of all channels does not fit 16
+    /// bits; Exceptions::InvalidValue without channels.
     WaveWriter(DataIO::DataSink& sink, unsigned short bitsPerSample, unsigned int samplesPerSecond,
                unsigned short numberOfChannels, unsigned short formatTag);
     WaveWriter(WaveWriter const&) = delete;
@@ -63,10 +59,10 @@ public:
     /// counts the pad in the RIFF size. Samples written afterwards would
     /// follow the pad: they are refused with Exceptions::InvalidState.
     void finishData();
-    /// Writes the whole header again, at the sink's position, with the sizes
-    /// of the data written (0 when none was). Once only: a second call throws
-    /// Exceptions::Assertion "!wasClosed_". Later samples are appended
-    /// without touching the header.
+    /// Writes the whole header again, at the sink's position, with the sizes of
+    /// the data written (0 when none was). Once only: a second call throws
+    /// Exceptions::Assertion. Later samples are appended without touching the
+    /// header.
     void updateHeader();
 
 protected:

@@ -41,8 +41,7 @@ public:
     void numberOfChannels(unsigned char channels);
     unsigned char channelIdentification() const;
     void channelIdentification(unsigned char identification);
-    /// 16, 20 or 24; the code 3 throws Exceptions::InvalidFormat "AES3 S302M
-    /// stream contains an invalid number of bits per sample".
+    /// 16, 20 or 24; the code 3 throws Exceptions::InvalidFormat.
     unsigned char bitsPerSample() const;
     /// Stores 16, 20 or 24; any other width changes nothing.
     void bitsPerSample(unsigned char bits);

@@ -49,17 +49,14 @@ public:
     /// for every later call.
     bool preload();
     /// The stream's description, after preload(). Exceptions::InvalidFormat
-    /// "impl_ -> preload (): Trying to get info for a file with an invalid
-    /// format" when the stream is not usable.
+    /// when the stream is not usable.
     AES3Info const& info() const;
 
-    /// The decoded form of the next piece of input (the size wish is not
-    /// used); empty at the end, when the input has nothing now, or when the
-    /// stream is not usable. Packets without audio are passed over. A later
-    /// packet that changes the format throws Exceptions::InvalidFormat
-    /// "sameFormat (header, firstHeader_): AES3 S302M stream changes its
-    /// format between packets" and is passed over; a
-    /// header cut short by the end of the input throws
+    /// The decoded form of the next piece of input (the size wish is not used);
+    /// empty at the end, when the input has nothing now, or when the stream is
+    /// not usable. Packets without audio are passed over. A later packet that
+    /// changes the format throws Exceptions::InvalidFormat and is passed over;
+    /// a header cut short by the end of the input throws
     /// Exceptions::NotEnoughData; a framing bit in the middle of a
     /// channel-status block throws Exceptions::InvalidFormat.
     std::unique_ptr<DataIO::Slice> read(unsigned long long size) override;

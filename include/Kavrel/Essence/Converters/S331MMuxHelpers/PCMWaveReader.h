@@ -48,8 +48,8 @@ public:
     /// returns true without reading.
     bool preload() override;
 
-    /// The format fields; each throws Exceptions::Assertion "hasFormatInfo_"
-    /// while the format is not known.
+    /// The format fields; each throws Exceptions::Assertion while the format is
+    /// not known.
     unsigned short bitsPerSample() const;
     /// bitsPerSample, except for an extensible chunk: its valid-bits field.
     unsigned short validBitsPerSample() const;
@@ -59,25 +59,18 @@ public:
     unsigned int avgBytesPerSecond() const;
 
 protected:
-    /// Reads the chunk (chunkLength bytes, or its first 65,536 bytes when it
-    /// is longer) as one slice and hands it by format tag to one of the three
-    /// handlers. Exceptions::InvalidFormat "chunkLength >= sizeof
-    /// (FormatBaseChunk): Wave file Format chunk is shorter than expected"
-    /// below 14 bytes.
+    /// Reads the chunk (chunkLength bytes, or its first 65,536 bytes when it is
+    /// longer) as one slice and hands it by format tag to one of the three
+    /// handlers. Exceptions::InvalidFormat below 14 bytes.
     void handleFormatChunk(unsigned long long chunkLength) override;
 
-    /// Tag 1. Exceptions::InvalidFormat "formatChunk -> size () >= sizeof
-    /// (FormatPCMChunk): Wave file Format PCM chunk is shorter than expected"
-    /// below 16 bytes; bytes after the 16th are ignored.
+    /// Tag 1. Exceptions::InvalidFormat below 16 bytes; bytes after the 16th
+    /// are ignored.
     virtual void handleFormatPCMChunk(std::unique_ptr<DataIO::Slice> formatChunk);
-    /// Tag 0xFFFE. Exceptions::InvalidFormat "formatChunk -> size () >= sizeof
-    /// (FormatExtensibleChunk): Wave file Format Extensible chunk is shorter
-    /// than expected" below 40 bytes, and "::memcmp (format -> subFormat,
-    /// FORMAT_EXTENSIBLE_PCM_LABEL, sizeof (FORMAT_EXTENSIBLE_PCM_LABEL)) ==
-    /// 0: Wave file does not contain PCM essence" for another sub-format.
+    /// Tag 0xFFFE. Exceptions::InvalidFormat below 40 bytes and for a
+    /// sub-format other than PCM.
     virtual void handleFormatExtensibleChunk(std::unique_ptr<DataIO::Slice> formatChunk);
-    /// Any other tag, A-law included: Exceptions::InvalidFormat "Wave file
-    /// does not contain PCM essence".
+    /// Any other tag, A-law included: Exceptions::InvalidFormat.
     virtual void handleUnknownFormatChunk(unsigned short formatTag, std::unique_ptr<DataIO::Slice> formatChunk);
     /// Copies the fields of format, unchecked, and makes the format known.
     virtual void decodePCMFormat(Wave::FormatPCMChunk const& format);
