@@ -84,7 +84,7 @@ public:
     /// order, unknown items left out. Exceptions::InvalidIndexSegment, before
     /// anything is written, for an array whose size does not fit in the
     /// 2-byte item length; after the key, for a value length beyond 32 bits;
-    /// Exceptions::Assertion "berLength_ > 0" after the key for BER width 0.
+    /// Exceptions::Assertion after the key for BER width 0.
     void serialize(DataIO::DataSink& sink) const;
 
     unsigned char berLength() const;
