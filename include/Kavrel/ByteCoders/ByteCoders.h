@@ -16,20 +16,19 @@ namespace ByteCoders
 // Stateless codings of numbers and characters into caller-owned bytes.
 
 /// Writes length as a BER length (SMPTE 336M) of exactly width bytes (1 to 9)
-/// to out. Exceptions::InvalidFormat "Invalid BER size" for another width,
-/// "BER size not big enough to hold value length" when length does not fit
-/// (the bytes in out are then meaningless).
+/// to out. Exceptions::InvalidFormat for another width and when length does
+/// not fit (the bytes in out are then meaningless).
 KAVREL_API void codeBER(unsigned long long length, unsigned char width, unsigned char* out);
 
 /// The width of a BER length announced by its first byte: 1 for a byte below
 /// 0x80, else (first & 0x7F) + 1, so up to 128; callers refuse widths above 9.
-/// 0x80 (indefinite form) and 0xFF throw Exceptions::InvalidFormat
-/// "Invalid BER size: 0x80" / "Invalid BER size: 0xff".
+/// 0x80 (indefinite form) and 0xFF throw Exceptions::InvalidFormat naming the
+/// byte.
 KAVREL_API unsigned char decodeBERSize(unsigned char first);
 
 /// Reads a BER length of width bytes (1 to 9) from in. The first byte is
 /// checked as by decodeBERSize; a width outside 1 to 9 throws
-/// Exceptions::InvalidFormat "Invalid BER size".
+/// Exceptions::InvalidFormat.
 KAVREL_API void decodeBER(unsigned char const* in, unsigned char width, unsigned long long& length);
 
 /// The smallest width that holds length: 1 up to 127, else 2 to 9.
@@ -40,8 +39,8 @@ KAVREL_API unsigned char calculateBERSize(unsigned long long length);
 /// writes the digits of its magnitude (no sign is stored).
 KAVREL_API void encodeBCD(unsigned char* out, int value);
 
-/// Reads nibbleSize (at most 8, else Exceptions::Assertion "nibbleSize <= 8")
-/// packed BCD digits from in. Nibbles above 9 count with their value.
+/// Reads nibbleSize (at most 8, else Exceptions::Assertion) packed BCD digits
+/// from in. Nibbles above 9 count with their value.
 KAVREL_API void decodeBCD(unsigned char const* in, unsigned short nibbleSize, int& value);
 
 /// count characters to 2 * count bytes, the low 16 bits of each, high byte

@@ -51,10 +51,9 @@ class KAVREL_API GenericOPBuilder
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// productVersion and timestamp may be null (no ProductVersion and
-    /// ToolkitVersion; the current date, taken once). Exceptions::Assertion
-    /// "companyName != 0", "productName != 0", "versionString != 0" for a
-    /// null text, before anything is made; the failures of set creation
-    /// (a dictionary without the structural classes) pass through.
+    /// ToolkitVersion; the current date, taken once). Exceptions::Assertion for
+    /// a null text, before anything is made; the failures of set creation (a
+    /// dictionary without the structural classes) pass through.
     GenericOPBuilder(Templates::SharedPtr<MetaMetadata::Dictionary> dictionary, wchar_t const* companyName,
                      wchar_t const* productName, wchar_t const* versionString, Types::UUID const& productUID,
                      Types::ProductVersion const* productVersion, Types::Timestamp const* timestamp,
@@ -76,13 +75,12 @@ public:
                                                 unsigned int timecodeTrackID);
 
     /// Brings the label, the material durations and the Preface's
-    /// OperationalPattern and EssenceContainers (ascending, no duplicates)
-    /// up to date; may run any number of times, also again after a failure
-    /// once the metadata is mended. Exceptions::InvalidFormat "track != 0:
-    /// Track is null", "seq != 0: Track has no sequence", "definition != 0:
-    /// Sequence has no Data Definition" for a file package track, "ul != 0:
-    /// FileDescriptor doesn't have a EssenceContainer UL"; the failures of
-    /// the proxies' clips pass through.
+    /// OperationalPattern and EssenceContainers (ascending, no duplicates) up
+    /// to date; may run any number of times, also again after a failure once
+    /// the metadata is mended. Exceptions::InvalidFormat for a file package
+    /// track that does not resolve or has no sequence or data definition,
+    /// and for a file descriptor without essence container label; the
+    /// failures of the proxies' clips pass through.
     void update();
 
     /// A new reference to the header metadata being built.

@@ -39,16 +39,14 @@ public:
     /// the first clip.
     virtual TrackProxy* addTrack(long long origin, Templates::Rational<int> const* editRate) = 0;
     /// One material track, with the whole track clipped, for every picture,
-    /// sound and data track of package, in the package's track order;
-    /// timecode and descriptive tracks get none. Exceptions::Assertion
-    /// "track != 0", "seq != 0", "seq -> dataDefinition () != 0" for a
-    /// package track that does not resolve, has no sequence or no data
-    /// definition; the failures of TrackProxy::addClip pass through. Tracks
-    /// made before a failure stay.
+    /// sound and data track of package, in the package's track order; timecode
+    /// and descriptive tracks get none. Exceptions::Assertion for a package
+    /// track that does not resolve, has no sequence or no data definition; the
+    /// failures of TrackProxy::addClip pass through. Tracks made before a
+    /// failure stay.
     virtual std::list<TrackProxy*> addPackage(long long origin,
                                               Metadata::Structural::SourcePackage const& package) = 0;
-    /// The material package. Exceptions::Assertion "materialPackage_ != 0"
-    /// when it is missing.
+    /// The material package. Exceptions::Assertion when it is missing.
     virtual Metadata::Structural::MaterialPackage& materialPackage() const = 0;
 
 protected:

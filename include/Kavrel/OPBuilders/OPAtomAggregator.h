@@ -35,41 +35,28 @@ public:
     OPAtomAggregator& operator=(OPAtomAggregator const&) = delete;
 
     /// Appends builder, the next track of the clip; null is ignored.
-    /// Exceptions::OperationNotAllowed "!contains (builder): An OPAtomBuilder
-    /// can be aggregated only once." for a builder added before (its file
+    /// Exceptions::OperationNotAllowed for a builder added before (its file
     /// would be numbered twice and hold copies of its own track); the list is
     /// unchanged then.
     void addOPAtomBuilder(OPAtomBuilder* builder);
 
     /// Joins the builders. Every builder is checked before any metadata is
     /// edited, so a refusal leaves all of them as they were:
-    /// Exceptions::OperationNotAllowed "opAtomBuilders_.size () > 1: Can only
-    /// aggregate 2 or more OPAtomBuilder's." with fewer than two builders;
-    /// Exceptions::OperationNotAllowed "essenceTrack == 0: An OP-Atom package
-    /// holds one picture or sound track: this one holds more, or its file was
-    /// aggregated already." when a material or file package holds two (every
-    /// one would be given the same TrackID; a second commit over the same
-    /// builders finds the copies of the first);
-    /// otherwise Exceptions::Assertion with the condition that fails:
-    /// "preface != 0", "contentStorage != 0", "contentStorage ->
-    /// packagesCount () == 2" (each builder's ContentStorage holds exactly
-    /// its material and its file package), "masterMP != 0" and "mpUUID" (the
-    /// first builder's material package and its PackageUID),
-    /// "materialPackage != 0", "package != 0" (a package that does not
-    /// resolve), "track != 0" (a track that does not resolve, or a material
-    /// package without a picture or sound track), "dynamic_cast
-    /// <TimelineTrack*> (track) != 0", "sequence != 0", "sequence ->
-    /// structuralComponentsCount () == 1" and "sourceClip != 0" (a material
-    /// essence track holds exactly one SourceClip), "sourcePackage != 0" (the
-    /// other package is a file package), "fileDescriptor != 0", "track ->
-    /// sequence () -> duration () != 0" (the file track has a duration),
-    /// "materialTracks.size () == opAtomBuilders_.size ()" (one essence track
-    /// per material package) and "index <= tracksCount" (a material package
-    /// too short to take the other files' tracks in clip order). A copy of a
-    /// track that fails inside the header metadata (builders over
-    /// meta-dictionaries that differ) is no check: what was edited before it
-    /// stays edited, and Exceptions::Assertion "clonedTrackSet != 0" or the
-    /// copy's own exception passes through.
+    /// Exceptions::OperationNotAllowed with fewer than two builders;
+    /// Exceptions::OperationNotAllowed when a material or file package holds
+    /// two picture or sound tracks, or its file was aggregated already (every one would be given the same TrackID; a second commit over the
+    /// same builders finds the copies of the first); otherwise
+    /// Exceptions::Assertion for builder metadata of another shape: no
+    /// Preface or ContentStorage, a ContentStorage holding other than its
+    /// material and its file package, a first material package without
+    /// PackageUID, a package, track, sequence or SourceClip that does not
+    /// resolve, a material essence track without exactly one SourceClip, a
+    /// file package without descriptor or track duration, other than one
+    /// essence track per material package, or a material package too short
+    /// to take the other files' tracks in clip order. A copy of a track
+    /// that fails inside the header metadata (builders over meta-dictionaries
+    /// that differ) is no check: what was edited before it stays edited, and
+    /// Exceptions::Assertion or the copy's own exception passes through.
     void commit();
 
     class Impl;

@@ -53,13 +53,13 @@ class KAVREL_API OPAtomBuilder
     KAVREL_ALLOCATION_OPERATORS
 public:
     /// The Preface (LastModifiedDate the timestamp, or the current date taken
-    /// once when it is null; ObjectModelVersion 1; Version the context's
-    /// major and minor; an empty DMSchemes; OperationalPattern
-    /// 06.0E.2B.34.04.01.01.02.0D.01.02.01.10.00.00.00), the Identification
-    /// and the ContentStorage in a new partition metadata over dictionary.
+    /// once when it is null; ObjectModelVersion 1; Version the context's major
+    /// and minor; an empty DMSchemes; OperationalPattern
+    /// 06.0E.2B.34.04.01.01.02.0D.01.02.01.10.00.00.00), the Identification and
+    /// the ContentStorage in a new partition metadata over dictionary.
     /// productVersion may be null (then neither ProductVersion nor
-    /// ToolkitVersion is written). Exceptions::Assertion "companyName != 0",
-    /// "productName != 0", "versionString != 0", before anything is made.
+    /// ToolkitVersion is written). Exceptions::Assertion, before anything is
+    /// made.
     OPAtomBuilder(Templates::SharedPtr<MetaMetadata::Dictionary> dictionary, wchar_t const* companyName,
                   wchar_t const* productName, wchar_t const* versionString, Types::UUID const& productUID,
                   Types::ProductVersion const* productVersion, Types::Timestamp const* timestamp,
@@ -68,12 +68,11 @@ public:
     OPAtomBuilder(OPAtomBuilder const&) = delete;
     OPAtomBuilder& operator=(OPAtomBuilder const&) = delete;
 
-    /// The one material package (new basic UMID, dated the builder's date)
-    /// with its timecode track (TrackNumber 0, TrackID 0, named "Timecode",
-    /// starting at startTimecode), appended to the ContentStorage. Material
-    /// tracks added through the proxy are numbered 1, 2, ...
-    /// Exceptions::Assertion "proxy_.get () == 0" on a second call, with the
-    /// first package and proxy left as they are.
+    /// The one material package (new basic UMID, dated the builder's date) with
+    /// its timecode track (TrackNumber 0, TrackID 0, named "Timecode", starting
+    /// at startTimecode), appended to the ContentStorage. Material tracks added
+    /// through the proxy are numbered 1, 2, ... Exceptions::Assertion on a
+    /// second call, with the first package and proxy left as they are.
     MaterialPackageProxy* createMaterialPackage(Utils::TimeCode const& startTimecode,
                                                 Templates::Rational<int> const& editRate);
 
@@ -81,16 +80,14 @@ public:
     void topLevelFilePackage(Metadata::Structural::SourcePackage const& package);
 
     /// Brings the material side and the Preface up to date: the proxies'
-    /// durations, the qualifier of the label (byte 13: 01 when an essence
-    /// track of the material package holds more than one clip, 02 when it
-    /// has two or more essence tracks; the bits are never cleared), the
-    /// OperationalPattern and the EssenceContainers labels of the file
-    /// descriptors, ascending and without duplicates. May be called any
-    /// number of times. Exceptions::Assertion "materialPackage != 0" when
-    /// there is no material package (the proxy's update has run by then);
-    /// the failures of the proxies' update and of the label collection
-    /// (Exceptions::InvalidFormat "ul != 0: FileDescriptor doesn't have a
-    /// EssenceContainer UL") pass through.
+    /// durations, the qualifier of the label (byte 13: 01 when an essence track
+    /// of the material package holds more than one clip, 02 when it has two or
+    /// more essence tracks; the bits are never cleared), the OperationalPattern
+    /// and the EssenceContainers labels of the file descriptors, ascending and
+    /// without duplicates. May be called any number of times.
+    /// Exceptions::Assertion when there is no material package (the proxy's
+    /// update has run by then); the failures of the proxies' update and of the
+    /// label collection (Exceptions::InvalidFormat) pass through.
     void update();
 
     /// A new reference to the builder's partition metadata.

@@ -37,24 +37,20 @@ public:
     virtual ~TrackProxy();
 
     /// Clips the whole of track, a track of package. Exceptions::InvalidFormat
-    /// "tt != 0: Only Timeline Tracks are allowed", "rate != 0: Track has no
-    /// Edit Rate", "seq != 0: Track has no Sequence", "dataDefinition != 0:
-    /// Sequence has no Data Definition" and "dataDefinition_ ==
-    /// *dataDefinition: Adding tracks with different Data Definitions"; a
-    /// failing call leaves no SourceClip behind.
+    /// for a track that is not a timeline track or has no edit rate, sequence
+    /// or data definition, and for one of another data definition than the
+    /// tracks clipped before; a failing call leaves no SourceClip behind.
     virtual void addClip(Metadata::Structural::SourcePackage const& package,
                          Metadata::Structural::Track const& track) = 0;
     /// Clips duration edit units of track from start, both counted in edit
     /// units of this material track; the whole track (start 0 and its full
-    /// Duration) is the call above. A negative duration is an unknown one:
-    /// the SourceClip keeps Duration -1. Exceptions::Assertion "sequence != 0 &&
-    /// sequence -> duration () != 0" when track has no sequence Duration,
-    /// "den != zero" when this track's edit rate is 0; the failures above
-    /// otherwise. A failing call leaves no SourceClip behind.
+    /// Duration) is the call above. A negative duration is an unknown one: the
+    /// SourceClip keeps Duration -1. Exceptions::Assertion when track has no
+    /// sequence Duration or this track's edit rate is 0; the
+    /// failures above otherwise. A failing call leaves no SourceClip behind.
     virtual void addClip(Metadata::Structural::SourcePackage const& package, Metadata::Structural::Track const& track,
                          long long start, long long duration) = 0;
-    /// The material track. Exceptions::Assertion "timelineTrack_ != 0" when
-    /// it is missing.
+    /// The material track. Exceptions::Assertion when it is missing.
     virtual Metadata::Structural::TimelineTrack& track() const = 0;
 
 protected:

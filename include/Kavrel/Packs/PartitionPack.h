@@ -31,11 +31,10 @@ namespace Packs
 /// essence-container labels.
 ///
 /// Every way of setting the key checks it, in this order: the 13 fixed bytes
-/// (Exceptions::InvalidKey "The key is not a PartitionPack key"), the kind 2,
-/// 3 or 4 (Exceptions::InvalidPartitionKind "The key defines an invalid
-/// partition kind"), the status 1 to 4, or 0x11 in a body partition
-/// (Exceptions::InvalidPartitionStatus "The key defines an invalid partition
-/// status"). The field setters store what they are given.
+/// (Exceptions::InvalidKey), the kind 2, 3 or 4
+/// (Exceptions::InvalidPartitionKind), the status 1 to 4, or 0x11 in a body
+/// partition (Exceptions::InvalidPartitionStatus). The field setters store what
+/// they are given.
 class KAVREL_API PartitionPack
 {
     KAVREL_ALLOCATION_OPERATORS

@@ -38,10 +38,9 @@ public:
 
     /// Empty, BER width 4.
     PrimerPack();
-    /// Reads a primer. Exceptions::InvalidKey "Trying to create a Primer from
-    /// a KLV with a invalid primerPack Key." for another key;
-    /// Exceptions::InvalidLength for an entry length other than 18 (in a
-    /// primer with entries) or a value too short for its entries.
+    /// Reads a primer. Exceptions::InvalidKey for another key;
+    /// Exceptions::InvalidLength for an entry length other than 18 (in a primer
+    /// with entries) or a value too short for its entries.
     explicit PrimerPack(KLV::Packet& packet);
     PrimerPack(PrimerPack const& other);
     PrimerPack& operator=(PrimerPack const& other);
@@ -64,8 +63,8 @@ public:
 
     /// Number of entries.
     unsigned int count() const;
-    /// The entry at position i in tag order; Exceptions::IndexOutOfBounds
-    /// "Trying to access an element beyond the end of the data" past the end.
+    /// The entry at position i in tag order; Exceptions::IndexOutOfBounds past
+    /// the end.
     Entry at(unsigned int i) const;
     unsigned int countDuplicates() const;
     /// The duplicate at position i in arrival order; Exceptions::IndexOutOfBounds

@@ -97,10 +97,9 @@ public:
     /// Empty, BER width 4.
     RandomIndexPack();
     /// Reads a pack. The first 14 key bytes must be those of key(), else
-    /// Exceptions::InvalidKey "Trying to create a RIP from a KLV with a
-    /// invalid RIP Key."; pairs are read while more than 4 bytes remain, then
-    /// the overall length, which is not used. Fewer than 4 bytes for it:
-    /// Exceptions::InvalidLength "Not enough data to read Pack".
+    /// Exceptions::InvalidKey; pairs are read while more than 4 bytes remain,
+    /// then the overall length, which is not used. Fewer than 4 bytes for it:
+    /// Exceptions::InvalidLength.
     explicit RandomIndexPack(KLV::Packet& packet);
     ~RandomIndexPack();
     RandomIndexPack(RandomIndexPack const&) = delete;
@@ -118,8 +117,8 @@ public:
     void add(unsigned int bodySID, unsigned long long byteOffset);
     /// Number of pairs.
     unsigned long long size() const;
-    /// The offsets of bodySID in ascending order; Exceptions::NotFound
-    /// "BodySid not found: <sid>" when it has none.
+    /// The offsets of bodySID in ascending order; Exceptions::NotFound when it
+    /// has none.
     std::vector<unsigned long long> find(unsigned int const& bodySID) const;
 
     SIDIndexedMap const& sidIndexedMap() const;
@@ -134,10 +133,9 @@ public:
     /// 16 + berLength() + valueLength().
     unsigned int serializedSize() const;
     /// Writes the whole packet in one write, pairs in ascending offset order.
-    /// Nothing is written when it fails: Exceptions::InvalidElementLength
-    /// "Type size exceeded" when the overall length does not fit 32 bits,
-    /// Exceptions::InvalidFormat when the value length does not fit
-    /// berLength() bytes.
+    /// Nothing is written when it fails: Exceptions::InvalidElementLength when
+    /// the overall length does not fit 32 bits, Exceptions::InvalidFormat when
+    /// the value length does not fit berLength() bytes.
     void serialize(DataIO::DataSink& sink) const;
 
 private:

@@ -10,7 +10,7 @@ namespace Templates
 {
 
 /// Narrowing conversion: the value converted to To when it is not above the
-/// largest value of To, else E "Type size exceeded".
+/// largest value of To, else throws E.
 template <class To, class E, class From>
 To safeCastThrow(From value)
 {

@@ -35,7 +35,7 @@ public:
     }
 
     /// Copies share the count; a count that is not positive throws
-    /// Exceptions::Assertion "(*pn_) () > 0" (here and in operator=).
+    /// Exceptions::Assertion (here and in operator=).
     SharedPtr(SharedPtr const& other) : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
     {
         share(pn_);
@@ -74,7 +74,7 @@ public:
     }
 
     /// Releases this pointer's reference and leaves it empty under a fresh
-    /// count; Assertion "(*pn_) () > 0" when the count is not positive (the
+    /// count; Exceptions::Assertion when the count is not positive (the
     /// pointer is then unchanged).
     void cleanup()
     {
