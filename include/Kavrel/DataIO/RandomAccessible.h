@@ -8,6 +8,9 @@ namespace Kavrel
 namespace DataIO
 {
 
+/// The seek a source or sink offers on top of its stream. The KLV reader and
+/// the creator look for it by dynamic_cast; a stream without it is read or
+/// written front to back only.
 class KAVREL_API RandomAccessible
 {
 public:
