@@ -76,8 +76,8 @@ public:
     /// before the next call. A file that ends inside a packet (cut short, or
     /// a growing file whose rest does not come) is Exceptions::NotEnoughData,
     /// naming the key, the value length announced and the bytes present, at
-    /// the call after the packet cut, or at once when the cut falls in a key
-    /// or a length.
+    /// the call after the packet cut; also when the cut falls in a key or a
+    /// length.
     std::unique_ptr<KLV::Packet> nextKLV(unsigned long long maxSkip) const;
     /// Gives up a packet of nextKLV: a system-item packet goes to the
     /// registered listener, any other packet's value is skipped. Null is

@@ -114,7 +114,8 @@ public:
     /// Fills the element table from the partition's first edit unit (null:
     /// nothing). Exceptions::InvalidFormat for a clip-wrapped body that
     /// starts with a fill item, and (unless skipByteCountCheck) when the
-    /// elements of an edit unit disagree with EditUnitByteCount.
+    /// elements of the first edit unit add up to another length than
+    /// EditUnitByteCount.
     /// A frame-wrapped body that is one element whose value holds a whole
     /// number of constant-size edit units passes the byte-count check: see
     /// elementHoldsEditUnits().

@@ -28,7 +28,8 @@ public:
     /// Calls visitor.visit(MisplacedAttribute const&).
     void accept(AbstractMetaAttributeVisitor& visitor) const override;
 
-    /// Exceptions::Assertion should the element be missing (never for an attribute built by the constructor).
+    /// Exceptions::Assertion should the element be missing (never for an
+    /// attribute built by the constructor).
     MetaElement const& metaElement() const;
 
     class Impl;

@@ -133,8 +133,9 @@ public:
     /// leave it), its elements empty but for a fresh InstanceUID, filed and
     /// announced. Exceptions::NotFound, naming the key, when the
     /// meta-dictionary lacks it or its class has no InstanceUID;
-    /// Exceptions::Assertion when its InstanceUID is not a simple element. A listener's refusal passes through. Nothing is kept of a set
-    /// whose creation failed.
+    /// Exceptions::Assertion when its InstanceUID is not a simple element. A
+    /// listener's refusal passes through. Nothing is kept of a set whose
+    /// creation failed.
     MetadataSet* createMetadataSet(KLV::Key const& key);
 
     /// Removes and destroys the first set, in key order, whose InstanceUID is

@@ -44,19 +44,20 @@ public:
     /// edited, so a refusal leaves all of them as they were:
     /// Exceptions::OperationNotAllowed with fewer than two builders;
     /// Exceptions::OperationNotAllowed when a material or file package holds
-    /// two picture or sound tracks, or its file was aggregated already (every one would be given the same TrackID; a second commit over the
-    /// same builders finds the copies of the first); otherwise
-    /// Exceptions::Assertion for builder metadata of another shape: no
-    /// Preface or ContentStorage, a ContentStorage holding other than its
-    /// material and its file package, a first material package without
-    /// PackageUID, a package, track, sequence or SourceClip that does not
-    /// resolve, a material essence track without exactly one SourceClip, a
-    /// file package without descriptor or track duration, other than one
-    /// essence track per material package, or a material package too short
-    /// to take the other files' tracks in clip order. A copy of a track
-    /// that fails inside the header metadata (builders over meta-dictionaries
-    /// that differ) is no check: what was edited before it stays edited, and
-    /// Exceptions::Assertion or the copy's own exception passes through.
+    /// two picture or sound tracks, or its file was aggregated already (every
+    /// one would be given the same TrackID; a second commit over the same
+    /// builders finds the copies of the first); otherwise Exceptions::Assertion
+    /// for builder metadata of another shape: no Preface or ContentStorage, a
+    /// ContentStorage holding other than its material and its file package, a
+    /// first material package without PackageUID, a package, track, sequence or
+    /// SourceClip that does not resolve, a material essence track without
+    /// exactly one SourceClip, a file package without descriptor or track
+    /// duration, other than one essence track per material package, or a
+    /// material package too short to take the other files' tracks in clip
+    /// order. A copy of a track that fails inside the header metadata (builders
+    /// over meta-dictionaries that differ) is no check: what was edited before
+    /// it stays edited, and Exceptions::Assertion or the copy's own exception
+    /// passes through.
     void commit();
 
     class Impl;

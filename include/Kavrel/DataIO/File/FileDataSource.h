@@ -33,7 +33,8 @@ public:
 
     unsigned long long absoluteOffset() const override;
     bool endOfStream() const override;
-    /// Exceptions::IOError with the system's reason when the stream fails; a short count without failure is the end of the file.
+    /// Exceptions::IOError with the system's reason when the stream fails; a
+    /// short count without failure is the end of the file.
     unsigned long long read(unsigned char* buffer, unsigned long long size) override;
     unsigned long long skip(unsigned long long size) override;
     unsigned long long remaining() const override;

@@ -28,7 +28,8 @@ public:
     MemoryDataSink(MemoryDataSink const&) = delete;
     MemoryDataSink& operator=(MemoryDataSink const&) = delete;
 
-    /// Appends the bytes. Exceptions::IOError when the total would exceed 4,294,967,295 bytes; nothing is appended then.
+    /// Appends the bytes. Exceptions::IOError when the total would exceed
+    /// 4,294,967,295 bytes; nothing is appended then.
     void write(unsigned char const* data, unsigned long long size) override;
     /// The number of bytes written so far.
     unsigned long long absoluteOffset() const override;
