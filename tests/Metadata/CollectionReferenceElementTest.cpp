@@ -250,6 +250,10 @@ TEST(GetReferenceOfMetadataSet, NeedsAnAttributeAndACollectionMetaElement)
               messageOf<Exceptions::InvalidMetaAttribute>([&] { Md::getReferenceOfMetadataSet(nullptr, target.get()); }));
     EXPECT_EQ(L"mce != 0", messageOf<Exceptions::Assertion>(
                                [&] { Md::getReferenceOfMetadataSet(attributeOf(dictionary, STRONG).get(), target.get()); }));
+    // A collection of plain values holds no references.
+    EXPECT_EQ(L"Trying to set a value to a ReferenceElement that differs from its MetaAttribute information",
+              messageOf<Exceptions::InvalidMetaAttribute>(
+                  [&] { Md::getReferenceOfMetadataSet(attributeOf(dictionary, LABELS).get(), target.get()); }));
     std::unique_ptr<Types::Reference> made =
         Md::getReferenceOfMetadataSet(attributeOf(dictionary, FRIENDS).get(), target.get());
     EXPECT_NE(nullptr, dynamic_cast<Types::WeakReference const*>(made.get()));
