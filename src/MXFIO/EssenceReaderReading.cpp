@@ -93,10 +93,15 @@ void EssenceReader::Impl::refreshTicks()
     }
     if (rate == 0)
         return;
-    tickRate_ = rate;
-    periodTicks_ = masterEditPeriod_.num * (rate / masterEditPeriod_.den);
+    long long period = 0;
+    if (__builtin_mul_overflow(static_cast<long long>(masterEditPeriod_.num), rate / masterEditPeriod_.den, &period))
+        return;
     for (auto& track : tracks_)
-        track->unitTicks = track->editRate.den * (rate / track->editRate.num);
+        if (__builtin_mul_overflow(static_cast<long long>(track->editRate.den), rate / track->editRate.num,
+                                   &track->unitTicks))
+            return;
+    tickRate_ = rate;
+    periodTicks_ = period;
 }
 
 void EssenceReader::Impl::addPeriods(CountedSeconds& position, long long periods) const
