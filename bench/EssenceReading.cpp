@@ -18,7 +18,12 @@
 // The counter "ratio" is the read(2) time (2 MiB blocks into a page-aligned
 // buffer) over the reader's time (aim: at least 0.9, 0.8 interleaved),
 // "ratio same block" the same with read(2) in blocks of the client's read
-// size (at least 64 KiB);
+// size (at least 64 KiB); "ratio two copies" the same with read(2) in
+// blocks of the file source's 256 KiB, each copied out with memcpy in
+// pieces of the client's read size: for sound read a picture period at a
+// time, what the reader would cost with no work of its own but the second
+// copy, which it cannot leave out (a system call per 11,520 bytes costs
+// more than the copy);
 // "steady allocs per unit" counts the allocations through the library's
 // memory manager and operator new per delivered unit after the first 16
 // (aim: 0); "allocs" those of a whole reading, opening included.
@@ -544,6 +549,33 @@ unsigned long long readSyscall(std::string const& path, AlignedBuffer& buffer)
     return total;
 }
 
+// The block of the file source when no size is asked for (the size the
+// reader's files are opened with).
+std::size_t const SOURCE_BLOCK = 256 * 1024;
+
+/// read(2) of the whole file in SOURCE_BLOCK blocks into one buffer, each
+/// block then copied with memcpy into the caller's memory in pieces of its
+/// size: what any reader costs that brings small reads through a block of
+/// its own, the kernel's copy and one more. The bytes read.
+unsigned long long readTwice(std::string const& path, AlignedBuffer& block, unsigned char* to, std::size_t piece)
+{
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    unsigned long long total = 0;
+    ssize_t got;
+    while ((got = ::read(fd, block.data, SOURCE_BLOCK)) > 0)
+    {
+        std::size_t const size = static_cast<std::size_t>(got);
+        for (std::size_t at = 0; at < size; at += piece)
+            std::memcpy(to, block.data + at, std::min(piece, size - at));
+        benchmark::DoNotOptimize(to);
+        total += size;
+    }
+    ::close(fd);
+    return total;
+}
+
 // Both are never destroyed: the removal at exit still needs them.
 std::vector<std::string>& madeFiles()
 {
@@ -761,6 +793,7 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     Clock::duration readerTime{};
     Clock::duration rawTime{};
     Clock::duration sameBlockTime{};
+    Clock::duration twiceTime{};
     unsigned long long allocations = 0;
     unsigned long long steadyAllocations = 0;
     unsigned long long steadyUnits = 0;
@@ -777,13 +810,17 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
         Clock::time_point const t2 = Clock::now();
         unsigned long long const rawSameBlock = readSyscall(path, sameBlock);
         Clock::time_point const t3 = Clock::now();
+        unsigned long long const rawTwice =
+            readTwice(path, buffer, essenceBuffer.window().data, essenceBuffer.window().size);
+        Clock::time_point const t4 = Clock::now();
         readerTime += t1 - t0;
         rawTime += t2 - t1;
         sameBlockTime += t3 - t2;
+        twiceTime += t4 - t3;
         benchmark::DoNotOptimize(essenceBuffer.window().data);
         benchmark::DoNotOptimize(buffer.data);
         benchmark::DoNotOptimize(sameBlock.data);
-        if (read.bytes != kind.essenceBytes() || raw != fileSize(path) || rawSameBlock != raw)
+        if (read.bytes != kind.essenceBytes() || raw != fileSize(path) || rawSameBlock != raw || rawTwice != raw)
         {
             state.SkipWithError("short read");
             return;
@@ -793,6 +830,8 @@ void besideRead(benchmark::State& state, FileKind const& kind, ReadFunction read
     state.counters["ratio"] = static_cast<double>(rawTime.count()) / static_cast<double>(readerTime.count());
     state.counters["ratio same block"] =
         static_cast<double>(sameBlockTime.count()) / static_cast<double>(readerTime.count());
+    state.counters["ratio two copies"] =
+        static_cast<double>(twiceTime.count()) / static_cast<double>(readerTime.count());
     state.counters["reader GB/s"] = iterations * static_cast<double>(kind.essenceBytes()) / 1e9 /
                                     std::chrono::duration<double>(readerTime).count();
     state.counters["read(2) GB/s"] =

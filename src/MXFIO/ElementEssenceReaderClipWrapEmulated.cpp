@@ -41,7 +41,7 @@ ElementEssenceReaderClipWrapEmulated::ElementEssenceReaderClipWrapEmulated(
     : BaseElementEssenceReader(trackNumber, trackEditRate, containerEditRate, startSeconds, durationSeconds,
                                descriptor, seeker, contentStorageReader, dataSource, origin),
       outputEditRate_(trackEditRate), outputPosition_(0), wholeTrackUnitsPerOutput_(0), alignedAsked_{-1, -1},
-      alignedFound_{0, 0}, alignedNext_(0), cutFirst_(0), cutNext_(0)
+      alignedFound_{0, 0}, alignedNext_(0), cutFirst_(0), cutNext_(0), known_(false), knownUnit_(0), knownOffset_(0)
 {
     refreshOutputScale();
     clipStart_ = startPosition();
@@ -61,6 +61,7 @@ void ElementEssenceReaderClipWrapEmulated::refreshOutputScale()
 {
     alignedAsked_[0] = alignedAsked_[1] = -1;
     wholeTrackUnitsPerOutput_ = 0;
+    known_ = false;
     if (trackEditRate_.num > 0 && trackEditRate_.den > 0 && outputEditRate_.num > 0 && outputEditRate_.den > 0)
     {
         long long const numerator = static_cast<long long>(trackEditRate_.num) * outputEditRate_.den;
@@ -70,7 +71,11 @@ void ElementEssenceReaderClipWrapEmulated::refreshOutputScale()
     }
 }
 
-void ElementEssenceReaderClipWrapEmulated::dropClip() { klv_.reset(); }
+void ElementEssenceReaderClipWrapEmulated::dropClip()
+{
+    klv_.reset();
+    known_ = false;
+}
 
 bool ElementEssenceReaderClipWrapEmulated::seek(long long position)
 {
@@ -222,23 +227,35 @@ void ElementEssenceReaderClipWrapEmulated::createRestrictedKLV(EditUnit& editUni
         next = ElementTime::ceil(rescale(next, indexRate, outputEditRate_));
     }
     unsigned long long const origin = klv_->valueStreamOffset;
-    if (!seeker_.byteOffsetForEditUnit(first, start) || start < origin)
+    // Reading on, a cut begins where the one before ended: the index is
+    // asked once per cut, for its end.
+    if (known_ && first == knownUnit_)
+        start = knownOffset_;
+    else if (!seeker_.byteOffsetForEditUnit(first, start))
+        return;
+    if (start < origin)
         return;
     start -= origin;
     // An index that goes on past the clip (a constant byte count has an
     // offset for every edit unit) ends the clip, not the reader.
     if (start >= klv_->length)
         return;
-    if (!seeker_.byteOffsetForEditUnit(next, end) || end < origin || end - origin > klv_->length)
+    bool const nextFound = seeker_.byteOffsetForEditUnit(next, end);
+    known_ = nextFound;
+    knownUnit_ = next;
+    knownOffset_ = end;
+    if (!nextFound || end < origin || end - origin > klv_->length)
         end = klv_->length;
     else
         end -= origin;
     KAVREL_ASSERT(end >= start, "editUnitEndBodyOffset >= editUnitStartBodyOffset");
     unsigned long long base = klv_->keyAbsoluteOffset + klv_->key.size() + klv_->berLength;
     if (dataSource_.absoluteOffset() != base + start)
+    {
         dataSource_.seek(base + start);
-    KAVREL_ASSERT(dataSource_.absoluteOffset() == base + start,
-                  "editUnitStartBodyOffset + klvBaseOffset == klv_ -> value ().absoluteOffset ()");
+        KAVREL_ASSERT(dataSource_.absoluteOffset() == base + start,
+                      "editUnitStartBodyOffset + klvBaseOffset == klv_ -> value ().absoluteOffset ()");
+    }
     editUnit.packet.reset(
         new KLV::Packet(klv_->key, klv_->berLength, end - start, dataSource_, klv_->keyAbsoluteOffset));
 }

@@ -67,6 +67,54 @@ void EssenceReader::Impl::catchUp(TrackProperty const& track)
         lowestTrackPosition_ = track.position;
 }
 
+void EssenceReader::Impl::refreshTicks()
+{
+    masterTicksFor_ = masterEditPeriod_;
+    tickTracks_ = tracks_.size();
+    tickRate_ = 0;
+    periodTicks_ = 0;
+    // The least common multiple of the period's denominator and every edit
+    // rate's numerator, while it stays small enough to count hours in.
+    long long const most = 1LL << 40;
+    long long rate = masterEditPeriod_.num > 0 && masterEditPeriod_.den > 0 ? masterEditPeriod_.den : 0;
+    for (auto const& track : tracks_)
+    {
+        if (rate == 0 || track->editRate.num <= 0 || track->editRate.den <= 0)
+        {
+            rate = 0;
+            break;
+        }
+        long long const n = track->editRate.num;
+        long long multiple = 0;
+        if (__builtin_mul_overflow(rate / Utils::greatestCommonDivider(rate, n), n, &multiple) || multiple > most)
+            rate = 0;
+        else
+            rate = multiple;
+    }
+    if (rate == 0)
+        return;
+    long long period = 0;
+    if (__builtin_mul_overflow(static_cast<long long>(masterEditPeriod_.num), rate / masterEditPeriod_.den, &period))
+        return;
+    for (auto& track : tracks_)
+        if (__builtin_mul_overflow(static_cast<long long>(track->editRate.den), rate / track->editRate.num,
+                                   &track->unitTicks))
+            return;
+    tickRate_ = rate;
+    periodTicks_ = period;
+}
+
+void EssenceReader::Impl::addPeriods(CountedSeconds& position, long long periods) const
+{
+    long long ticks = 0;
+    if (tickRate_ > 0 && !__builtin_mul_overflow(periods, periodTicks_, &ticks) && position.addTicks(ticks, tickRate_))
+        return;
+    if (periods == 1)
+        position += masterPeriod();
+    else
+        position += Seconds(periods * masterEditPeriod_.num, masterEditPeriod_.den);
+}
+
 EssenceReader::Impl::Seconds const& EssenceReader::Impl::TrackProperty::durationOf(long long units)
 {
     if (units != lastUnits)
@@ -120,6 +168,8 @@ void EssenceReader::Impl::advance(std::size_t index, long long units)
     long long periods;
     if (perPeriod.num <= perPeriod.den)
         periods = units; // a track edit unit lasts at least a master period
+    else if (perPeriod.den == 1 && track.pendingUnits.num == 0 && units == perPeriod.num)
+        periods = 1; // the common case, without a division
     else if (perPeriod.den == 1 && track.pendingUnits.num == 0 && units % perPeriod.num == 0)
         periods = units / perPeriod.num; // whole periods, nothing left over
     else
@@ -137,10 +187,8 @@ void EssenceReader::Impl::advance(std::size_t index, long long units)
         used *= Templates::Rational<long long>(periods);
         track.pendingUnits -= used;
     }
-    if (periods == 1)
-        position_ += masterPeriod();
-    else if (periods > 0)
-        position_ += Seconds(periods * masterEditPeriod_.num, masterEditPeriod_.den);
+    if (periods > 0)
+        addPeriods(position_, periods);
 }
 
 bool EssenceReader::Impl::getDataFromTrack(std::size_t index, unsigned long long maxSkip,
@@ -171,17 +219,19 @@ bool EssenceReader::Impl::getData(unsigned long long maxSkip, ElementReader::Edi
 {
     if (currentTrack_ >= tracks_.size() || allFinished())
         return false;
+    if (!(masterTicksFor_ == masterEditPeriod_) || tickTracks_ != tracks_.size())
+        refreshTicks();
     for (;;)
     {
-        if (!streaming_ && duration_ >= Seconds(0) && lowestTrackPosition_ > duration_)
+        if (!streaming_ && duration_.num >= 0 && lowestTrackPosition_ > duration_)
             return false;
-        Seconds const localPosition = lowestTrackPosition_;
+        CountedSeconds const localPosition = lowestTrackPosition_;
         for (std::size_t step = 0; step < tracks_.size() + 1; ++step)
         {
             if (currentTrack_ == tracks_.size())
             {
                 currentTrack_ = 0;
-                lowestTrackPosition_ += masterPeriod();
+                addPeriods(lowestTrackPosition_, 1);
             }
             TrackProperty& track = *tracks_[currentTrack_];
             if (track.finished() || !(track.position < lowestTrackPosition_))
@@ -219,7 +269,9 @@ void EssenceReader::Impl::readThroughElementReaders(unsigned long long maxSkip, 
     {
         advance(currentTrack_, useful);
         unit.duration = track.durationOf(useful);
-        track.position += unit.duration;
+        long long ticks = 0;
+        bool const whole = !__builtin_mul_overflow(useful, track.unitTicks, &ticks);
+        track.position.add(unit.duration, ticks, whole ? tickRate_ : 0);
     }
     catchUp(track);
 }

@@ -230,7 +230,8 @@ TEST_F(FileSourceBuffer, SliceSourceReadsStraightIntoItsBlocks)
 // A read lands whole and in place whatever the distance of the caller's
 // memory to the file position modulo the page size (a few bytes past it, a
 // large read is read shifted and moved back, and a copy out of the buffer
-// runs back to front), touches no byte around the destination, and ends
+// runs back to front; elsewhere a copy of a kilobyte or more out of the
+// buffer runs in wide stores), touches no byte around the destination, and ends
 // early where a file cut behind the source ends.
 TEST_F(FileSourceBuffer, ReadsLandInPlaceAtEveryDistance)
 {
@@ -262,6 +263,12 @@ TEST_F(FileSourceBuffer, ReadsLandInPlaceAtEveryDistance)
         {262144, 4000, 63, 11520, 0},
         {262144, 4000, 64, 11520, 0},
         {262144, 77, 16, 1000, 0},
+        // Out of the buffer in wide stores: a destination off their
+        // boundary, a length no multiple of them, the smallest such copy.
+        {262144, 0, 0, 4000, 0},
+        {262144, 25, 100, 11520, 0},
+        {262144, 1, 3000, 5003, 0},
+        {262144, 9, 200, 1024, 0},
         {262144, 3, 31, 200000, 0},
         {262144, 250000, 16, 20000, 0}, // across the end of the first fill
     };

@@ -1171,6 +1171,61 @@ TEST_F(EssenceReading, AClipWrappedTrackUnderA2997MasterFollowsTheCadenceToItsEn
     EXPECT_EQ("cb5845602cca594e00cdf9e916f6fef1", EssenceManifest::md5(bytes));
 }
 
+// Seeks before and after a change of the master rate in the middle of a
+// clip: the position goes on from where the seek put it in steps of the
+// period, the cuts from the sample the seek reached.
+TEST_F(EssenceReading, AClipWrappedTrackSoughtAndPacedAnewGoesOnFromTheSeek)
+{
+    Opened<> f(PCM_CLIP);
+    auto er = f.essenceReader(f.filePackage());
+    er->changeMasterEditRate(Templates::Rational<int>(25));
+    std::vector<Delivered> const all = readAll(*er);
+    ASSERT_EQ(25u, all.size());
+    std::vector<unsigned char> whole;
+    for (Delivered const& d : all)
+        whole.insert(whole.end(), d.bytes.begin(), d.bytes.end());
+    ASSERT_EQ(288000u, whole.size());
+
+    ASSERT_TRUE(er->seek(Seconds(7, 25)));
+    EXPECT_EQ(Seconds(7, 25), er->position());
+    Unit unit;
+    Delivered d;
+    std::vector<unsigned char> bytes;
+    for (long long i = 1; i <= 3; ++i)
+    {
+        ASSERT_TRUE(next(*er, unit, d)) << i;
+        EXPECT_EQ(Seconds(1, 25), d.duration) << i;
+        EXPECT_EQ(Seconds(7 + i, 25), d.positionAfter) << i;
+        bytes.insert(bytes.end(), d.bytes.begin(), d.bytes.end());
+    }
+    // From 10/25 s on in fiftieths: 30 more cuts of 960 samples.
+    er->changeMasterEditRate(Templates::Rational<int>(50));
+    ASSERT_TRUE(er->seek(Seconds(20, 50)));
+    std::vector<Delivered> const rest = readAll(*er);
+    ASSERT_EQ(30u, rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i)
+    {
+        EXPECT_EQ(5760u, rest[i].bytes.size()) << i;
+        EXPECT_EQ(Seconds(1, 50), rest[i].duration) << i;
+        EXPECT_EQ(Seconds(20 + static_cast<long long>(i) + 1, 50), rest[i].positionAfter) << i;
+        bytes.insert(bytes.end(), rest[i].bytes.begin(), rest[i].bytes.end());
+    }
+    EXPECT_EQ(Seconds(1), er->position());
+    EXPECT_TRUE(bytes == std::vector<unsigned char>(whole.begin() + 7 * 11520, whole.end()));
+
+    // A seventh of a second is no whole number of samples: the position
+    // counts on from it exactly.
+    ASSERT_TRUE(er->seek(Seconds(1, 7)));
+    EXPECT_EQ(Seconds(1, 7), er->position());
+    std::vector<Delivered> const seventh = readAll(*er);
+    ASSERT_FALSE(seventh.empty());
+    for (std::size_t i = 0; i < seventh.size(); ++i)
+    {
+        // 1/7 + (i + 1)/50 = (50 + 7 (i + 1)) / 350
+        EXPECT_EQ(Seconds(50 + 7 * (static_cast<long long>(i) + 1), 350), seventh[i].positionAfter) << i;
+    }
+}
+
 // A material package reading from two containers (here a second file
 // package over the same body) keeps reading through its element readers:
 // the packet-by-packet mode is refused, the mode left as it was.

@@ -86,6 +86,11 @@ private:
     /// one begins.
     long long cutFirst_;
     long long cutNext_;
+    // The index's offset of the edit unit the last cut ended at, where the
+    // next cut begins, while known is set.
+    bool known_;
+    long long knownUnit_;
+    unsigned long long knownOffset_;
 };
 
 } // namespace MXFIO

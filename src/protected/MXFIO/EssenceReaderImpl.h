@@ -39,6 +39,117 @@ class TimelineTrack;
 namespace MXFIO
 {
 
+/// Seconds that count whole ticks of 1/rate s while they can: a position
+/// stepped by a master period or by a unit's duration at every delivered
+/// edit unit then adds and compares integers instead of reducing a fraction
+/// by a greatest common divisor each time. Exact either way: a step that is
+/// no whole number of ticks, or a count that would overflow, goes on as the
+/// fraction.
+class CountedSeconds
+{
+public:
+    typedef Templates::Rational<long long> Seconds;
+
+    CountedSeconds(Seconds const& s = Seconds(0)) : exact_(s) {}
+    CountedSeconds& operator=(Seconds const& s)
+    {
+        exact_ = s;
+        rate_ = 0;
+        return *this;
+    }
+    /// The value in lowest terms.
+    Seconds value() const { return rate_ == 0 ? exact_ : Seconds(ticks_, rate_); }
+    operator Seconds() const { return value(); }
+
+    /// Adds ticks ticks of 1/rate s (rate > 0) when the value counts in
+    /// them and the sum fits; false, changing nothing, otherwise.
+    bool addTicks(long long ticks, long long rate)
+    {
+        if (rate_ != rate)
+            countIn(rate);
+        long long sum = 0;
+        if (rate_ != rate || __builtin_add_overflow(ticks_, ticks, &sum))
+            return false;
+        ticks_ = sum;
+        return true;
+    }
+    /// Adds step, which is ticks ticks of 1/rate s; rate 0: no whole count.
+    void add(Seconds const& step, long long ticks, long long rate)
+    {
+        if (rate <= 0 || !addTicks(ticks, rate))
+            *this += step;
+    }
+    CountedSeconds& operator+=(Seconds const& step)
+    {
+        exact_ = value();
+        rate_ = 0;
+        exact_ += step;
+        return *this;
+    }
+
+    bool operator<(CountedSeconds const& other) const
+    {
+        if (rate_ != 0 && rate_ == other.rate_)
+            return ticks_ < other.ticks_;
+        return value() < other.value();
+    }
+    bool operator==(CountedSeconds const& other) const
+    {
+        if (rate_ != 0 && rate_ == other.rate_)
+            return ticks_ == other.ticks_;
+        return value() == other.value();
+    }
+    bool operator<(Seconds const& s) const { return compare(s) < 0; }
+    bool operator>(Seconds const& s) const { return compare(s) > 0; }
+    bool operator==(Seconds const& s) const { return rate_ == 0 ? exact_ == s : compare(s) == 0; }
+    /// The value is num / den, in lowest terms with den > 0.
+    bool is(long long num, long long den) const
+    {
+        if (rate_ == 0)
+            return exact_.num == num && exact_.den == den;
+        long long a = 0;
+        long long b = 0;
+        if (!__builtin_mul_overflow(ticks_, den, &a) && !__builtin_mul_overflow(num, rate_, &b))
+            return a == b;
+        Seconds const v = value();
+        return v.num == num && v.den == den;
+    }
+
+private:
+    /// Counts the value in ticks of 1/rate s when it is a whole number of
+    /// them.
+    void countIn(long long rate)
+    {
+        Seconds const v = value();
+        long long ticks = 0;
+        if (rate % v.den == 0 && !__builtin_mul_overflow(v.num, rate / v.den, &ticks))
+        {
+            ticks_ = ticks;
+            rate_ = rate;
+        }
+        else
+        {
+            exact_ = v;
+            rate_ = 0;
+        }
+    }
+    /// -1, 0, 1 as the value is below, at or above s.
+    int compare(Seconds const& s) const
+    {
+        long long a = 0;
+        long long b = 0;
+        if (rate_ != 0 && !__builtin_mul_overflow(ticks_, s.den, &a) && !__builtin_mul_overflow(s.num, rate_, &b))
+            return a < b ? -1 : a > b ? 1 : 0;
+        Seconds const v = value();
+        return v < s ? -1 : v == s ? 0 : 1;
+    }
+
+    Seconds exact_;
+    long long ticks_ = 0;
+    /// Ticks per second; 0 while the value is kept as exact_.
+    long long rate_ = 0;
+};
+
 class EssenceReader::Impl
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -52,10 +163,12 @@ public:
         KAVREL_ALLOCATION_OPERATORS
     public:
         /// Seconds; -1/1 once the track is finished.
-        Seconds position{0, 1};
+        CountedSeconds position{Seconds(0, 1)};
         /// The sequence duration in track edit units.
         Templates::Rational<long long> duration{0, 1};
         Templates::Rational<int> editRate{0, 1};
+        /// The ticks of the reader's tick rate one track edit unit lasts.
+        long long unitTicks = 0;
         unsigned int trackID = 0;
         /// The package whose essence container holds the track's essence.
         Metadata::Structural::GenericPackage const* package = nullptr;
@@ -77,7 +190,7 @@ public:
         /// The seconds units useful track edit units last.
         Seconds const& durationOf(long long units);
 
-        bool finished() const { return position == Seconds(-1, 1); }
+        bool finished() const { return position.is(-1, 1); }
     };
 
     Impl(Reader& reader, bool walkPartitionsForSize, Templates::SharedPtr<ContentStorageProfile> profile);
@@ -143,8 +256,18 @@ public:
     std::set<unsigned int> dataTracks_;
     std::map<KLV::Key, std::pair<unsigned int, std::size_t>> keyTable_;
     std::size_t currentTrack_ = 0;
-    Seconds position_{0, 1};
-    Seconds lowestTrackPosition_{0, 1};
+    CountedSeconds position_{Seconds(0, 1)};
+    CountedSeconds lowestTrackPosition_{Seconds(0, 1)};
+    /// Ticks per second in which a master period and every track's edit
+    /// unit last a whole number of ticks (0: none found), worked out for
+    /// masterTicksFor_ and tickTracks_ tracks; the ticks of a master period.
+    long long tickRate_ = 0;
+    long long periodTicks_ = 0;
+    Templates::Rational<int> masterTicksFor_{0, 1};
+    std::size_t tickTracks_ = 0;
+    void refreshTicks();
+    /// Moves a position on by periods master periods.
+    void addPeriods(CountedSeconds& position, long long periods) const;
     Seconds duration_{0, 1};
     Seconds indexableDuration_{0, 1};
     Templates::Rational<int> masterEditPeriod_{0, 1};

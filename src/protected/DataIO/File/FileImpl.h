@@ -141,13 +141,21 @@ private:
     // so such a copy runs back to front.
     static void copyOut(unsigned char* to, unsigned char const* from, std::size_t size)
     {
+        if (size < 1024)
+        {
+            std::memcpy(to, from, size);
+            return;
+        }
         std::uintptr_t const distance =
             (reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from)) % 4096;
-        if (size < 1024 || distance == 0 || distance >= 64)
-            std::memcpy(to, from, size);
+        if (distance == 0 || distance >= 64)
+            copyForward(to, from, size);
         else
             copyBackward(to, from, size);
     }
+    // A copy of at least a kilobyte from the buffer, which the kernel has
+    // just filled and which is still in the core's second-level cache.
+    static void copyForward(unsigned char* to, unsigned char const* from, std::size_t size);
     static void copyBackward(unsigned char* to, unsigned char const* from, std::size_t size);
 
     unsigned long long seekStream(unsigned long long position);
