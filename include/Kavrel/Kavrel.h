@@ -360,6 +360,7 @@
 #include <Kavrel/Platform/Time.h>
 #include <Kavrel/Platform/Types.h>
 #include <Kavrel/Templates/Enforcement.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Templates/LockedCounter.h>
 #include <Kavrel/Templates/Pimpl.h>
 #include <Kavrel/Templates/Rational.h>
@@ -379,11 +380,13 @@
 #include <Kavrel/Types/Factories/UID.h>
 #include <Kavrel/Types/ISO7String.h>
 #include <Kavrel/Types/ISO8String.h>
+#include <Kavrel/Types/IdentifierValue.h>
 #include <Kavrel/Types/Identifiers/Identifier.h>
 #include <Kavrel/Types/Int16.h>
 #include <Kavrel/Types/Int32.h>
 #include <Kavrel/Types/Int64.h>
 #include <Kavrel/Types/Int8.h>
+#include <Kavrel/Types/Integers.h>
 #include <Kavrel/Types/J2KCodingStyleDefault.h>
 #include <Kavrel/Types/J2KPictureComponent.h>
 #include <Kavrel/Types/J2KQuantisationDefault.h>
@@ -399,6 +402,7 @@
 #include <Kavrel/Types/SimpleDataType.h>
 #include <Kavrel/Types/SimpleTypes.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
+#include <Kavrel/Types/StringValue.h>
 #include <Kavrel/Types/StrongReference.h>
 #include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UID.h>

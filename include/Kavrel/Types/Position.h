@@ -2,7 +2,6 @@
 #define KAVREL_TYPES_POSITION_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/Int64.h>
 
 namespace Kavrel
@@ -10,21 +9,13 @@ namespace Kavrel
 namespace Types
 {
 
-/// Signed 64-bit position: start positions. It is a Int64 in storage and comparison; visitors and clone() see it
-/// as a Position.
-class KAVREL_API Position : public Int64
+/// Signed 64-bit position: start positions. It is a Int64 in storage and comparison; visitors and clone() see it as a
+/// Position.
+class KAVREL_API Position : public IntegerAlias<Position, Int64>
 {
-    KAVREL_ALLOCATION_OPERATORS
 public:
-    explicit Position(KLV::Value& value);
-    Position(long long const& number);
-    Position(Position const& other);
-    Position& operator=(Position const& other);
+    using IntegerAlias<Position, Int64>::IntegerAlias;
     ~Position() override;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-    std::unique_ptr<SimpleDataType> clone() const override;
 };
 
 } // namespace Types

@@ -25,10 +25,10 @@
         explicit Impl(UUID const& uuid) : UUID(uuid) {}                                                     \
     };                                                                                                      \
                                                                                                             \
-    Class::Class(wchar_t const* text) : impl_(new Impl(text, STRING_REPRESENTATION_DOTTED_HEXADECIMAL)) {}  \
-    Class::Class(unsigned char const* bytes) : impl_(new Impl(bytes)) {}                                    \
-    Class::Class(KLV::Value& value) : impl_(new Impl(value)) {}                                             \
-    Class::Class(UUID const& uuid) : impl_(new Impl(uuid)) {}                                               \
+    Class::Class(wchar_t const* text) : impl_(Templates::inPlace, text, STRING_REPRESENTATION_DOTTED_HEXADECIMAL) {}  \
+    Class::Class(unsigned char const* bytes) : impl_(Templates::inPlace, bytes) {}                                    \
+    Class::Class(KLV::Value& value) : impl_(Templates::inPlace, value) {}                                             \
+    Class::Class(UUID const& uuid) : impl_(Templates::inPlace, uuid) {}                                               \
     Class::Class(Class const& other) : Reference(other), impl_(other.impl_) {}                              \
     Class::~Class() = default;                                                                              \
                                                                                                             \

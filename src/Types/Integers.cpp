@@ -1,0 +1,126 @@
+#include <Kavrel/KLV/Value.h>
+#include <Kavrel/Types/Integers.h>
+#include <Kavrel/Types/Length.h>
+#include <Kavrel/Types/Orientation.h>
+#include <Kavrel/Types/Position.h>
+#include <Kavrel/Types/SignalStandard.h>
+#include <Kavrel/Types/Visitors/NonConstVisitor.h>
+#include <Kavrel/Types/Visitors/Visitor.h>
+
+#include <type_traits>
+
+namespace Kavrel
+{
+namespace Types
+{
+
+template <class Derived, class T>
+IntegerValue<Derived, T>::IntegerValue(KLV::Value& value)
+{
+    value.readValue(bytes_, sizeof bytes_);
+}
+
+template <class Derived, class T>
+IntegerValue<Derived, T>::IntegerValue(T number)
+{
+    // Through the unsigned type, so that a negative number is coded in two's
+    // complement without shifting a signed value.
+    unsigned long long u = static_cast<typename std::make_unsigned<T>::type>(number);
+    for (int i = static_cast<int>(sizeof bytes_) - 1; i >= 0; --i)
+    {
+        bytes_[i] = static_cast<unsigned char>(u & 0xFF);
+        u >>= 8;
+    }
+}
+
+template <class Derived, class T>
+T IntegerValue<Derived, T>::value() const
+{
+    unsigned long long u = 0;
+    for (unsigned char byte : bytes_)
+        u = u << 8 | byte;
+    return static_cast<T>(static_cast<typename std::make_unsigned<T>::type>(u));
+}
+
+template <class Derived, class T>
+void IntegerValue<Derived, T>::accept(Visitors::Visitor& visitor) const
+{
+    visitor.visit(static_cast<Derived const&>(*this));
+}
+
+template <class Derived, class T>
+void IntegerValue<Derived, T>::accept(Visitors::NonConstVisitor& visitor)
+{
+    visitor.visit(static_cast<Derived&>(*this));
+}
+
+template <class Derived, class T>
+unsigned char const* IntegerValue<Derived, T>::rawBuffer() const
+{
+    return bytes_;
+}
+
+template <class Derived, class T>
+unsigned short IntegerValue<Derived, T>::serializedSize() const
+{
+    return sizeof bytes_;
+}
+
+template <class Derived, class T>
+std::unique_ptr<SimpleDataType> IntegerValue<Derived, T>::clone() const
+{
+    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
+}
+
+template <class Derived, class Base>
+void IntegerAlias<Derived, Base>::accept(Visitors::Visitor& visitor) const
+{
+    visitor.visit(static_cast<Derived const&>(*this));
+}
+
+template <class Derived, class Base>
+void IntegerAlias<Derived, Base>::accept(Visitors::NonConstVisitor& visitor)
+{
+    visitor.visit(static_cast<Derived&>(*this));
+}
+
+template <class Derived, class Base>
+std::unique_ptr<SimpleDataType> IntegerAlias<Derived, Base>::clone() const
+{
+    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
+}
+
+#define KAVREL_INTEGER_VALUE_MEMBERS(Class, T)                                                              \
+    template class IntegerValue<Class, T>;                                                                  \
+    Class::~Class() = default;                                                                              \
+                                                                                                            \
+    bool operator==(Class const& a, Class const& b)                                                         \
+    {                                                                                                       \
+        return a.value() == b.value();                                                                      \
+    }                                                                                                       \
+                                                                                                            \
+    bool operator<(Class const& a, Class const& b)                                                          \
+    {                                                                                                       \
+        return a.value() < b.value();                                                                       \
+    }
+
+KAVREL_INTEGER_VALUE_MEMBERS(Int8, signed char)
+KAVREL_INTEGER_VALUE_MEMBERS(Int16, short)
+KAVREL_INTEGER_VALUE_MEMBERS(Int32, int)
+KAVREL_INTEGER_VALUE_MEMBERS(Int64, long long)
+KAVREL_INTEGER_VALUE_MEMBERS(UInt8, unsigned char)
+KAVREL_INTEGER_VALUE_MEMBERS(UInt16, unsigned short)
+KAVREL_INTEGER_VALUE_MEMBERS(UInt32, unsigned int)
+KAVREL_INTEGER_VALUE_MEMBERS(UInt64, unsigned long long)
+
+#define KAVREL_INTEGER_ALIAS_MEMBERS(Class, Base)                                                           \
+    template class IntegerAlias<Class, Base>;                                                               \
+    Class::~Class() = default;
+
+KAVREL_INTEGER_ALIAS_MEMBERS(Length, Int64)
+KAVREL_INTEGER_ALIAS_MEMBERS(Position, Int64)
+KAVREL_INTEGER_ALIAS_MEMBERS(Orientation, UInt8)
+KAVREL_INTEGER_ALIAS_MEMBERS(SignalStandard, UInt8)
+
+} // namespace Types
+} // namespace Kavrel
