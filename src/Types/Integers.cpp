@@ -4,10 +4,9 @@
 #include <Kavrel/Types/Orientation.h>
 #include <Kavrel/Types/Position.h>
 #include <Kavrel/Types/SignalStandard.h>
+#include <Kavrel/Types/SimpleTypes.h>
 #include <Kavrel/Types/Visitors/NonConstVisitor.h>
 #include <Kavrel/Types/Visitors/Visitor.h>
-
-#include <type_traits>
 
 namespace Kavrel
 {
@@ -23,23 +22,13 @@ IntegerValue<Derived, T>::IntegerValue(KLV::Value& value)
 template <class Derived, class T>
 IntegerValue<Derived, T>::IntegerValue(T number)
 {
-    // Through the unsigned type, so that a negative number is coded in two's
-    // complement without shifting a signed value.
-    unsigned long long u = static_cast<typename std::make_unsigned<T>::type>(number);
-    for (int i = static_cast<int>(sizeof bytes_) - 1; i >= 0; --i)
-    {
-        bytes_[i] = static_cast<unsigned char>(u & 0xFF);
-        u >>= 8;
-    }
+    SimpleTypes<T>::encode(number, bytes_);
 }
 
 template <class Derived, class T>
 T IntegerValue<Derived, T>::value() const
 {
-    unsigned long long u = 0;
-    for (unsigned char byte : bytes_)
-        u = u << 8 | byte;
-    return static_cast<T>(static_cast<typename std::make_unsigned<T>::type>(u));
+    return SimpleTypes<T>::decode(bytes_);
 }
 
 template <class Derived, class T>

@@ -2,6 +2,7 @@
 // bytes inside the object, so that making, copying and assigning one costs no
 // heap block, and a copy never shares bytes with its original.
 
+#include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Types/AUID.h>
 #include <Kavrel/Types/Boolean.h>
 #include <Kavrel/Types/Int16.h>
@@ -29,6 +30,8 @@
 #include <Kavrel/Types/UniversalLabel.h>
 #include <Kavrel/Types/VersionType.h>
 #include <Kavrel/Types/WeakReference.h>
+
+#include <TypesTestBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +126,37 @@ TEST(InlineValues, IdentifiersHoldTheBytesGivenInOrder)
     EXPECT_EQ(0x0e, tag[1]);
     EXPECT_TRUE(tag.isStaticLocalTag());
     EXPECT_EQ(2, tag.size());
+}
+
+namespace
+{
+
+template <class T>
+void checkPositions(std::string const& name, int size)
+{
+    SCOPED_TRACE(name);
+    T value(someBytes);
+    T const& constant = value;
+    EXPECT_EQ(someBytes[size - 1], constant[size - 1]);
+    for (int position : {-1, size, size + 1})
+    {
+        EXPECT_EQ(L"position < this -> size ()",
+                  TypesTest::messageOf<Exceptions::Assertion>([&] { (void)constant[position]; }))
+            << position;
+        EXPECT_EQ(L"position < this -> size ()", TypesTest::messageOf<Exceptions::Assertion>([&] { value[position] = 0; }))
+            << position;
+    }
+    EXPECT_EQ(0, std::memcmp(someBytes, value.rawBuffer(), size));
+}
+
+} // namespace
+
+TEST(InlineValues, PositionsOutsideTheIdentifierAreRefused)
+{
+    checkPositions<UniversalLabel>("UniversalLabel", 16);
+    checkPositions<UUID>("UUID", 16);
+    checkPositions<AUID>("AUID", 16);
+    checkPositions<UMID32>("UMID32", 32);
+    checkPositions<UMID64>("UMID64", 64);
+    checkPositions<LocalTag>("LocalTag", 2);
 }

@@ -48,7 +48,7 @@ public:
     virtual std::wstring toString() const;
 
     /// The identifier's byte at position; positions outside 0 to 15 throw
-    /// Exceptions::Assertion "position < this -> size ()".
+    /// Exceptions::Assertion.
     unsigned char operator[](int position) const;
 
     class Impl;
