@@ -392,12 +392,14 @@
 #include <Kavrel/Types/J2KQuantisationDefault.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/LocalTag.h>
+#include <Kavrel/Types/OpaqueValue.h>
 #include <Kavrel/Types/Orientation.h>
 #include <Kavrel/Types/Position.h>
 #include <Kavrel/Types/ProductVersion.h>
 #include <Kavrel/Types/RGBALayout.h>
 #include <Kavrel/Types/Rational.h>
 #include <Kavrel/Types/Reference.h>
+#include <Kavrel/Types/ReferenceValue.h>
 #include <Kavrel/Types/SignalStandard.h>
 #include <Kavrel/Types/SimpleDataType.h>
 #include <Kavrel/Types/SimpleTypes.h>

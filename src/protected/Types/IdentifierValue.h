@@ -17,7 +17,6 @@
 #include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/IdentifierText.h"
-#include "Types/ValueDefinitions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,6 @@
 #include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/ValueBytes.h"
-#include "Types/ValueDefinitions.h"
 
 #include <cstddef>
 #include <cstring>

@@ -14,7 +14,6 @@
 #include "Exceptions/Raise.h"
 #include "Types/TextUnits.h"
 #include "Types/ValueBytes.h"
-#include "Types/ValueDefinitions.h"
 
 #include <cstddef>
 #include <cwchar>
