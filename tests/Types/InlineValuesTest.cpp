@@ -1,6 +1,6 @@
-// Header metadata is made of millions of small values: each keeps its wire
-// bytes inside the object, so that making, copying and assigning one costs no
-// heap block, and a copy never shares bytes with its original.
+// Header metadata is made of millions of small values: each scalar keeps its
+// wire bytes inside the object, so that making, copying and assigning one
+// costs no heap block, and a copy never shares bytes with its original.
 
 #include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Types/AUID.h>
@@ -8,6 +8,8 @@
 #include <Kavrel/Types/Int16.h>
 #include <Kavrel/Types/Int32.h>
 #include <Kavrel/Types/Int64.h>
+#include <Kavrel/Types/ISO7String.h>
+#include <Kavrel/Types/ISO8String.h>
 #include <Kavrel/Types/Int8.h>
 #include <Kavrel/Types/Length.h>
 #include <Kavrel/Types/LocalTag.h>
@@ -26,6 +28,8 @@
 #include <Kavrel/Types/UMID32.h>
 #include <Kavrel/Types/UMID64.h>
 #include <Kavrel/Types/UTF16.h>
+#include <Kavrel/Types/UTF16String.h>
+#include <Kavrel/Types/UTF8String.h>
 #include <Kavrel/Types/UUID.h>
 #include <Kavrel/Types/UniversalLabel.h>
 #include <Kavrel/Types/VersionType.h>
@@ -42,6 +46,7 @@
 
 using namespace Kavrel;
 using namespace Kavrel::Types;
+using TypesTest::Bytes;
 
 namespace
 {
@@ -159,4 +164,43 @@ TEST(InlineValues, PositionsOutsideTheIdentifierAreRefused)
     checkPositions<UMID32>("UMID32", 32);
     checkPositions<UMID64>("UMID64", 64);
     checkPositions<LocalTag>("LocalTag", 2);
+}
+
+namespace
+{
+
+// A string copied or assigned holds its own bytes, with the text the original
+// had, whether or not the original had decoded its text yet.
+template <class S, class Char>
+void checkStringCopies(std::string const& name, Char const* first, Char const* second, std::string const& secondWire)
+{
+    SCOPED_TRACE(name);
+    S a(first);
+    S b(second);
+    S fresh(second);
+    (void)b.value();
+    a = b;
+    EXPECT_TRUE(a == b);
+    EXPECT_NE(a.rawBuffer(), b.rawBuffer());
+    EXPECT_EQ(TypesTest::hex(secondWire), Bytes(a.rawBuffer(), a.rawBuffer() + a.serializedSize()));
+    EXPECT_EQ(std::basic_string<Char>(second), a.value());
+    S c(first);
+    c = fresh;
+    EXPECT_EQ(std::basic_string<Char>(second), c.value());
+    S& alias = c;
+    c = alias;
+    EXPECT_EQ(std::basic_string<Char>(second), c.value());
+    S copy(c);
+    EXPECT_EQ(std::basic_string<Char>(second), copy.value());
+    EXPECT_NE(c.rawBuffer(), copy.rawBuffer());
+}
+
+} // namespace
+
+TEST(InlineValues, StringsCopyAndAssignTheirOwnBytes)
+{
+    checkStringCopies<ISO7String>("ISO7String", "abc", "xy", "78 79 00");
+    checkStringCopies<ISO8String>("ISO8String", "abc", "xy", "78 79 00");
+    checkStringCopies<UTF8String>("UTF8String", L"abc", L"xy", "00 78 00 79 00 00");
+    checkStringCopies<UTF16String>("UTF16String", L"abc", L"xy", "00 78 00 79 00 00");
 }

@@ -3,7 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <memory>
@@ -19,7 +19,8 @@ namespace Types
 {
 
 /// What every character string class is (ISO7String, ISO8String, UTF8String,
-/// UTF16String): a wire form of any length, owned by the value and kept
+/// UTF16String): a wire form of any length, owned by the value (its bytes on
+/// the heap, their bookkeeping in the object) and kept
 /// exactly as read or built, terminator and whatever follows it included,
 /// and the text of Char that callers see, up to its first zero. Char is char
 /// for the 8-bit strings, whose wire form is their text, and wchar_t for the
@@ -66,7 +67,9 @@ public:
     Impl const& impl() const { return *impl_; }
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    // The storage in the object: the 8-bit strings keep one byte vector, the
+    // others a byte vector and the decoded text.
+    Templates::InlinePimpl<Impl, sizeof(Char) == 1 ? 24 : 64> impl_;
 };
 
 } // namespace Types

@@ -39,21 +39,43 @@ struct StringStorage;
 template <class Derived>
 struct StringStorage<Derived, char> : ValueBytes::NarrowText
 {
+    StringStorage() {}
+    StringStorage(StringStorage const& other) : NarrowText(other) {}
+    /// Copies first, so that a failed copy leaves the value as it was.
+    StringStorage& operator=(StringStorage const& other)
+    {
+        StringStorage copy(other);
+        bytes.swap(copy.bytes);
+        return *this;
+    }
+
     void read(KLV::Value& value) { NarrowText::read(value); }
-    char const* text() const { return reinterpret_cast<char const*>(bytes.data()); }
-    std::size_t length() const { return std::strlen(text()); }
+    char const* characters() const { return reinterpret_cast<char const*>(bytes.data()); }
+    std::size_t length() const { return std::strlen(characters()); }
     std::size_t size() const { return wireSize() == 0 ? 0 : wireSize() - 1; }
     unsigned char const* wire() const { return bytes.data(); }
 
-    static bool equal(StringStorage const& a, StringStorage const& b) { return std::strcmp(a.text(), b.text()) == 0; }
-    static bool less(StringStorage const& a, StringStorage const& b) { return std::strcmp(a.text(), b.text()) < 0; }
+    static bool equal(StringStorage const& a, StringStorage const& b) { return std::strcmp(a.characters(), b.characters()) == 0; }
+    static bool less(StringStorage const& a, StringStorage const& b) { return std::strcmp(a.characters(), b.characters()) < 0; }
 };
 
 template <class Derived>
 struct StringStorage<Derived, wchar_t> : ValueBytes::UnitText
 {
+    StringStorage() {}
+    StringStorage(StringStorage const& other) : UnitText(other) {}
+    /// Copies first, so that a failed copy leaves the value as it was.
+    StringStorage& operator=(StringStorage const& other)
+    {
+        StringStorage copy(other);
+        bytes.swap(copy.bytes);
+        text.swap(copy.text);
+        decoded = copy.decoded;
+        return *this;
+    }
+
     void read(KLV::Value& value) { UnitText::read(value, WideStringRules<Derived>::wholeUnits); }
-    wchar_t const* text() { return value(); }
+    wchar_t const* characters() { return value(); }
     std::size_t length() const { return ValueBytes::countUnits(bytes.data(), bytes.size(), WideStringRules<Derived>::pairs); }
     std::size_t size() const { return bytes.size(); }
     std::size_t wireSize() const { return bytes.size(); }
@@ -78,13 +100,13 @@ class StringValue<Derived, Char>::Impl : public Detail::StringStorage<Derived, C
 };
 
 template <class Derived, class Char>
-StringValue<Derived, Char>::StringValue(KLV::Value& value) : impl_(new Impl)
+StringValue<Derived, Char>::StringValue(KLV::Value& value) : impl_()
 {
     impl_->read(value);
 }
 
 template <class Derived, class Char>
-StringValue<Derived, Char>::StringValue(Char const* text) : impl_(new Impl)
+StringValue<Derived, Char>::StringValue(Char const* text) : impl_()
 {
     impl_->assign(text);
 }
@@ -119,7 +141,7 @@ void StringValue<Derived, Char>::accept(Visitors::NonConstVisitor& visitor)
 template <class Derived, class Char>
 Char const* StringValue<Derived, Char>::value() const
 {
-    return impl_->text();
+    return impl_->characters();
 }
 
 template <class Derived, class Char>
