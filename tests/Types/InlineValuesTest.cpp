@@ -9,6 +9,7 @@
 #include <Kavrel/Types/Int32.h>
 #include <Kavrel/Types/Int64.h>
 #include <Kavrel/Types/ISO7String.h>
+#include <Kavrel/Types/J2KPictureComponent.h>
 #include <Kavrel/Types/ISO8String.h>
 #include <Kavrel/Types/Int8.h>
 #include <Kavrel/Types/Length.h>
@@ -112,6 +113,7 @@ TEST(InlineValues, ScalarsKeepTheirWireBytesInTheObject)
     checkInline("ProductVersion", ProductVersion(1, 2, 3, 4, ProductVersion::RELEASED_VERSION), 10);
     checkInline("RGBALayout", RGBALayout(), 16);
     checkInline("UTF16", UTF16(L'x'), 2);
+    checkInline("J2KPictureComponent", J2KPictureComponent(7, 1, 1), 3);
 }
 
 // The bytes of an identifier, by hand: what was given, in order, whatever

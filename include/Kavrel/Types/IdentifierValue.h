@@ -28,12 +28,15 @@ namespace Types
 ///
 /// Text: encoding 0 (dotted hexadecimal, "06.0e.2b.34...") is understood by
 /// every identifier. A form the class does not know throws
-/// Exceptions::InvalidFormat, both ways; a text of the wrong length throws
-/// Exceptions::InvalidLength and a text that is not hexadecimal
-/// Exceptions::InvalidLabel.
+/// Exceptions::InvalidFormat, both ways. Parsing refuses a text of the wrong
+/// length (or an OID of too many elements) with Exceptions::InvalidLength, a
+/// text that is not hexadecimal (or an OID element above 255 or arcs of
+/// another type) with Exceptions::InvalidLabel, and a null text with
+/// Exceptions::Assertion; the value is not made.
 ///
 /// No member is marked override: with Base SimpleDataType some of them
-/// override nothing, with Base UID they override UID's.
+/// override nothing, with Base UID they override UID's. size() and toString()
+/// are virtual either way; operator[] only where UID makes it so.
 template <class Derived, class Base, int N>
 class KAVREL_API IdentifierValue : public Base
 {
@@ -61,9 +64,9 @@ public:
     unsigned char operator[](int position) const;
     unsigned char& operator[](int position);
     /// N.
-    unsigned short size() const;
+    virtual unsigned short size() const;
     /// The text in the given form.
-    std::wstring toString(StringRepresentationEncodingType encoding) const;
+    virtual std::wstring toString(StringRepresentationEncodingType encoding) const;
 
 private:
     unsigned char bytes_[N];
