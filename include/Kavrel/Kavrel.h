@@ -421,6 +421,7 @@
 #include <Kavrel/Types/UniversalLabel.h>
 #include <Kavrel/Types/Unknown.h>
 #include <Kavrel/Types/VersionType.h>
+#include <Kavrel/Types/VisitedValue.h>
 #include <Kavrel/Types/Visitors/DelegateToBaseVisitor.h>
 #include <Kavrel/Types/Visitors/GetIdentifierVisitor.h>
 #include <Kavrel/Types/Visitors/GetVisitor.h>

@@ -5,8 +5,8 @@
 #include <Kavrel/Types/Position.h>
 #include <Kavrel/Types/SignalStandard.h>
 #include <Kavrel/Types/SimpleTypes.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
+
+#include "Types/VisitedValue.h"
 
 namespace Kavrel
 {
@@ -32,18 +32,6 @@ T IntegerValue<Derived, T>::value() const
 }
 
 template <class Derived, class T>
-void IntegerValue<Derived, T>::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(static_cast<Derived const&>(*this));
-}
-
-template <class Derived, class T>
-void IntegerValue<Derived, T>::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(static_cast<Derived&>(*this));
-}
-
-template <class Derived, class T>
 unsigned char const* IntegerValue<Derived, T>::rawBuffer() const
 {
     return bytes_;
@@ -55,31 +43,8 @@ unsigned short IntegerValue<Derived, T>::serializedSize() const
     return sizeof bytes_;
 }
 
-template <class Derived, class T>
-std::unique_ptr<SimpleDataType> IntegerValue<Derived, T>::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
-}
-
-template <class Derived, class Base>
-void IntegerAlias<Derived, Base>::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(static_cast<Derived const&>(*this));
-}
-
-template <class Derived, class Base>
-void IntegerAlias<Derived, Base>::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(static_cast<Derived&>(*this));
-}
-
-template <class Derived, class Base>
-std::unique_ptr<SimpleDataType> IntegerAlias<Derived, Base>::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
-}
-
 #define KAVREL_INTEGER_VALUE_MEMBERS(Class, T)                                                              \
+    template class VisitedValue<Class, SimpleDataType>;                                                     \
     template class IntegerValue<Class, T>;                                                                  \
     Class::~Class() = default;                                                                              \
                                                                                                             \
@@ -103,7 +68,7 @@ KAVREL_INTEGER_VALUE_MEMBERS(UInt32, unsigned int)
 KAVREL_INTEGER_VALUE_MEMBERS(UInt64, unsigned long long)
 
 #define KAVREL_INTEGER_ALIAS_MEMBERS(Class, Base)                                                           \
-    template class IntegerAlias<Class, Base>;                                                               \
+    template class VisitedValue<Class, Base>;                                                               \
     Class::~Class() = default;
 
 KAVREL_INTEGER_ALIAS_MEMBERS(Length, Int64)

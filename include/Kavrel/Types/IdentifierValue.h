@@ -5,6 +5,7 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/SimpleDataType.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 #include <memory>
 #include <string>
@@ -34,11 +35,11 @@ namespace Types
 /// another type) with Exceptions::InvalidLabel, and a null text with
 /// Exceptions::Assertion; the value is not made.
 ///
-/// No member is marked override: with Base SimpleDataType some of them
+/// No member here is marked override: with Base SimpleDataType some of them
 /// override nothing, with Base UID they override UID's. size() and toString()
 /// are virtual either way; operator[] only where UID makes it so.
 template <class Derived, class Base, int N>
-class KAVREL_API IdentifierValue : public Base
+class KAVREL_API IdentifierValue : public VisitedValue<Derived, Base>
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
@@ -50,14 +51,10 @@ public:
     /// Parses text in the given form.
     IdentifierValue(wchar_t const* text, StringRepresentationEncodingType encoding);
 
-    void accept(Visitors::Visitor& visitor) const;
-    void accept(Visitors::NonConstVisitor& visitor);
     /// The N bytes, inside this object.
     unsigned char const* rawBuffer() const;
     /// N.
     unsigned short serializedSize() const;
-    /// A Derived with the same bytes.
-    std::unique_ptr<SimpleDataType> clone() const;
 
     /// The byte at position; positions outside 0 to N - 1 throw
     /// Exceptions::Assertion.

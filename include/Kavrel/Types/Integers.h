@@ -4,6 +4,7 @@
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/SimpleDataType.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 #include <memory>
 
@@ -24,7 +25,7 @@ namespace Types
 /// public class, the one that visitors are handed and that clone() copies.
 /// Nothing is allocated: a value lives wherever its object does.
 template <class Derived, class T>
-class KAVREL_API IntegerValue : public SimpleDataType
+class KAVREL_API IntegerValue : public VisitedValue<Derived, SimpleDataType>
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
@@ -35,30 +36,13 @@ public:
 
     T value() const;
 
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
     /// The sizeof(T) wire bytes, inside this object.
     unsigned char const* rawBuffer() const override;
     /// sizeof(T).
     unsigned short serializedSize() const override;
-    /// A Derived with the same bytes.
-    std::unique_ptr<SimpleDataType> clone() const override;
 
 private:
     unsigned char bytes_[sizeof(T)];
-};
-
-/// An integer class that is Base in storage and comparison and only tells
-/// visitors and clone() that it is Derived (a Length is an Int64).
-template <class Derived, class Base>
-class KAVREL_API IntegerAlias : public Base
-{
-public:
-    using Base::Base;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-    std::unique_ptr<SimpleDataType> clone() const override;
 };
 
 // The classes. Each has its destructor in the library, so that its type

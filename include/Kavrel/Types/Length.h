@@ -3,6 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Types/Int64.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 namespace Kavrel
 {
@@ -11,10 +12,10 @@ namespace Types
 
 /// Signed 64-bit length: durations and lengths in edit units. It is a Int64 in storage and comparison; visitors and clone() see it as a
 /// Length.
-class KAVREL_API Length : public IntegerAlias<Length, Int64>
+class KAVREL_API Length : public VisitedValue<Length, Int64>
 {
 public:
-    using IntegerAlias<Length, Int64>::IntegerAlias;
+    using VisitedValue<Length, Int64>::VisitedValue;
     ~Length() override;
 };
 

@@ -5,6 +5,7 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/Pimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 #include <memory>
 
@@ -24,7 +25,7 @@ namespace Types
 /// Derived is the public class, the one visitors are handed and clone()
 /// copies.
 template <class Derived>
-class KAVREL_API OpaqueValue : public SimpleDataType
+class KAVREL_API OpaqueValue : public VisitedValue<Derived, SimpleDataType>
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
@@ -39,17 +40,12 @@ public:
     OpaqueValue& operator=(OpaqueValue const& other);
     ~OpaqueValue() override;
 
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-
     /// The first byte, or null when the value is empty.
     unsigned char const* value() const;
     unsigned char const* rawBuffer() const override;
     /// The number of bytes; a value of more than 65,535 bytes cannot be
     /// written and throws Exceptions::InvalidLength here.
     unsigned short serializedSize() const override;
-    /// A Derived with a copy of the bytes.
-    std::unique_ptr<SimpleDataType> clone() const override;
 
     class Impl;
     /// The storage, for the library's comparisons.

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Types/UInt8.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 namespace Kavrel
 {
@@ -11,10 +12,10 @@ namespace Types
 
 /// Scanning direction of an RGBA picture; every byte value is kept as given. It is a UInt8 in storage and comparison; visitors and clone() see it as a
 /// Orientation.
-class KAVREL_API Orientation : public IntegerAlias<Orientation, UInt8>
+class KAVREL_API Orientation : public VisitedValue<Orientation, UInt8>
 {
 public:
-    using IntegerAlias<Orientation, UInt8>::IntegerAlias;
+    using VisitedValue<Orientation, UInt8>::VisitedValue;
     ~Orientation() override;
 };
 

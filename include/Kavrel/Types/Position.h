@@ -3,6 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Types/Int64.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 namespace Kavrel
 {
@@ -11,10 +12,10 @@ namespace Types
 
 /// Signed 64-bit position: start positions. It is a Int64 in storage and comparison; visitors and clone() see it as a
 /// Position.
-class KAVREL_API Position : public IntegerAlias<Position, Int64>
+class KAVREL_API Position : public VisitedValue<Position, Int64>
 {
 public:
-    using IntegerAlias<Position, Int64>::IntegerAlias;
+    using VisitedValue<Position, Int64>::VisitedValue;
     ~Position() override;
 };
 

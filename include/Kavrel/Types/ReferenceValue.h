@@ -5,6 +5,7 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/Reference.h>
 #include <Kavrel/Types/UUID.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ namespace Types
 /// Derived is the public class, the one visitors are handed and clone()
 /// copies.
 template <class Derived>
-class KAVREL_API ReferenceValue : public Reference
+class KAVREL_API ReferenceValue : public VisitedValue<Derived, Reference>
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
@@ -39,13 +40,9 @@ public:
     explicit ReferenceValue(KLV::Value& value);
     explicit ReferenceValue(UUID const& uuid);
 
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
     unsigned char const* rawBuffer() const override;
     /// 16.
     unsigned short serializedSize() const override;
-    /// A Derived with the same identifier.
-    std::unique_ptr<SimpleDataType> clone() const override;
     UUID const& uuid() const override;
 
     /// 16.

@@ -3,6 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Types/UInt8.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 namespace Kavrel
 {
@@ -11,10 +12,10 @@ namespace Types
 
 /// Signal standard of a picture; every byte value is kept as given. It is a UInt8 in storage and comparison; visitors and clone() see it as a
 /// SignalStandard.
-class KAVREL_API SignalStandard : public IntegerAlias<SignalStandard, UInt8>
+class KAVREL_API SignalStandard : public VisitedValue<SignalStandard, UInt8>
 {
 public:
-    using IntegerAlias<SignalStandard, UInt8>::IntegerAlias;
+    using VisitedValue<SignalStandard, UInt8>::VisitedValue;
     ~SignalStandard() override;
 };
 

@@ -5,6 +5,7 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
+#include <Kavrel/Types/VisitedValue.h>
 
 #include <memory>
 
@@ -33,7 +34,7 @@ namespace Types
 /// early throws Exceptions::InvalidLength, and a length the memory cannot
 /// hold Exceptions::BadAlloc, leaving nothing half made.
 template <class Derived, class Char>
-class KAVREL_API StringValue : public SimpleDataType
+class KAVREL_API StringValue : public VisitedValue<Derived, SimpleDataType>
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
@@ -44,9 +45,6 @@ public:
     StringValue(StringValue const& other);
     StringValue& operator=(StringValue const& other);
     ~StringValue() override;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
 
     /// The text, zero-terminated, owned by this value and valid while it
     /// lives unassigned.
@@ -59,8 +57,6 @@ public:
     /// The number of wire bytes; above 65,535 it throws
     /// Exceptions::InvalidLength.
     unsigned short serializedSize() const override;
-    /// A Derived with a copy of the wire form.
-    std::unique_ptr<SimpleDataType> clone() const override;
 
     class Impl;
     /// The storage, for the library's comparisons.

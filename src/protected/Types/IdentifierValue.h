@@ -13,10 +13,9 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/IdentifierValue.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/IdentifierText.h"
+#include "Types/VisitedValue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,18 +83,6 @@ IdentifierValue<Derived, Base, N>::IdentifierValue(wchar_t const* text, StringRe
 }
 
 template <class Derived, class Base, int N>
-void IdentifierValue<Derived, Base, N>::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(static_cast<Derived const&>(*this));
-}
-
-template <class Derived, class Base, int N>
-void IdentifierValue<Derived, Base, N>::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(static_cast<Derived&>(*this));
-}
-
-template <class Derived, class Base, int N>
 unsigned char const* IdentifierValue<Derived, Base, N>::rawBuffer() const
 {
     return bytes_;
@@ -105,12 +92,6 @@ template <class Derived, class Base, int N>
 unsigned short IdentifierValue<Derived, Base, N>::serializedSize() const
 {
     return N;
-}
-
-template <class Derived, class Base, int N>
-std::unique_ptr<SimpleDataType> IdentifierValue<Derived, Base, N>::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
 }
 
 template <class Derived, class Base, int N>
@@ -156,6 +137,7 @@ std::wstring IdentifierValue<Derived, Base, N>::toString(StringRepresentationEnc
         return Syntax;                                                                                      \
     }                                                                                                       \
                                                                                                             \
+    template class VisitedValue<Class, Base>;                                                               \
     template class IdentifierValue<Class, Base, N>;                                                         \
     Class::~Class() = default;                                                                              \
                                                                                                             \

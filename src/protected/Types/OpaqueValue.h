@@ -8,11 +8,10 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/OpaqueValue.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Exceptions/Raise.h"
 #include "Types/ValueBytes.h"
+#include "Types/VisitedValue.h"
 
 #include <memory>
 
@@ -41,7 +40,7 @@ OpaqueValue<Derived>::OpaqueValue(unsigned char const* data, unsigned int size) 
 }
 
 template <class Derived>
-OpaqueValue<Derived>::OpaqueValue(OpaqueValue const& other) : SimpleDataType(other), impl_(other.impl_)
+OpaqueValue<Derived>::OpaqueValue(OpaqueValue const& other) : VisitedValue<Derived, SimpleDataType>(other), impl_(other.impl_)
 {
 }
 
@@ -54,18 +53,6 @@ OpaqueValue<Derived>& OpaqueValue<Derived>::operator=(OpaqueValue const& other)
 
 template <class Derived>
 OpaqueValue<Derived>::~OpaqueValue() = default;
-
-template <class Derived>
-void OpaqueValue<Derived>::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(static_cast<Derived const&>(*this));
-}
-
-template <class Derived>
-void OpaqueValue<Derived>::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(static_cast<Derived&>(*this));
-}
 
 template <class Derived>
 unsigned char const* OpaqueValue<Derived>::value() const
@@ -82,13 +69,7 @@ unsigned char const* OpaqueValue<Derived>::rawBuffer() const
 template <class Derived>
 unsigned short OpaqueValue<Derived>::serializedSize() const
 {
-    return checkedSerializedSize(impl_->bytes.size());
-}
-
-template <class Derived>
-std::unique_ptr<SimpleDataType> OpaqueValue<Derived>::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
+    return SimpleDataType::checkedSerializedSize(impl_->bytes.size());
 }
 
 } // namespace Types
@@ -97,6 +78,7 @@ std::unique_ptr<SimpleDataType> OpaqueValue<Derived>::clone() const
 /// The library's one instance of OpaqueValue<Class>, Class's destructor, and
 /// its == and <. Use inside namespace Kavrel::Types.
 #define KAVREL_OPAQUE_VALUE_DEFINITIONS(Class)                                                              \
+    template class VisitedValue<Class, SimpleDataType>;                                                     \
     template class OpaqueValue<Class>;                                                                      \
     Class::~Class() = default;                                                                              \
                                                                                                             \

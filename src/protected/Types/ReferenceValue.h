@@ -9,8 +9,8 @@
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Types/ReferenceValue.h>
 #include <Kavrel/Types/UUID.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
+
+#include "Types/VisitedValue.h"
 
 #include <cstring>
 #include <memory>
@@ -42,18 +42,6 @@ ReferenceValue<Derived>::ReferenceValue(UUID const& uuid) : uuid_(uuid)
 }
 
 template <class Derived>
-void ReferenceValue<Derived>::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(static_cast<Derived const&>(*this));
-}
-
-template <class Derived>
-void ReferenceValue<Derived>::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(static_cast<Derived&>(*this));
-}
-
-template <class Derived>
 unsigned char const* ReferenceValue<Derived>::rawBuffer() const
 {
     return uuid_.rawBuffer();
@@ -63,12 +51,6 @@ template <class Derived>
 unsigned short ReferenceValue<Derived>::serializedSize() const
 {
     return 16;
-}
-
-template <class Derived>
-std::unique_ptr<SimpleDataType> ReferenceValue<Derived>::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
 }
 
 template <class Derived>
@@ -101,6 +83,7 @@ unsigned char ReferenceValue<Derived>::operator[](int position) const
 /// The library's one instance of ReferenceValue<Class>, Class's destructor,
 /// and its == and <. Use inside namespace Kavrel::Types.
 #define KAVREL_REFERENCE_DEFINITIONS(Class)                                                                 \
+    template class VisitedValue<Class, Reference>;                                                          \
     template class ReferenceValue<Class>;                                                                   \
     Class::~Class() = default;                                                                              \
                                                                                                             \

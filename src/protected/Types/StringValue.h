@@ -9,10 +9,9 @@
 
 #include <Kavrel/KLV/Value.h>
 #include <Kavrel/Types/StringValue.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/NarrowStringValue.h"
+#include "Types/VisitedValue.h"
 #include "Types/WideStringValue.h"
 
 #include <cstddef>
@@ -112,7 +111,7 @@ StringValue<Derived, Char>::StringValue(Char const* text) : impl_()
 }
 
 template <class Derived, class Char>
-StringValue<Derived, Char>::StringValue(StringValue const& other) : SimpleDataType(other), impl_(other.impl_)
+StringValue<Derived, Char>::StringValue(StringValue const& other) : VisitedValue<Derived, SimpleDataType>(other), impl_(other.impl_)
 {
 }
 
@@ -127,18 +126,6 @@ template <class Derived, class Char>
 StringValue<Derived, Char>::~StringValue() = default;
 
 template <class Derived, class Char>
-void StringValue<Derived, Char>::accept(Visitors::Visitor& visitor) const
-{
-    visitor.visit(static_cast<Derived const&>(*this));
-}
-
-template <class Derived, class Char>
-void StringValue<Derived, Char>::accept(Visitors::NonConstVisitor& visitor)
-{
-    visitor.visit(static_cast<Derived&>(*this));
-}
-
-template <class Derived, class Char>
 Char const* StringValue<Derived, Char>::value() const
 {
     return impl_->characters();
@@ -147,13 +134,13 @@ Char const* StringValue<Derived, Char>::value() const
 template <class Derived, class Char>
 unsigned short StringValue<Derived, Char>::stringLength() const
 {
-    return checkedSerializedSize(impl_->length());
+    return SimpleDataType::checkedSerializedSize(impl_->length());
 }
 
 template <class Derived, class Char>
 unsigned short StringValue<Derived, Char>::size() const
 {
-    return checkedSerializedSize(impl_->size());
+    return SimpleDataType::checkedSerializedSize(impl_->size());
 }
 
 template <class Derived, class Char>
@@ -165,13 +152,7 @@ unsigned char const* StringValue<Derived, Char>::rawBuffer() const
 template <class Derived, class Char>
 unsigned short StringValue<Derived, Char>::serializedSize() const
 {
-    return checkedSerializedSize(impl_->wireSize());
-}
-
-template <class Derived, class Char>
-std::unique_ptr<SimpleDataType> StringValue<Derived, Char>::clone() const
-{
-    return std::unique_ptr<SimpleDataType>(new Derived(static_cast<Derived const&>(*this)));
+    return SimpleDataType::checkedSerializedSize(impl_->wireSize());
 }
 
 } // namespace Types
@@ -180,6 +161,7 @@ std::unique_ptr<SimpleDataType> StringValue<Derived, Char>::clone() const
 /// The library's one instance of StringValue<Class, Char>, Class's destructor,
 /// and its == and <. Use inside namespace Kavrel::Types.
 #define KAVREL_STRING_VALUE_DEFINITIONS(Class, Char)                                                        \
+    template class VisitedValue<Class, SimpleDataType>;                                                     \
     template class StringValue<Class, Char>;                                                                \
     Class::~Class() = default;                                                                              \
                                                                                                             \
