@@ -16,12 +16,12 @@ public:
     unsigned char byte;
 };
 
-Boolean::Boolean(KLV::Value& value) : impl_(new Impl(0))
+Boolean::Boolean(KLV::Value& value) : impl_(Templates::inPlace, 0)
 {
     value.readValue(&impl_->byte, 1);
 }
 
-Boolean::Boolean(bool value) : impl_(new Impl(value ? 1 : 0)) {}
+Boolean::Boolean(bool value) : impl_(Templates::inPlace, value ? 1 : 0) {}
 Boolean::Boolean(Boolean const& other) : SimpleDataType(other), impl_(other.impl_) {}
 Boolean::~Boolean() = default;
 

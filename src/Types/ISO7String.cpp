@@ -1,13 +1,13 @@
 #include <Kavrel/Types/ISO7String.h>
 
-#include "Types/NarrowStringValue.h"
+#include "Types/StringValue.h"
 
 namespace Kavrel
 {
 namespace Types
 {
 
-KAVREL_NARROW_STRING_DEFINITIONS(ISO7String)
+KAVREL_STRING_VALUE_DEFINITIONS(ISO7String, char)
 
 } // namespace Types
 } // namespace Kavrel

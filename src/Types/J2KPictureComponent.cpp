@@ -18,13 +18,13 @@ public:
     unsigned char bytes[3];
 };
 
-J2KPictureComponent::J2KPictureComponent(KLV::Value& value) : impl_(new Impl)
+J2KPictureComponent::J2KPictureComponent(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, 3);
 }
 
 J2KPictureComponent::J2KPictureComponent(unsigned char sSiz, unsigned char xRSiz, unsigned char yRSiz)
-    : impl_(new Impl)
+    : impl_()
 {
     impl_->bytes[0] = sSiz;
     impl_->bytes[1] = xRSiz;

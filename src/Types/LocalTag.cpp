@@ -30,7 +30,7 @@ KAVREL_IDENTIFIER_VALUE_DEFINITIONS(LocalTag, SimpleDataType, 2, localTagSyntax)
 
 bool LocalTag::isStaticLocalTag() const
 {
-    return static_cast<signed char>(impl_->bytes()[0]) > 0;
+    return static_cast<signed char>(rawBuffer()[0]) > 0;
 }
 
 } // namespace Types

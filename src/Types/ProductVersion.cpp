@@ -29,14 +29,14 @@ namespace
 unsigned int const SIZE = 10;
 }
 
-ProductVersion::ProductVersion(KLV::Value& value) : impl_(new Impl)
+ProductVersion::ProductVersion(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, SIZE);
 }
 
 ProductVersion::ProductVersion(unsigned short const& major, unsigned short const& minor,
                                unsigned short const& patch, unsigned short const& build, ReleaseVersion release)
-    : impl_(new Impl)
+    : impl_()
 {
     ValueBytes::encodeUInt16(major, impl_->bytes);
     ValueBytes::encodeUInt16(minor, impl_->bytes + 2);

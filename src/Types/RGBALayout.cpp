@@ -26,12 +26,12 @@ unsigned int const SIZE = 16;
 unsigned int const COMPONENTS = 8;
 } // namespace
 
-RGBALayout::RGBALayout() : impl_(new Impl)
+RGBALayout::RGBALayout() : impl_()
 {
     std::memset(impl_->bytes, 0, SIZE);
 }
 
-RGBALayout::RGBALayout(KLV::Value& value) : impl_(new Impl)
+RGBALayout::RGBALayout(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, SIZE);
 }

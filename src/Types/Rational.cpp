@@ -133,19 +133,19 @@ void addOrSubtract(Rational::Impl& impl, Rational const& other, bool subtract)
 
 } // namespace
 
-Rational::Rational(KLV::Value& value) : impl_(new Impl)
+Rational::Rational(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, SIZE);
     impl_->undefined = denominatorOf(*impl_) == 0;
 }
 
-Rational::Rational(int numerator, int denominator) : impl_(new Impl)
+Rational::Rational(int numerator, int denominator) : impl_()
 {
     store(*impl_, numerator, denominator);
     impl_->undefined = denominator == 0;
 }
 
-Rational::Rational(Templates::Rational<int> const& r) : impl_(new Impl)
+Rational::Rational(Templates::Rational<int> const& r) : impl_()
 {
     store(*impl_, r.num, r.den);
     impl_->undefined = r.den == 0;

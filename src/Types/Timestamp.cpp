@@ -87,7 +87,7 @@ bool readNumber(wchar_t const* begin, wchar_t const* end, unsigned int& number)
 
 } // namespace
 
-Timestamp::Timestamp(KLV::Value& value) : impl_(new Impl)
+Timestamp::Timestamp(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, SIZE);
 }
@@ -100,7 +100,6 @@ Timestamp::Timestamp(unsigned short const& year, unsigned char const& month, uns
                    "Invalid Time: Millisecond must be smaller than 1000");
     unsigned int const mSec4 = milliSecond / 4u;
     checkFields(month, day, hour, minute, second, mSec4);
-    impl_.reset(new Impl);
     store(impl_->bytes, year, month, day, hour, minute, second, mSec4);
 }
 
@@ -109,7 +108,6 @@ Timestamp::Timestamp(unsigned short const& year, unsigned char const& month, uns
                      unsigned char const& mSec4)
 {
     checkFields(month, day, hour, minute, second, mSec4);
-    impl_.reset(new Impl);
     store(impl_->bytes, year, month, day, hour, minute, second, mSec4);
 }
 

@@ -19,12 +19,12 @@ public:
     unsigned char bytes[2];
 };
 
-UTF16::UTF16(KLV::Value& value) : impl_(new Impl)
+UTF16::UTF16(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, 2);
 }
 
-UTF16::UTF16(wchar_t c) : impl_(new Impl)
+UTF16::UTF16(wchar_t c) : impl_()
 {
     ByteCoders::encodeBigEndian(&c, 1, impl_->bytes);
 }

@@ -1,6 +1,6 @@
 #include <Kavrel/Types/UTF8String.h>
 
-#include "Types/WideStringValue.h"
+#include "Types/StringValue.h"
 
 namespace Kavrel
 {
@@ -8,7 +8,14 @@ namespace Types
 {
 
 // Odd wire sizes are kept; every unit counts as one character.
-KAVREL_WIDE_STRING_DEFINITIONS(UTF8String, false, false)
+template <>
+struct Detail::WideStringRules<UTF8String>
+{
+    static constexpr bool wholeUnits = false;
+    static constexpr bool pairs = false;
+};
+
+KAVREL_STRING_VALUE_DEFINITIONS(UTF8String, wchar_t)
 
 } // namespace Types
 } // namespace Kavrel

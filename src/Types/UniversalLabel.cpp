@@ -46,7 +46,7 @@ Detail::IdentifierSyntax const universalLabelSyntax = {
 
 KAVREL_IDENTIFIER_VALUE_DEFINITIONS(UniversalLabel, UID, 16, universalLabelSyntax)
 
-UniversalLabel::UniversalLabel(KLV::Key const& key) : impl_(new Impl(key.rawBuffer())) {}
+UniversalLabel::UniversalLabel(KLV::Key const& key) : IdentifierValue(key.rawBuffer()) {}
 
 unsigned char compare(UniversalLabel const& lhs, UniversalLabel const& rhs)
 {

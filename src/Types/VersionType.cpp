@@ -22,12 +22,12 @@ public:
     unsigned char bytes[2];
 };
 
-VersionType::VersionType(KLV::Value& value) : impl_(new Impl)
+VersionType::VersionType(KLV::Value& value) : impl_()
 {
     value.readValue(impl_->bytes, 2);
 }
 
-VersionType::VersionType(unsigned char major, unsigned char minor) : impl_(new Impl)
+VersionType::VersionType(unsigned char major, unsigned char minor) : impl_()
 {
     impl_->bytes[0] = major;
     impl_->bytes[1] = minor;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace Kavrel;
 using TypesTest::Bytes;
 using TypesTest::hex;
@@ -179,4 +181,67 @@ TEST(IntegerTypes, CloneAndAssignmentAreDeep)
     EXPECT_NE(nullptr, dynamic_cast<Types::Length*>(Types::Length(1).clone().get()));
     EXPECT_NE(nullptr, dynamic_cast<Types::Orientation*>(Types::Orientation(1).clone().get()));
     EXPECT_NE(nullptr, dynamic_cast<Types::SignalStandard*>(Types::SignalStandard(1).clone().get()));
+}
+
+namespace
+{
+
+// One integer class over its whole width: the value read from 80 00 ... 00
+// and from FF ... FF (worked out by hand: the most negative number and -1
+// for a signed class, 2^(8N-1) and 2^(8N)-1 for an unsigned one), the order
+// of the two and against 1, and a value one byte short refused with the bytes it had.
+template <class T, class N>
+void checkWidth(std::string const& name, int width, N topBit, N allOnes, bool isSigned)
+{
+    SCOPED_TRACE(name);
+    Bytes top(width, 0);
+    top[0] = 0x80;
+    Bytes ones(width, 0xff);
+    T const high = readFrom<T>(top);
+    T const full = readFrom<T>(ones);
+    EXPECT_EQ(width, high.serializedSize());
+    EXPECT_EQ(topBit, high.value());
+    EXPECT_EQ(allOnes, full.value());
+    EXPECT_EQ(top, wire(T(topBit)));
+    EXPECT_EQ(ones, wire(T(allOnes)));
+    T const one(static_cast<N>(1));
+    EXPECT_EQ(isSigned, high < one);
+    EXPECT_EQ(!isSigned, one < high);
+    EXPECT_EQ(isSigned, full < one);
+    EXPECT_TRUE(high < full);
+    EXPECT_FALSE(high == full);
+
+    Bytes shortValue(ones.begin(), ones.end() - 1);
+    TypesTest::ByteSource source(shortValue);
+    KLV::Value value(source, shortValue.size());
+    try
+    {
+        T refused(value);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (Exceptions::InvalidLength const& e)
+    {
+        EXPECT_EQ(static_cast<unsigned long long>(width - 1), e.readDataLength());
+    }
+}
+
+} // namespace
+
+TEST(IntegerTypes, EveryClassOverItsWholeWidth)
+{
+    checkWidth<Types::Int8>("Int8", 1, static_cast<signed char>(-128), static_cast<signed char>(-1), true);
+    checkWidth<Types::Int16>("Int16", 2, static_cast<short>(-32768), static_cast<short>(-1), true);
+    checkWidth<Types::Int32>("Int32", 4, -2147483647 - 1, -1, true);
+    checkWidth<Types::Int64>("Int64", 8, -9223372036854775807LL - 1, -1LL, true);
+    checkWidth<Types::Length>("Length", 8, -9223372036854775807LL - 1, -1LL, true);
+    checkWidth<Types::Position>("Position", 8, -9223372036854775807LL - 1, -1LL, true);
+    checkWidth<Types::UInt8>("UInt8", 1, static_cast<unsigned char>(0x80), static_cast<unsigned char>(0xff), false);
+    checkWidth<Types::Orientation>("Orientation", 1, static_cast<unsigned char>(0x80),
+                                   static_cast<unsigned char>(0xff), false);
+    checkWidth<Types::SignalStandard>("SignalStandard", 1, static_cast<unsigned char>(0x80),
+                                      static_cast<unsigned char>(0xff), false);
+    checkWidth<Types::UInt16>("UInt16", 2, static_cast<unsigned short>(0x8000), static_cast<unsigned short>(0xffff),
+                              false);
+    checkWidth<Types::UInt32>("UInt32", 4, 0x80000000u, 0xffffffffu, false);
+    checkWidth<Types::UInt64>("UInt64", 8, 0x8000000000000000ULL, 0xffffffffffffffffULL, false);
 }

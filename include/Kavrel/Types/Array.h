@@ -32,10 +32,9 @@ public:
 
     /// Inserts the element before index (index == size() appends). Its
     /// serializedSize() must equal the element size (an empty array of
-    /// element size 0 does not adopt it: append the first element):
-    /// Exceptions::InvalidElement "Trying to insert an invalid element";
-    /// Exceptions::IndexOutOfBounds "Trying to insert an element past the end
-    /// of the data" for index > size(). A refused element is deleted.
+    /// element size 0 does not adopt it: append the first element), else
+    /// Exceptions::InvalidElement; index > size() throws
+    /// Exceptions::IndexOutOfBounds. A refused element is deleted.
     void insertAt(unsigned int index, std::unique_ptr<SimpleDataType> element);
 };
 

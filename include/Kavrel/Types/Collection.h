@@ -43,8 +43,8 @@ public:
 
     /// Adds the element at the end. Its serializedSize() must equal the
     /// element size, which an empty collection of element size 0 takes from
-    /// it; else Exceptions::InvalidElement "Appending an invalid element"
-    /// (the element is deleted, the collection unchanged).
+    /// it; else Exceptions::InvalidElement (the element is deleted, the
+    /// collection unchanged).
     void append(std::unique_ptr<SimpleDataType> element);
     /// Deletes the element at index and closes the gap; the element size
     /// stays. Exceptions::IndexOutOfBounds past the end.

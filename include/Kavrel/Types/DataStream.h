@@ -2,61 +2,25 @@
 #define KAVREL_TYPES_DATASTREAM_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
-#include <Kavrel/Types/SimpleDataType.h>
-
-#include <memory>
+#include <Kavrel/Types/OpaqueValue.h>
 
 namespace Kavrel
 {
-namespace KLV
-{
-class Value;
-}
-
 namespace Types
 {
 
-class DataStream;
+/// Opaque bytes of the DataStream type.
+class KAVREL_API DataStream : public OpaqueValue<DataStream>
+{
+public:
+    using OpaqueValue<DataStream>::OpaqueValue;
+    ~DataStream() override;
+};
 
 /// Same size and same bytes.
 KAVREL_API bool operator==(DataStream const& a, DataStream const& b);
 /// Bytewise (unsigned) over the common length; a proper prefix orders first.
 KAVREL_API bool operator<(DataStream const& a, DataStream const& b);
-
-/// Opaque bytes of the DataStream type, kept exactly as read or given and
-/// written back unchanged. The wire form is the bytes themselves.
-class KAVREL_API DataStream : public SimpleDataType
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    /// Takes every byte that remains in value.
-    explicit DataStream(KLV::Value& value);
-    /// A copy of size bytes from data; size 0 gives an empty value.
-    DataStream(unsigned char const* data, unsigned int size);
-    DataStream(DataStream const& other);
-    DataStream& operator=(DataStream const& other);
-    ~DataStream() override;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-
-    /// The first byte, or null when the value is empty.
-    unsigned char const* value() const;
-    unsigned char const* rawBuffer() const override;
-    /// The number of bytes; a value of more than 65,535 bytes cannot be
-    /// written and throws Exceptions::InvalidLength here.
-    unsigned short serializedSize() const override;
-    std::unique_ptr<SimpleDataType> clone() const override;
-
-    class Impl;
-
-private:
-    friend bool operator==(DataStream const& a, DataStream const& b);
-    friend bool operator<(DataStream const& a, DataStream const& b);
-    Templates::Pimpl<Impl> impl_;
-};
 
 } // namespace Types
 } // namespace Kavrel

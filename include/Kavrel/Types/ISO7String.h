@@ -2,57 +2,21 @@
 #define KAVREL_TYPES_ISO7STRING_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
-#include <Kavrel/Types/SimpleDataType.h>
-
-#include <memory>
+#include <Kavrel/Types/StringValue.h>
 
 namespace Kavrel
 {
-namespace KLV
-{
-class Value;
-}
-
 namespace Types
 {
 
-/// A string of 7-bit characters. The wire form is kept exactly as read or
-/// built (terminator and anything after it included); callers see the text up
-/// to the first zero byte. Byte values are not checked.
-class KAVREL_API ISO7String : public SimpleDataType
+/// A string of 7-bit characters, byte values not checked: the wire form is the
+/// text and its terminator. size() is the wire bytes less the terminator (0
+/// without wire bytes); rawBuffer() is a zero byte when there are none.
+class KAVREL_API ISO7String : public StringValue<ISO7String, char>
 {
-    KAVREL_ALLOCATION_OPERATORS
 public:
-    /// Takes every byte that remains in value.
-    explicit ISO7String(KLV::Value& value);
-    /// The characters of text and one zero byte (a null text counts as empty).
-    explicit ISO7String(char const* text);
-    ISO7String(ISO7String const& other);
-    ISO7String& operator=(ISO7String const& other);
+    using StringValue<ISO7String, char>::StringValue;
     ~ISO7String() override;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-
-    /// The text, zero-terminated, valid while this object lives unassigned.
-    char const* value() const;
-    /// Characters before the first zero.
-    unsigned short stringLength() const;
-    /// Wire bytes less the terminator; 0 without wire bytes.
-    unsigned short size() const;
-
-    /// The wire bytes, or a zero byte when there are none.
-    unsigned char const* rawBuffer() const override;
-    /// The number of wire bytes (Exceptions::InvalidLength above 65,535).
-    unsigned short serializedSize() const override;
-    std::unique_ptr<SimpleDataType> clone() const override;
-
-    class Impl;
-
-private:
-    Templates::Pimpl<Impl> impl_;
 };
 
 /// The texts up to their first zero are equal.

@@ -3,7 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <memory>
@@ -60,7 +60,7 @@ public:
     class Impl;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    Templates::InlinePimpl<Impl, 10, 1> impl_;
 };
 
 /// The ten wire bytes are identical.

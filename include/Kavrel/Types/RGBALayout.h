@@ -3,7 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <memory>
@@ -54,7 +54,7 @@ public:
     class Impl;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    Templates::InlinePimpl<Impl, 16, 1> impl_;
 };
 
 /// The sixteen wire bytes are identical.

@@ -3,7 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Templates/Rational.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
@@ -66,7 +66,7 @@ public:
     class Impl;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    Templates::InlinePimpl<Impl, 9, 1> impl_;
 };
 
 KAVREL_API Rational operator+(Rational a, Rational const& b);

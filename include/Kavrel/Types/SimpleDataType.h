@@ -12,7 +12,10 @@ namespace Kavrel
 namespace Types
 {
 
-/// One value with a single contiguous wire form.
+/// One value with a single contiguous wire form. A value made from a
+/// KLV::Value takes its bytes from it (a fixed-size value exactly its size,
+/// a variable-size one all that remains); a KLV value that ends before those
+/// bytes throws Exceptions::InvalidLength, and no value is made.
 class KAVREL_API SimpleDataType : public BaseType
 {
 public:

@@ -3,7 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <memory>
@@ -28,11 +28,14 @@ class KAVREL_API Timestamp : public SimpleDataType
 public:
     /// The next 8 bytes of value, unchecked.
     explicit Timestamp(KLV::Value& value);
-    /// milliSecond below 1000, stored as milliSecond / 4.
+    /// milliSecond below 1000, stored as milliSecond / 4. A field above its
+    /// range (month 12, day 31, hour 23, minute and second 59) throws
+    /// Exceptions::InvalidValue.
     Timestamp(unsigned short const& year, unsigned char const& month, unsigned char const& day,
               unsigned char const& hour, unsigned char const& minute, unsigned char const& second,
               unsigned short const& milliSecond);
-    /// mSec4 (quarter milliseconds) below 250, stored as given.
+    /// mSec4 (quarter milliseconds) below 250, stored as given; the fields
+    /// are refused as by the other constructor.
     Timestamp(unsigned short const& year, unsigned char const& month, unsigned char const& day,
               unsigned char const& hour, unsigned char const& minute, unsigned char const& second,
               unsigned char const& mSec4);
@@ -67,7 +70,7 @@ public:
     class Impl;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    Templates::InlinePimpl<Impl, 8, 1> impl_;
 };
 
 /// All eight bytes equal.

@@ -20,7 +20,7 @@ public:
     ~UID() override {}
 
     /// The byte at position; positions outside 0 to size() - 1 throw
-    /// Exceptions::Assertion "position < this -> size ()".
+    /// Exceptions::Assertion.
     virtual unsigned char operator[](int position) const = 0;
     virtual unsigned char& operator[](int position) = 0;
     virtual unsigned short size() const = 0;

@@ -2,61 +2,18 @@
 #define KAVREL_TYPES_UMID32_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Types/IdentifierValue.h>
 #include <Kavrel/Types/UID.h>
-#include <Kavrel/Types/StringRepresentationEncodingType.h>
-
-#include <string>
 
 namespace Kavrel
 {
-namespace KLV
-{
-class Value;
-}
-
 namespace Types
 {
 
 /// A 32-byte basic SMPTE 330M UMID. Text forms: dotted
 /// hexadecimal (0), plain "0x" hexadecimal (1, 4), SMPTE URN (6) and SMPTE
 /// grouped (7).
-class KAVREL_API UMID32 : public UID
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    /// Copies 32 bytes.
-    explicit UMID32(unsigned char const* bytes);
-    /// Reads exactly 32 bytes from value; what follows stays unread.
-    explicit UMID32(KLV::Value& value);
-    /// Parses text in the given form; encoding 0 (dotted hexadecimal) is
-    /// understood by every identifier.
-    UMID32(wchar_t const* text, StringRepresentationEncodingType encoding);
-    UMID32(UMID32 const& other);
-    UMID32& operator=(UMID32 const& other);
-    ~UMID32() override;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-    unsigned char const* rawBuffer() const override;
-    unsigned short serializedSize() const override;
-    std::unique_ptr<SimpleDataType> clone() const override;
-    unsigned char operator[](int position) const override;
-    unsigned char& operator[](int position) override;
-    unsigned short size() const override;
-    std::wstring toString(StringRepresentationEncodingType encoding) const override;
-
-    class Impl;
-
-private:
-    Templates::Pimpl<Impl> impl_;
-};
-
-/// Bytewise equality and order, byte 0 first, as unsigned numbers.
-KAVREL_API bool operator==(UMID32 const& a, UMID32 const& b);
-KAVREL_API bool operator!=(UMID32 const& a, UMID32 const& b);
-KAVREL_API bool operator<(UMID32 const& a, UMID32 const& b);
+KAVREL_IDENTIFIER_VALUE_CLASS(UMID32, 32)
 
 } // namespace Types
 } // namespace Kavrel

@@ -3,7 +3,7 @@
 
 #include <Kavrel/Export.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Templates/InlinePimpl.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
 #include <memory>
@@ -44,7 +44,7 @@ public:
     class Impl;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    Templates::InlinePimpl<Impl, 2, 1> impl_;
 };
 
 /// Compare value().

@@ -2,8 +2,7 @@
 #define KAVREL_TYPES_UNIVERSALLABEL_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
+#include <Kavrel/Types/IdentifierValue.h>
 #include <Kavrel/Types/UID.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
 
@@ -22,37 +21,13 @@ namespace Types
 
 /// A 16-byte SMPTE universal label. Text forms: dotted hexadecimal (0), OID
 /// (2, 4), SMPTE URN (5, 6) and SMPTE grouped (7).
-class KAVREL_API UniversalLabel : public UID
+class KAVREL_API UniversalLabel : public IdentifierValue<UniversalLabel, UID, 16>
 {
-    KAVREL_ALLOCATION_OPERATORS
 public:
-    /// Copies 16 bytes.
-    explicit UniversalLabel(unsigned char const* bytes);
-    /// Reads exactly 16 bytes from value; what follows stays unread.
-    explicit UniversalLabel(KLV::Value& value);
-    /// Parses text in the given form; encoding 0 (dotted hexadecimal) is
-    /// understood by every identifier.
-    UniversalLabel(wchar_t const* text, StringRepresentationEncodingType encoding);
+    using IdentifierValue<UniversalLabel, UID, 16>::IdentifierValue;
     /// The key's 16 bytes.
     explicit UniversalLabel(KLV::Key const& key);
-    UniversalLabel(UniversalLabel const& other);
-    UniversalLabel& operator=(UniversalLabel const& other);
     ~UniversalLabel() override;
-
-    void accept(Visitors::Visitor& visitor) const override;
-    void accept(Visitors::NonConstVisitor& visitor) override;
-    unsigned char const* rawBuffer() const override;
-    unsigned short serializedSize() const override;
-    std::unique_ptr<SimpleDataType> clone() const override;
-    unsigned char operator[](int position) const override;
-    unsigned char& operator[](int position) override;
-    unsigned short size() const override;
-    std::wstring toString(StringRepresentationEncodingType encoding) const override;
-
-    class Impl;
-
-private:
-    Templates::Pimpl<Impl> impl_;
 };
 
 /// Bytewise equality and order, byte 0 first, as unsigned numbers.
@@ -64,7 +39,7 @@ KAVREL_API bool operator<(UniversalLabel const& a, UniversalLabel const& b);
 /// byte that differs, 16 when they are equal.
 KAVREL_API unsigned char compare(UniversalLabel const& lhs, UniversalLabel const& rhs);
 /// True when the first count bytes are equal (count 0: true); count above
-/// lhs.size() throws Exceptions::Assertion "count <= lhs.size ()".
+/// lhs.size() throws Exceptions::Assertion.
 KAVREL_API bool compareN(UniversalLabel const& lhs, UniversalLabel const& rhs, unsigned char count);
 /// True when a and b differ in no bit that mask has set: a mask byte 0x00
 /// ignores that byte, 0xFF compares it whole.

@@ -1,21 +1,21 @@
 #ifndef KAVREL_PROTECTED_TYPES_IDENTIFIERVALUE_H
 #define KAVREL_PROTECTED_TYPES_IDENTIFIERVALUE_H
 
-// The one implementation behind the fixed-length identifier values (UUID,
-// AUID, UMID32, UMID64, LocalTag, UniversalLabel). A type differs from the
-// others only in its size and its text syntax: the syntax is a table, the
-// Impl a template over both, and the members every public class declares
-// are written once, in KAVREL_IDENTIFIER_VALUE_DEFINITIONS.
+// The members of IdentifierValue, the one template behind the fixed-length
+// identifier values (UUID, AUID, UMID32, UMID64, LocalTag, UniversalLabel). A
+// type differs from the others only in its size and its text syntax: the
+// syntax is a table in the class's source file, which instantiates the
+// template once through KAVREL_IDENTIFIER_VALUE_DEFINITIONS.
 
 #include <Kavrel/KLV/FixedLengthIdentificationType.h>
 #include <Kavrel/KLV/Value.h>
+#include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Types/IdentifierValue.h>
 #include <Kavrel/Types/StringRepresentationEncodingType.h>
-#include <Kavrel/Types/Visitors/NonConstVisitor.h>
-#include <Kavrel/Types/Visitors/Visitor.h>
 
 #include "Types/IdentifierText.h"
-#include "Types/ValueDefinitions.h"
+#include "Types/VisitedValue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,104 +53,93 @@ inline int compareIdentifierBytes(unsigned char const* a, unsigned char const* b
     return std::memcmp(a, b, N);
 }
 
-/// The storage and text-form hooks of an identifier of N bytes with the given
-/// syntax; every identifier class's Impl is one of these.
-template <int N, IdentifierSyntax const& Syntax>
-class IdentifierImpl : public KLV::FixedLengthIdentificationType<N>
-{
-public:
-    IdentifierImpl() {}
-    explicit IdentifierImpl(unsigned char const* bytes) : KLV::FixedLengthIdentificationType<N>(bytes) {}
-
-    unsigned char* bytes() { return this->label_; }
-    unsigned char const* bytes() const { return this->label_; }
-
-    void initializeFromString(wchar_t const* text, StringRepresentationEncodingType stringEncodingKind) override
-    {
-        parseIdentifier(Syntax, text, stringEncodingKind, this->label_, N);
-    }
-
-    std::wstring toStringSpecificImpl(StringRepresentationEncodingType stringEncodingKind) const override
-    {
-        return formatIdentifier(Syntax, stringEncodingKind, this->label_, N);
-    }
-};
+/// The text syntax of the identifier class Derived; each class's source
+/// file defines its own.
+template <class Derived>
+IdentifierSyntax const& identifierSyntax();
 
 } // namespace Detail
+
+template <class Derived, class Base, int N>
+IdentifierValue<Derived, Base, N>::IdentifierValue(unsigned char const* bytes)
+{
+    std::memcpy(bytes_, bytes, N);
+}
+
+template <class Derived, class Base, int N>
+IdentifierValue<Derived, Base, N>::IdentifierValue(KLV::Value& value) : bytes_()
+{
+    value.readValue(bytes_, N);
+}
+
+template <class Derived, class Base, int N>
+IdentifierValue<Derived, Base, N>::IdentifierValue(wchar_t const* text, StringRepresentationEncodingType encoding)
+    : bytes_()
+{
+    if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
+        KLV::FixedLengthIdentificationTypeBase::init(text, bytes_, N);
+    else
+        Detail::parseIdentifier(Detail::identifierSyntax<Derived>(), text, encoding, bytes_, N);
+}
+
+template <class Derived, class Base, int N>
+unsigned char const* IdentifierValue<Derived, Base, N>::rawBuffer() const
+{
+    return bytes_;
+}
+
+template <class Derived, class Base, int N>
+unsigned short IdentifierValue<Derived, Base, N>::serializedSize() const
+{
+    return N;
+}
+
+template <class Derived, class Base, int N>
+unsigned char IdentifierValue<Derived, Base, N>::operator[](int position) const
+{
+    if (position < 0 || position >= N)
+        throw Exceptions::Assertion("position < this -> size ()", __FILE__, __LINE__);
+    return bytes_[position];
+}
+
+template <class Derived, class Base, int N>
+unsigned char& IdentifierValue<Derived, Base, N>::operator[](int position)
+{
+    if (position < 0 || position >= N)
+        throw Exceptions::Assertion("position < this -> size ()", __FILE__, __LINE__);
+    return bytes_[position];
+}
+
+template <class Derived, class Base, int N>
+unsigned short IdentifierValue<Derived, Base, N>::size() const
+{
+    return N;
+}
+
+template <class Derived, class Base, int N>
+std::wstring IdentifierValue<Derived, Base, N>::toString(StringRepresentationEncodingType encoding) const
+{
+    if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
+        return Detail::dottedHexadecimal(bytes_, N);
+    return Detail::formatIdentifier(Detail::identifierSyntax<Derived>(), encoding, bytes_, N);
+}
+
 } // namespace Types
 } // namespace Kavrel
 
-/// Defines Class::Impl and every member the identifier classes share (the
-/// constructors from bytes, a KLV value and text, copy, assignment,
-/// destruction, the visits, byte access, size, clone and text) together with
-/// ==, != and <. Base is the class's direct base, N its size, Syntax its
-/// IdentifierSyntax. Use inside namespace Kavrel::Types.
+/// The library's one instance of IdentifierValue<Class, Base, N> with the
+/// text syntax Syntax, Class's destructor, and ==, != and <. Use inside
+/// namespace Kavrel::Types.
 #define KAVREL_IDENTIFIER_VALUE_DEFINITIONS(Class, Base, N, Syntax)                                         \
-    class Class::Impl : public Detail::IdentifierImpl<N, Syntax>                                            \
+    template <>                                                                                             \
+    Detail::IdentifierSyntax const& Detail::identifierSyntax<Class>()                                       \
     {                                                                                                       \
-        KAVREL_ALLOCATION_OPERATORS                                                                         \
-    public:                                                                                                 \
-        using Detail::IdentifierImpl<N, Syntax>::IdentifierImpl;                                            \
-    };                                                                                                      \
-                                                                                                            \
-    Class::Class(unsigned char const* bytes) : impl_(new Impl(bytes)) {}                                    \
-                                                                                                            \
-    Class::Class(KLV::Value& value) : impl_(new Impl)                                                       \
-    {                                                                                                       \
-        value.readValue(impl_->bytes(), N);                                                                 \
+        return Syntax;                                                                                      \
     }                                                                                                       \
                                                                                                             \
-    Class::Class(wchar_t const* text, StringRepresentationEncodingType encoding) : impl_(new Impl)          \
-    {                                                                                                       \
-        if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)                                           \
-            KLV::FixedLengthIdentificationTypeBase::init(text, impl_->bytes(), N);                          \
-        else                                                                                                \
-            impl_->initializeFromString(text, encoding);                                                    \
-    }                                                                                                       \
-                                                                                                            \
-    Class::Class(Class const& other) : Base(other), impl_(other.impl_) {}                                   \
+    template class VisitedValue<Class, Base>;                                                               \
+    template class IdentifierValue<Class, Base, N>;                                                         \
     Class::~Class() = default;                                                                              \
-                                                                                                            \
-    Class& Class::operator=(Class const& other)                                                             \
-    {                                                                                                       \
-        if (this != &other)                                                                                 \
-            *impl_ = *other.impl_;                                                                          \
-        return *this;                                                                                       \
-    }                                                                                                       \
-                                                                                                            \
-    KAVREL_VALUE_VISITS_AND_CLONE(Class)                                                                    \
-                                                                                                            \
-    unsigned char const* Class::rawBuffer() const                                                           \
-    {                                                                                                       \
-        return impl_->bytes();                                                                              \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::serializedSize() const                                                            \
-    {                                                                                                       \
-        return N;                                                                                           \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned char Class::operator[](int position) const                                                     \
-    {                                                                                                       \
-        return (*static_cast<Impl const*>(impl_.get()))[position];                                          \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned char& Class::operator[](int position)                                                          \
-    {                                                                                                       \
-        return (*impl_)[position];                                                                          \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::size() const                                                                      \
-    {                                                                                                       \
-        return N;                                                                                           \
-    }                                                                                                       \
-                                                                                                            \
-    std::wstring Class::toString(StringRepresentationEncodingType encoding) const                           \
-    {                                                                                                       \
-        if (encoding == STRING_REPRESENTATION_DOTTED_HEXADECIMAL)                                           \
-            return Detail::dottedHexadecimal(impl_->bytes(), N);                                            \
-        return impl_->toStringSpecificImpl(encoding);                                                       \
-    }                                                                                                       \
                                                                                                             \
     bool operator==(Class const& a, Class const& b)                                                         \
     {                                                                                                       \

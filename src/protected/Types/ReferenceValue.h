@@ -1,84 +1,100 @@
 #ifndef KAVREL_PROTECTED_TYPES_REFERENCEVALUE_H
 #define KAVREL_PROTECTED_TYPES_REFERENCEVALUE_H
 
-// The one implementation of the references (StrongReference, WeakReference):
-// they differ only in their class, and so in the visit they ask for.
+// The members of ReferenceValue, the one template behind the references
+// (StrongReference, WeakReference): they differ only in their class, and so
+// in the visit they ask for. Each class's source file instantiates it once
+// through KAVREL_REFERENCE_DEFINITIONS.
 
 #include <Kavrel/KLV/Value.h>
-#include <Kavrel/Platform/Allocation.h>
+#include <Kavrel/Types/ReferenceValue.h>
 #include <Kavrel/Types/UUID.h>
 
-#include "Types/ValueDefinitions.h"
+#include "Types/VisitedValue.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
-/// Defines Class::Impl, every member of the reference class Class and its ==
-/// and <. The reference is the identifier of the referenced set, owned by the
-/// reference. Use inside namespace Kavrel::Types.
+namespace Kavrel
+{
+namespace Types
+{
+
+template <class Derived>
+ReferenceValue<Derived>::ReferenceValue(wchar_t const* text) : uuid_(text, STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
+{
+}
+
+template <class Derived>
+ReferenceValue<Derived>::ReferenceValue(unsigned char const* bytes) : uuid_(bytes)
+{
+}
+
+template <class Derived>
+ReferenceValue<Derived>::ReferenceValue(KLV::Value& value) : uuid_(value)
+{
+}
+
+template <class Derived>
+ReferenceValue<Derived>::ReferenceValue(UUID const& uuid) : uuid_(uuid)
+{
+}
+
+template <class Derived>
+unsigned char const* ReferenceValue<Derived>::rawBuffer() const
+{
+    return uuid_.rawBuffer();
+}
+
+template <class Derived>
+unsigned short ReferenceValue<Derived>::serializedSize() const
+{
+    return 16;
+}
+
+template <class Derived>
+UUID const& ReferenceValue<Derived>::uuid() const
+{
+    return uuid_;
+}
+
+template <class Derived>
+unsigned short ReferenceValue<Derived>::size() const
+{
+    return 16;
+}
+
+template <class Derived>
+std::wstring ReferenceValue<Derived>::toString() const
+{
+    return uuid_.toString(STRING_REPRESENTATION_DOTTED_HEXADECIMAL);
+}
+
+template <class Derived>
+unsigned char ReferenceValue<Derived>::operator[](int position) const
+{
+    return uuid_[position];
+}
+
+} // namespace Types
+} // namespace Kavrel
+
+/// The library's one instance of ReferenceValue<Class>, Class's destructor,
+/// and its == and <. Use inside namespace Kavrel::Types.
 #define KAVREL_REFERENCE_DEFINITIONS(Class)                                                                 \
-    class Class::Impl : public UUID                                                                         \
-    {                                                                                                       \
-        KAVREL_ALLOCATION_OPERATORS                                                                         \
-    public:                                                                                                 \
-        using UUID::UUID;                                                                                   \
-        explicit Impl(UUID const& uuid) : UUID(uuid) {}                                                     \
-    };                                                                                                      \
-                                                                                                            \
-    Class::Class(wchar_t const* text) : impl_(new Impl(text, STRING_REPRESENTATION_DOTTED_HEXADECIMAL)) {}  \
-    Class::Class(unsigned char const* bytes) : impl_(new Impl(bytes)) {}                                    \
-    Class::Class(KLV::Value& value) : impl_(new Impl(value)) {}                                             \
-    Class::Class(UUID const& uuid) : impl_(new Impl(uuid)) {}                                               \
-    Class::Class(Class const& other) : Reference(other), impl_(other.impl_) {}                              \
+    template class VisitedValue<Class, Reference>;                                                          \
+    template class ReferenceValue<Class>;                                                                   \
     Class::~Class() = default;                                                                              \
-                                                                                                            \
-    Class& Class::operator=(Class const& other)                                                             \
-    {                                                                                                       \
-        if (this != &other)                                                                                 \
-            impl_->UUID::operator=(*other.impl_);                                                           \
-        return *this;                                                                                       \
-    }                                                                                                       \
-                                                                                                            \
-    KAVREL_VALUE_VISITS_AND_CLONE(Class)                                                                    \
-                                                                                                            \
-    unsigned char const* Class::rawBuffer() const                                                           \
-    {                                                                                                       \
-        return impl_->rawBuffer();                                                                          \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::serializedSize() const                                                            \
-    {                                                                                                       \
-        return 16;                                                                                          \
-    }                                                                                                       \
-                                                                                                            \
-    UUID const& Class::uuid() const                                                                         \
-    {                                                                                                       \
-        return *impl_;                                                                                      \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::size() const                                                                      \
-    {                                                                                                       \
-        return 16;                                                                                          \
-    }                                                                                                       \
-                                                                                                            \
-    std::wstring Class::toString() const                                                                    \
-    {                                                                                                       \
-        return impl_->toString(STRING_REPRESENTATION_DOTTED_HEXADECIMAL);                                   \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned char Class::operator[](int position) const                                                     \
-    {                                                                                                       \
-        return static_cast<UUID const&>(*impl_)[position];                                                  \
-    }                                                                                                       \
                                                                                                             \
     bool operator==(Class const& a, Class const& b)                                                         \
     {                                                                                                       \
-        return std::memcmp(a.rawBuffer(), b.rawBuffer(), a.size()) == 0;                                    \
+        return std::memcmp(a.rawBuffer(), b.rawBuffer(), 16) == 0;                                          \
     }                                                                                                       \
                                                                                                             \
     bool operator<(Class const& a, Class const& b)                                                          \
     {                                                                                                       \
-        return std::memcmp(a.rawBuffer(), b.rawBuffer(), a.size()) < 0;                                     \
+        return std::memcmp(a.rawBuffer(), b.rawBuffer(), 16) < 0;                                           \
     }
 
 #endif

@@ -1,10 +1,9 @@
 #ifndef KAVREL_PROTECTED_TYPES_WIDESTRINGVALUE_H
 #define KAVREL_PROTECTED_TYPES_WIDESTRINGVALUE_H
 
-// The one implementation of the strings of 16-bit big-endian units
-// (UTF16String, UTF8String). They differ in their class, in whether a wire
-// form must hold whole units and in whether a surrogate pair counts as one
-// character.
+// The storage of the strings of 16-bit big-endian units (UTF16String,
+// UTF8String). They differ in whether a wire form must hold whole units and
+// in whether a surrogate pair counts as one character.
 
 #include <Kavrel/ByteCoders/ByteCoders.h>
 #include <Kavrel/KLV/Value.h>
@@ -15,7 +14,6 @@
 #include "Exceptions/Raise.h"
 #include "Types/TextUnits.h"
 #include "Types/ValueBytes.h"
-#include "Types/ValueDefinitions.h"
 
 #include <cstddef>
 #include <cwchar>
@@ -84,47 +82,5 @@ struct UnitText : OwnedBytes
 } // namespace ValueBytes
 } // namespace Types
 } // namespace Kavrel
-
-/// Defines Class::Impl, every member of the string class Class and its == and
-/// <. WholeUnits: the wire form must hold whole units; Pairs: a high surrogate
-/// and the unit after it count as one character. Use inside namespace
-/// Kavrel::Types.
-#define KAVREL_WIDE_STRING_DEFINITIONS(Class, WholeUnits, Pairs)                                            \
-    class Class::Impl : public ValueBytes::UnitText                                                         \
-    {                                                                                                       \
-        KAVREL_ALLOCATION_OPERATORS                                                                         \
-    };                                                                                                      \
-                                                                                                            \
-    Class::Class(KLV::Value& value) : impl_(new Impl)                                                       \
-    {                                                                                                       \
-        impl_->read(value, WholeUnits);                                                                     \
-    }                                                                                                       \
-                                                                                                            \
-    Class::Class(wchar_t const* text) : impl_(new Impl)                                                     \
-    {                                                                                                       \
-        impl_->assign(text);                                                                                \
-    }                                                                                                       \
-                                                                                                            \
-    KAVREL_VALUE_COPY_THROUGH_IMPL(Class, SimpleDataType)                                                   \
-    KAVREL_VALUE_VISITS_AND_CLONE(Class)                                                                    \
-                                                                                                            \
-    wchar_t const* Class::value() const                                                                     \
-    {                                                                                                       \
-        return impl_->value();                                                                              \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::stringLength() const                                                              \
-    {                                                                                                       \
-        ValueBytes::ByteVector const& bytes = impl_->bytes;                                                 \
-        return checkedSerializedSize(ValueBytes::countUnits(bytes.data(), bytes.size(), Pairs));            \
-    }                                                                                                       \
-                                                                                                            \
-    unsigned short Class::size() const                                                                      \
-    {                                                                                                       \
-        return serializedSize();                                                                            \
-    }                                                                                                       \
-                                                                                                            \
-    KAVREL_VALUE_WIRE_BYTES(Class)                                                                          \
-    KAVREL_VALUE_BYTEWISE_ORDER(Class)
 
 #endif

@@ -39,8 +39,8 @@ public:
 
     /// The value of type id read from value; the builder takes as many bytes
     /// as the type's wire form needs and leaves the rest unread.
-    /// Exceptions::Assertion for ARRAY and BATCH, Exceptions::NoFactory "No
-    /// Factory for type" for a type without a builder.
+    /// Exceptions::Assertion for ARRAY and BATCH, Exceptions::NoFactory for a
+    /// type without a builder.
     virtual std::unique_ptr<SimpleDataType> create(KLV::Value& value, Identifiers::Identifier id) = 0;
     /// The array or batch of elements of type elementId read from value.
     /// Exceptions::Assertion for another collectionId, Exceptions::NoFactory

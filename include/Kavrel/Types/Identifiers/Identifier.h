@@ -76,8 +76,8 @@ KAVREL_API wchar_t const* identifierToString(Identifier id);
 /// J2K_PICTURE_COMPONENT_TYPE. An empty, null or unknown name gives UNKNOWN.
 KAVREL_API Identifier stringToIdentifier(wchar_t const* name);
 
-/// The fixed wire size of id in bytes; Exceptions::InvalidType
-/// "Type has a variable size." for a type without one.
+/// The fixed wire size of id in bytes; Exceptions::InvalidType for a type
+/// without one.
 KAVREL_API unsigned int typeSize(Identifier id);
 
 } // namespace Identifiers
