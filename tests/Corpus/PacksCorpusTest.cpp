@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 using namespace Kavrel;
 using CorpusWalk::Bytes;
@@ -218,7 +219,7 @@ TEST(PacksCorpus, ARunInBeforeTheHeaderPartitionIsPassedOver)
     Bytes const file = CorpusWalk::fileBytes(corpus.path(entry));
     Bytes withRunIn(1000, 0x5a);
     withRunIn.insert(withRunIn.end(), file.begin(), file.end());
-    std::string const path = ::testing::TempDir() + "kavrel_packs_run_in.mxf";
+    std::string const path = ::testing::TempDir() + "kavrel_packs_run_in_" + std::to_string(::getpid()) + ".mxf";
     {
         std::ofstream out(path.c_str(), std::ios::binary);
         out.write(reinterpret_cast<char const*>(withRunIn.data()), std::streamsize(withRunIn.size()));

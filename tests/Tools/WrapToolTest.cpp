@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -30,10 +31,12 @@ std::string essence(char const* name)
     return std::string(KAVREL_ESSENCE_DIR) + "/" + name;
 }
 
-/// The scratch directory of one case, empty, and what is in it afterwards.
+/// The scratch directory of one case, empty, and what is in it afterwards;
+/// named by the process too, so that two test runs side by side keep apart.
 struct Directory
 {
-    explicit Directory(std::string const& name) : path(::testing::TempDir() + "kavrel_wrap_" + name)
+    explicit Directory(std::string const& name)
+        : path(::testing::TempDir() + "kavrel_wrap_" + std::to_string(getpid()) + "_" + name)
     {
         ExternalTools::run({"/bin/rm", "-rf", path});
         ExternalTools::run({"/bin/mkdir", "-p", path});
