@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <string>
 #include <typeinfo>
 
@@ -216,7 +215,8 @@ public:
         std::vector<MetadataSetMap::iterator> first;
         for (MetadataSet* candidate : candidates)
         {
-            Positions::const_iterator position = positions_.find(candidate);
+            std::map<MetadataSet const*, MetadataSetMap::iterator>::const_iterator position =
+                positions_.find(candidate);
             if (position == positions_.end())
                 continue;
             Types::UUID const* id = candidate->instanceUID();
@@ -287,12 +287,8 @@ public:
     std::unique_ptr<PartitionDictionary> partitionDictionary_;
     MetadataSetMap metadataSets_;
     /// Where each filed set is in metadataSets_, so that a set the index
-    /// names is unfiled without a walk. Hashed: nothing walks it in order,
-    /// and a tree of the sets of a large header costs every load a search
-    /// through cold nodes per set. Looked up by address only, as the sets
-    /// asked about may be gone.
-    typedef std::unordered_map<MetadataSet const*, MetadataSetMap::iterator> Positions;
-    Positions positions_;
+    /// names is unfiled without a walk.
+    std::map<MetadataSet const*, MetadataSetMap::iterator> positions_;
     Templates::SharedPtr<Listeners::MetadataIndexListener> indexListener_;
     std::unique_ptr<PartitionMetadataListenerHandler> listenerHandler_;
     DarkMetadataSetList darkMetadataSets_;
