@@ -18,7 +18,8 @@
 // and the growth of the peak resident size over the load, both over the
 // header's bytes.
 //
-// The big files are made under /tmp once per run and removed at the end.
+// The big files are made under /tmp once per run, named for the process, and
+// removed at the end.
 
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/DataIO/Memory/MemoryDataSink.h>
@@ -155,7 +156,9 @@ std::vector<Subject>& subjects()
         std::vector<Subject> made;
         for (unsigned int sets : {2000u, 20000u})
         {
-            std::string const path = "/tmp/kavrel-bench-header-" + std::to_string(sets) + ".mxf";
+            // Named for this process: runs side by side must not remove each other's files.
+            std::string const path = "/tmp/kavrel-bench-header-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(sets) + ".mxf";
             std::string const command = "python3 " + toolsDirectory() + "/make-big-header.py " +
                                         std::to_string(sets) + " " + path + " > /dev/null";
             if (std::system(command.c_str()) != 0)
