@@ -95,8 +95,8 @@ public:
 #define KAVREL_DEFINE_SINGLE_VALUE_ELEMENT(Class, Holder, ValueClass)                                         \
     Class::Class(std::unique_ptr<ValueClass> value,                                                           \
                  Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set) \
-        : Element(attribute, set), Holder(attribute),                                                         \
-          impl_(SimpleElement_impl::makeIn(implSpace_, attribute.get(), set, *this))                             \
+        : Element(std::move(attribute), set), Holder(Element::metaAttribute()),                               \
+          impl_(SimpleElement_impl::makeIn(implSpace_, Element::metaAttribute().get(), set, *this))              \
     {                                                                                                         \
         SimpleElement_impl::Guard guard(impl_);                                                               \
         impl_->replaceValue(std::move(value));                                                                \
