@@ -13,10 +13,13 @@
 // Counters: items/s are sets/s; x_walk is the time over that of the walk of
 // the same bytes, measured in the same run (the best of several walks).
 // After the runs a summary prints, per file, the ratios, how the time per
-// set grows from 2,000 to 20,000 sets (1 for linear growth), and the memory
-// the loaded metadata holds, over the header's bytes.
+// set grows from 2,000 to 20,000 sets (1 for linear growth), and, measured in
+// a process of its own for each file, the memory the loaded metadata holds
+// and the growth of the peak resident size over the load, both over the
+// header's bytes.
 //
-// The big files are made under /tmp once per run and removed at the end.
+// The big files are made under /tmp once per run, named for the process, and
+// removed at the end.
 
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/DataIO/Memory/MemoryDataSink.h>
@@ -44,6 +47,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace Kavrel;
 typedef Metadata::PartitionMetadata PM;
 
@@ -69,6 +75,7 @@ Bytes readFile(std::string const& path)
 struct Subject
 {
     std::string name;
+    std::string path;
     Bytes file;
     unsigned long long metadataStart = 0;
     unsigned long long metadataEnd = 0;
@@ -133,6 +140,7 @@ Subject makeSubject(std::string const& name, std::string const& path)
 {
     Subject subject;
     subject.name = name;
+    subject.path = path;
     subject.file = readFile(path);
     Opened opened(subject);
     subject.metadataStart = opened.header->metadataAbsoluteOffset();
@@ -148,7 +156,9 @@ std::vector<Subject>& subjects()
         std::vector<Subject> made;
         for (unsigned int sets : {2000u, 20000u})
         {
-            std::string const path = "/tmp/kavrel-bench-header-" + std::to_string(sets) + ".mxf";
+            // Named for this process: runs side by side must not remove each other's files.
+            std::string const path = "/tmp/kavrel-bench-header-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(sets) + ".mxf";
             std::string const command = "python3 " + toolsDirectory() + "/make-big-header.py " +
                                         std::to_string(sets) + " " + path + " > /dev/null";
             if (std::system(command.c_str()) != 0)
@@ -235,28 +245,62 @@ void Write(benchmark::State& state)
     finish(state, "Write", subject, total);
 }
 
-/// The bytes the loaded metadata holds when the load ends (nothing of the
-/// load is freed before it ends but the packets, one at a time, so this is
-/// its peak to within a packet).
-long long peakOfLoad(Subject const& subject)
+/// What one load of the file at path costs in memory, measured in a process
+/// of its own (this program, run with --memory-of=path), so that no block that
+/// the library's allocator keeps from an earlier load serves it: the bytes
+/// the C library has handed out for the loaded metadata when the load ends,
+/// and the growth of the process's peak resident size over the load. Prints
+/// "held peak"; -1 -1 when it cannot be run.
+int memoryOfLoad(std::string const& path)
 {
+    Subject subject;
+    subject.file = readFile(path);
     Opened opened(subject);
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    long const peakBefore = usage.ru_maxrss;
     std::size_t const before = TestSupport::allocatedBytes();
     Templates::SharedPtr<PM> metadata = opened.header->metadata();
-    return static_cast<long long>(TestSupport::allocatedBytes()) - static_cast<long long>(before);
+    long long const held = static_cast<long long>(TestSupport::allocatedBytes()) - static_cast<long long>(before);
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%lld %lld\n", held, static_cast<long long>(usage.ru_maxrss - peakBefore) * 1024);
+    return 0;
+}
+
+std::string programPath;
+
+struct LoadMemory
+{
+    long long held = -1;
+    long long peak = -1;
+};
+
+LoadMemory memoryInOwnProcess(std::string const& path)
+{
+    LoadMemory memory;
+    std::string const command = "'" + programPath + "' --memory-of='" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return memory;
+    if (std::fscanf(pipe, "%lld %lld", &memory.held, &memory.peak) != 2)
+        memory = LoadMemory();
+    pclose(pipe);
+    return memory;
 }
 
 void summary()
 {
-    std::printf("\n%-8s %8s %10s %10s %10s %10s %14s\n", "file", "sets", "walk_ms", "load_x", "loadwr_x",
-                "write_x", "held/bytes");
+    std::printf("\n%-8s %8s %10s %10s %10s %10s %12s %12s\n", "file", "sets", "walk_ms", "load_x", "loadwr_x",
+                "write_x", "held/bytes", "peak/bytes");
     for (Subject const& s : subjects())
     {
-        long long const peak = peakOfLoad(s);
-        std::printf("%-8s %8zu %10.3f %10.2f %10.2f %10.2f %14.2f\n", s.name.c_str(), s.sets, s.walkSeconds * 1e3,
-                    perIteration["Load"][s.name] / s.walkSeconds, perIteration["LoadWrite"][s.name] / s.walkSeconds,
-                    perIteration["Write"][s.name] / s.walkSeconds,
-                    peak < 0 ? -1.0 : static_cast<double>(peak) / static_cast<double>(s.metadataEnd - s.metadataStart));
+        LoadMemory const memory = memoryInOwnProcess(s.path);
+        double const bytes = static_cast<double>(s.metadataEnd - s.metadataStart);
+        std::printf("%-8s %8zu %10.3f %10.2f %10.2f %10.2f %12.2f %12.2f\n", s.name.c_str(), s.sets,
+                    s.walkSeconds * 1e3, perIteration["Load"][s.name] / s.walkSeconds,
+                    perIteration["LoadWrite"][s.name] / s.walkSeconds, perIteration["Write"][s.name] / s.walkSeconds,
+                    memory.held < 0 ? -1.0 : static_cast<double>(memory.held) / bytes,
+                    memory.peak < 0 ? -1.0 : static_cast<double>(memory.peak) / bytes);
     }
     std::vector<Subject> const& s = subjects();
     for (char const* what : {"Load", "LoadWrite", "Write"})
@@ -276,6 +320,12 @@ BENCHMARK(Write)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
+    std::string const memoryOption = "--memory-of=";
+    if (argc == 2 && std::string(argv[1]).compare(0, memoryOption.size(), memoryOption) == 0)
+        return memoryOfLoad(std::string(argv[1]).substr(memoryOption.size()));
+    char self[4096];
+    ssize_t const length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    programPath = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string(argv[0]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,11 +1,11 @@
 #include <Kavrel/KLV/Key.h>
 
+#include <Kavrel/Exceptions/Assertion.h>
 #include <Kavrel/KLV/FixedLengthIdentificationType.h>
 #include <Kavrel/KLV/KeyPredicates.h>
 #include <Kavrel/KLV/Value.h>
 
 #include "Exceptions/Raise.h"
-#include "KLV/SpareObject.h"
 
 #include <cstring>
 #include <cwchar>
@@ -114,61 +114,24 @@ private:
     }
 };
 
-namespace
+Key::Key(unsigned char const* bytes)
 {
-
-// A reader copies the key of every packet it hands out (a peek, the packet's
-// own); the copy takes the Impl that the last key destroyed on this thread
-// left, instead of a fresh allocation.
-typedef SpareObject<Key::Impl, true> SpareImpl;
-
-Key::Impl* implOf(unsigned char const* bytes)
-{
-    Key::Impl* impl = SpareImpl::take();
-    if (impl == nullptr)
-        return new Key::Impl(bytes);
-    std::memcpy(impl->bytes(), bytes, 16);
-    return impl;
+    std::memcpy(bytes_, bytes, 16);
 }
 
-} // namespace
-
-Key::Key(unsigned char const* bytes) : impl_(implOf(bytes))
+Key::Key(wchar_t const* text, Types::StringRepresentationEncodingType encoding)
 {
-}
-
-Key::Key(wchar_t const* text, Types::StringRepresentationEncodingType encoding) : impl_(new Impl)
-{
+    Impl parsed;
     if (encoding == Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
-        FixedLengthIdentificationTypeBase::init(text, impl_->bytes(), 16);
+        FixedLengthIdentificationTypeBase::init(text, parsed.bytes(), 16);
     else
-        impl_->initializeFromString(text, encoding);
+        parsed.initializeFromString(text, encoding);
+    std::memcpy(bytes_, parsed.bytes(), 16);
 }
 
-Key::Key(Value& value) : impl_(new Impl)
+Key::Key(Value& value)
 {
-    value.readValue(impl_->bytes(), 16);
-}
-
-Key::Key(Key const& other) : impl_(implOf(other.impl_->bytes()))
-{
-}
-
-Key& Key::operator=(Key const& other)
-{
-    if (this != &other)
-        std::memcpy(impl_->bytes(), other.impl_->bytes(), 16);
-    return *this;
-}
-
-Key::~Key()
-{
-    SpareImpl::give(impl_.release());
-}
-
-unsigned char const* Key::rawBuffer() const
-{
-    return impl_->bytes();
+    value.readValue(bytes_, 16);
 }
 
 unsigned short Key::size() const
@@ -181,22 +144,34 @@ unsigned short Key::serializedSize() const
     return 16;
 }
 
+namespace
+{
+
+void checkPosition(int position)
+{
+    if (position < 0 || position >= 16)
+        throw Exceptions::Assertion("position < this -> size ()", __FILE__, __LINE__);
+}
+
+} // namespace
+
 unsigned char Key::operator[](int position) const
 {
-    Impl const& impl = *impl_;
-    return impl[position];
+    checkPosition(position);
+    return bytes_[position];
 }
 
 unsigned char& Key::operator[](int position)
 {
-    return (*impl_)[position];
+    checkPosition(position);
+    return bytes_[position];
 }
 
 std::wstring Key::toString(Types::StringRepresentationEncodingType encoding) const
 {
     if (encoding != Types::STRING_REPRESENTATION_DOTTED_HEXADECIMAL)
-        return impl_->toStringSpecificImpl(encoding);
-    unsigned char const* b = impl_->bytes();
+        return Impl(bytes_).toStringSpecificImpl(encoding);
+    unsigned char const* b = bytes_;
     std::wstring out;
     out.reserve(47);
     for (int i = 0; i < 16; ++i)
@@ -213,7 +188,7 @@ unsigned char Key::localTagFieldLength() const
 {
     if (!isLocalSet_i(*this))
         return 0;
-    switch (impl_->bytes()[5] & 0x18)
+    switch (bytes_[5] & 0x18)
     {
     case 0x18:
         return 4;
@@ -228,7 +203,7 @@ unsigned char Key::lengthFieldLength() const
 {
     if (!isLocalSet_i(*this))
         return 0;
-    unsigned char const code = impl_->bytes()[5] & 0xE0;
+    unsigned char const code = bytes_[5] & 0xE0;
     if (code == 0x60)
         return 4;
     return static_cast<unsigned char>(code >> 5);

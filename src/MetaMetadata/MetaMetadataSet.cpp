@@ -4,21 +4,63 @@
 
 #include "Exceptions/Raise.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace Kavrel
 {
 namespace MetaMetadata
 {
 
+namespace
+{
+
+/// A label's 16 bytes as two words, for the hash of a class's attributes.
+struct LabelWords
+{
+    explicit LabelWords(Types::UniversalLabel const& label)
+    {
+        std::memcpy(&high, label.rawBuffer(), 8);
+        std::memcpy(&low, label.rawBuffer() + 8, 8);
+    }
+    bool operator==(LabelWords const& other) const { return high == other.high && low == other.low; }
+
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+struct HashOfLabelWords
+{
+    std::size_t operator()(LabelWords const& words) const
+    {
+        std::uint64_t const mixed = (words.high ^ (words.low * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+    }
+};
+
+} // namespace
+
 class MetaMetadataSet::Impl
 {
     KAVREL_ALLOCATION_OPERATORS
 public:
     explicit Impl(KLV::Key const& key) : key_(key) {}
+    Impl(Impl const& other) : key_(other.key_), attributes_(other.attributes_)
+    {
+        for (MetaAttributeMap::value_type const& entry : attributes_)
+            byLabel_.emplace(LabelWords(entry.first), &entry.second);
+    }
+    Impl& operator=(Impl const&) = delete;
 
     KLV::Key key_;
     MetaAttributeMap attributes_;
+    /// The entries of attributes_ by a hash of their labels: every item of
+    /// a loading header is looked up in its set's class, and a search of the
+    /// ordered map compares the label with several others. The entries are
+    /// borrowed, so that the attributes have no more holders than before.
+    std::unordered_map<LabelWords, Templates::SharedPtr<MetaAttribute> const*, HashOfLabelWords> byLabel_;
 };
 
 MetaMetadataSet::MetaMetadataSet(KLV::Key const& key) : impl_(new Impl(key)) {}
@@ -56,15 +98,25 @@ void MetaMetadataSet::addMetaAttribute(Templates::SharedPtr<MetaAttribute> attri
                                      L" already exists in this MetaMetadataSet\n";
         KAVREL_THROW(Exceptions::AlreadySet, message.c_str());
     }
-    impl_->attributes_.insert(found, MetaAttributeMap::value_type(label, attribute));
+    MetaAttributeMap::iterator const inserted =
+        impl_->attributes_.insert(found, MetaAttributeMap::value_type(label, attribute));
+    try
+    {
+        impl_->byLabel_.emplace(LabelWords(label), &inserted->second);
+    }
+    catch (...)
+    {
+        impl_->attributes_.erase(inserted);
+        throw;
+    }
 }
 
 Templates::SharedPtr<MetaAttribute> MetaMetadataSet::findMetaAttribute(Types::UniversalLabel const& label) const
 {
-    MetaAttributeMap::const_iterator const found = impl_->attributes_.find(label);
-    if (found == impl_->attributes_.end())
+    auto const found = impl_->byLabel_.find(LabelWords(label));
+    if (found == impl_->byLabel_.end())
         return Templates::SharedPtr<MetaAttribute>();
-    return found->second;
+    return *found->second;
 }
 
 unsigned int MetaMetadataSet::metaAttributeCount() const

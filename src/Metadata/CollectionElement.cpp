@@ -22,7 +22,7 @@ void serializeCollection(Types::Collection const* collection, DataIO::DataSink& 
 
 CollectionElement::CollectionElement(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute,
                                      MetadataSet& set)
-    : Element(attribute, set)
+    : Element(std::move(attribute), set)
 {
 }
 
@@ -45,7 +45,7 @@ unsigned long long CollectionElement::totalLength() const
 
 CollectionReferenceElement::CollectionReferenceElement(
     Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set)
-    : Element(attribute, set)
+    : Element(std::move(attribute), set)
 {
 }
 

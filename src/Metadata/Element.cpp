@@ -11,6 +11,8 @@
 
 #include "Exceptions/Raise.h"
 
+#include <utility>
+
 namespace Kavrel
 {
 namespace Metadata
@@ -49,38 +51,25 @@ private:
 
 } // namespace
 
-class Element::Impl
-{
-    KAVREL_ALLOCATION_OPERATORS
-public:
-    Impl(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set)
-        : attribute_(attribute), set_(&set)
-    {
-    }
-
-    Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute_;
-    MetadataSet* set_;
-};
-
 Element::Element(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set)
-    : impl_(new Impl(attribute, set))
+    : attribute_(std::move(attribute)), set_(&set)
 {
 }
 
-Element::Element(Element const& other) : impl_(new Impl(other.impl_->attribute_, *other.impl_->set_)) {}
+Element::Element(Element const& other) : attribute_(other.attribute_), set_(other.set_) {}
 
-Element::Element(Element const& other, MetadataSet& set) : impl_(new Impl(other.impl_->attribute_, set)) {}
+Element::Element(Element const& other, MetadataSet& set) : attribute_(other.attribute_), set_(&set) {}
 
 Element::~Element() {}
 
 Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> const& Element::metaAttribute() const
 {
-    return impl_->attribute_;
+    return attribute_;
 }
 
 MetadataSet& Element::metadataSet() const
 {
-    return *impl_->set_;
+    return *set_;
 }
 
 void Element::serialize(DataIO::DataSink& sink, PartitionDictionary const& dictionary, int lengthSize) const
@@ -91,7 +80,7 @@ void Element::serialize(DataIO::DataSink& sink, PartitionDictionary const& dicti
                   "Lenght of local elements differs from 1, 2, 4.");
 
     TagOfAttribute tagVisitor(dictionary);
-    impl_->attribute_->accept(tagVisitor);
+    attribute_->accept(tagVisitor);
 
     unsigned long long length = 0;
     try

@@ -1,3 +1,4 @@
+#include <utility>
 #include <Kavrel/Metadata/ElementFactory.h>
 
 #include <Kavrel/MetaMetadata/MetaCollectionElement.h>
@@ -36,20 +37,20 @@ Element* ElementFactory::create(Templates::SharedPtr<MetaMetadata::AbstractMetaA
     if (collection == nullptr)
     {
         if (isReference(metaElement.dataType()))
-            return new ReferenceElement(nullptr, attribute, set);
-        return new SimpleElement(nullptr, attribute, set);
+            return new ReferenceElement(nullptr, std::move(attribute), set);
+        return new SimpleElement(nullptr, std::move(attribute), set);
     }
     bool const references = isReference(collection->dataSubType());
     switch (collection->dataType())
     {
     case Types::Identifiers::ARRAY:
         if (references)
-            return new ArrayReferenceElement(nullptr, attribute, set);
-        return new ArrayElement(nullptr, attribute, set);
+            return new ArrayReferenceElement(nullptr, std::move(attribute), set);
+        return new ArrayElement(nullptr, std::move(attribute), set);
     case Types::Identifiers::BATCH:
         if (references)
-            return new BatchReferenceElement(nullptr, attribute, set);
-        return new BatchElement(nullptr, attribute, set);
+            return new BatchReferenceElement(nullptr, std::move(attribute), set);
+        return new BatchElement(nullptr, std::move(attribute), set);
     default:
         KAVREL_ASSERT(false, "0");
     }
@@ -61,14 +62,15 @@ Element* ElementFactory::create(Templates::SharedPtr<MetaMetadata::AbstractMetaA
 {
     MetaMetadata::MetaElement const* metaElement = Support::factsOf(attribute.get()).metaElement;
     if (metaElement != nullptr)
-        return create(attribute, set, *metaElement);
-    return new SimpleElement(nullptr, attribute, set);
+        return create(std::move(attribute), set, *metaElement);
+    return new SimpleElement(nullptr, std::move(attribute), set);
 }
 
 Element* ElementFactory::create(Templates::SharedPtr<MetaMetadata::MetaAttribute> attribute, MetadataSet& set)
 {
     MetaMetadata::MetaElement const& metaElement = attribute->metaElement();
-    return create(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const>(attribute), set, metaElement);
+    return create(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const>(std::move(attribute)), set,
+                  metaElement);
 }
 
 } // namespace Metadata

@@ -168,8 +168,10 @@ MetadataSet::ElementMap::iterator MetadataSet::Impl::slotOf(Types::UniversalLabe
     Templates::SharedPtr<MetaMetadata::MetaAttribute> attribute = metaMetadataSet_->findMetaAttribute(label);
     if (attribute.get() == nullptr)
         return elements_.end();
-    std::unique_ptr<Element> element(ElementFactory::create(attribute, *self_));
-    it = elements_.emplace_hint(it, attribute->metaElement().universalLabel(), element.get());
+    // The class holds the attribute (and so its label) for as long as the set.
+    Types::UniversalLabel const& key = attribute->metaElement().universalLabel();
+    std::unique_ptr<Element> element(ElementFactory::create(std::move(attribute), *self_));
+    it = elements_.emplace_hint(it, key, element.get());
     element.release();
     return it;
 }

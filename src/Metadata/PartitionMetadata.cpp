@@ -35,9 +35,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace Kavrel
 {
@@ -146,21 +148,48 @@ public:
     /// Files set under its own key after the sets of an equal key.
     MetadataSetMap::iterator file(MetadataSet* set)
     {
-        MetadataSetMap::iterator filed = metadataSets_.emplace(set->key(), set);
+        KLV::Key const& key = set->key();
+        // A header has a few keys, each of many sets: right after the last
+        // set filed under the key is where the set goes, found without a
+        // search through the tree.
+        std::vector<MetadataSetMap::iterator>::iterator last = lastFiled_.begin();
+        while (last != lastFiled_.end() && !((*last)->first == key))
+            ++last;
+        MetadataSetMap::iterator const filed = last != lastFiled_.end()
+                                                   ? metadataSets_.emplace_hint(std::next(*last), key, set)
+                                                   : metadataSets_.emplace(key, set);
         try
         {
-            positions_.emplace(set, filed);
+            // Sets made one after the other mostly lie at rising addresses.
+            positions_.emplace_hint(positions_.end(), set, filed);
         }
         catch (...)
         {
             metadataSets_.erase(filed);
             throw;
         }
+        if (last != lastFiled_.end())
+            *last = filed;
+        else if (lastFiled_.size() < MAXIMUM_KEYS_REMEMBERED)
+        {
+            try
+            {
+                lastFiled_.push_back(filed);
+            }
+            catch (...)
+            {
+                // Only a shortcut is lost.
+            }
+        }
         return filed;
     }
 
     void unfile(MetadataSetMap::iterator filed)
     {
+        std::vector<MetadataSetMap::iterator>::iterator const last =
+            std::find(lastFiled_.begin(), lastFiled_.end(), filed);
+        if (last != lastFiled_.end())
+            lastFiled_.erase(last);
         positions_.erase(filed->second);
         metadataSets_.erase(filed);
     }
@@ -289,6 +318,10 @@ public:
     /// Where each filed set is in metadataSets_, so that a set the index
     /// names is unfiled without a walk.
     std::map<MetadataSet const*, MetadataSetMap::iterator> positions_;
+    /// The set filed last under each of the first keys filed, where the
+    /// next set of that key goes.
+    std::vector<MetadataSetMap::iterator> lastFiled_;
+    static std::size_t const MAXIMUM_KEYS_REMEMBERED = 32;
     Templates::SharedPtr<Listeners::MetadataIndexListener> indexListener_;
     std::unique_ptr<PartitionMetadataListenerHandler> listenerHandler_;
     DarkMetadataSetList darkMetadataSets_;
@@ -365,6 +398,7 @@ PartitionMetadata::~PartitionMetadata()
         Templates::SharedPtr<Listeners::MetadataCustomSerializationListener>();
     impl_->indexListener_ = Templates::SharedPtr<Listeners::MetadataIndexListener>();
     impl_->positions_.clear();
+    impl_->lastFiled_.clear();
     impl_->metadataSets_.clear();
 }
 

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -69,7 +71,24 @@ Types::UniversalLabel const* labelOf(Element const& element)
 /// InstanceUID (a loaded set that lacked the item) clash with none.
 std::size_t firstClash(std::vector<MetadataSet const*> const& sets)
 {
-    typedef std::pair<std::array<unsigned char, 16>, std::size_t> Entry;
+    // Each value as two integers: sorting a large header's values then
+    // compares words instead of calling memcmp for every comparison. Only
+    // equality matters, so the halves keep the machine's byte order.
+    struct Entry
+    {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::size_t position;
+        bool operator<(Entry const& other) const
+        {
+            if (high != other.high)
+                return high < other.high;
+            if (low != other.low)
+                return low < other.low;
+            return position < other.position;
+        }
+        bool sameValue(Entry const& other) const { return high == other.high && low == other.low; }
+    };
     std::vector<Entry> entries;
     entries.reserve(sets.size());
     for (std::size_t i = 0; i < sets.size(); ++i)
@@ -77,8 +96,11 @@ std::size_t firstClash(std::vector<MetadataSet const*> const& sets)
         Types::UUID const* uuid = sets[i]->instanceUID();
         if (uuid == nullptr)
             continue;
-        entries.emplace_back(std::array<unsigned char, 16>(), i);
-        std::copy(uuid->rawBuffer(), uuid->rawBuffer() + 16, entries.back().first.begin());
+        Entry entry;
+        std::memcpy(&entry.high, uuid->rawBuffer(), 8);
+        std::memcpy(&entry.low, uuid->rawBuffer() + 8, 8);
+        entry.position = i;
+        entries.push_back(entry);
     }
     // Sorted by value, then by position: the second of each run of equal
     // values is where that value clashes first.
@@ -86,8 +108,8 @@ std::size_t firstClash(std::vector<MetadataSet const*> const& sets)
     std::size_t clash = sets.size();
     for (std::size_t i = 1; i < entries.size(); ++i)
     {
-        if (entries[i].first == entries[i - 1].first && (i < 2 || !(entries[i - 2].first == entries[i].first)))
-            clash = std::min(clash, entries[i].second);
+        if (entries[i].sameValue(entries[i - 1]) && (i < 2 || !entries[i - 2].sameValue(entries[i])))
+            clash = std::min(clash, entries[i].position);
     }
     return clash;
 }

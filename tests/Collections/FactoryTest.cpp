@@ -170,10 +170,23 @@ TEST_F(FactoryTest, RegistrationsAddAndReplaceBuilders)
     EXPECT_TRUE(factory.simpleDataTypeFactoryIsRegistered(Id::INDEX_ENTRY_TYPE));
     EXPECT_FALSE(factory.simpleDataTypeFactoryIsRegistered(Id::KEY));
 
+    // A number of the enumeration's range that names no type of its own.
+    Id::Identifier const madeUp = static_cast<Id::Identifier>(50);
+    Id::Identifier const otherMadeUp = static_cast<Id::Identifier>(51);
+    EXPECT_FALSE(factory.simpleDataTypeFactoryIsRegistered(madeUp));
     EXPECT_TRUE(factory.registerFactory(Id::KEY, &buildMarker));
     EXPECT_TRUE(factory.registerFactory(Id::UINT8, &buildMarker));
+    EXPECT_TRUE(factory.registerFactory(madeUp, &buildMarker));
+    EXPECT_TRUE(factory.simpleDataTypeFactoryIsRegistered(madeUp));
+    EXPECT_FALSE(factory.simpleDataTypeFactoryIsRegistered(otherMadeUp));
+    EXPECT_FALSE(factory.collectionDataTypeFactoryIsRegistered(madeUp));
     Bytes const bytes(4, 7);
-    for (Id::Identifier id : {Id::KEY, Id::UINT8})
+    {
+        PacksTest::ValueOver v(bytes);
+        PACKS_EXPECT_THROW_MESSAGE(factory.create(v.value(), otherMadeUp), Exceptions::NoFactory,
+                                   "No Factory for type");
+    }
+    for (Id::Identifier id : {Id::KEY, Id::UINT8, madeUp})
     {
         PacksTest::ValueOver v(bytes);
         std::unique_ptr<Types::SimpleDataType> value = factory.create(v.value(), id);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <string>
 
 using namespace Kavrel;
@@ -172,6 +174,11 @@ TEST(Key, BytesCopyAndOrder)
                                                      L"position < this -> size ()");
     expectThrowWithMessage<Exceptions::Assertion>([&] { a[16] = 1; }, L"position < this -> size ()");
 }
+
+// A key is copied for every packet read and every set kept: its bytes are
+// the whole object, with nothing on the heap to allocate or free.
+static_assert(std::is_trivially_copyable<KLV::Key>::value, "a key copies as plain bytes");
+static_assert(sizeof(KLV::Key) == 16, "a key holds its 16 bytes and nothing else");
 
 TEST(Key, ReadFromValue)
 {

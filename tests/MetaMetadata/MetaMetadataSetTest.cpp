@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST_F(MetaMetadataSetTest, CopiesShareAttributesButNotTheirMap)
     MetaMetadataSet& self = assigned;
     assigned = self;
     EXPECT_EQ(2u, assigned.metaAttributeCount());
+
+    // Copies that outlive their source find their attributes by label, a
+    // label added to the source alone stays the source's, and an absent
+    // label is found in none.
+    Attribute const uidAttribute = attributeOn(instanceUID);
+    Attribute const generationAttribute = attributeOn(generation);
+    std::unique_ptr<MetaMetadataSet> original(new MetaMetadataSet(setKey(0x2f)));
+    original->addMetaAttribute(uidAttribute);
+    original->addMetaAttribute(generationAttribute);
+    MetaMetadataSet outliving(*original);
+    MetaMetadataSet outlivingAssigned(setKey(0x18));
+    outlivingAssigned = *original;
+    original->addMetaAttribute(attributeOn(tracks));
+    original.reset();
+    for (MetaMetadataSet const* each : {&outliving, &outlivingAssigned})
+    {
+        EXPECT_EQ(uidAttribute.get(), each->findMetaAttribute(label(0x15, 0x02)).get());
+        EXPECT_EQ(generationAttribute.get(), each->findMetaAttribute(label(0x05, 0x20)).get());
+        EXPECT_EQ(nullptr, each->findMetaAttribute(label(0x06, 0x05)).get());
+    }
 }
 
 TEST_F(MetaMetadataSetTest, EqualityNeedsTheSameElementObjects)

@@ -358,6 +358,37 @@ TEST(PartitionMetadata, RemovesTheSetOfAnInstanceUIDAfterTellingTheListeners)
     EXPECT_FALSE(metadata->removeMetadataSet(uuid(2)));
 }
 
+// Sets of several keys loaded in turn, the last of one key removed and then
+// more of each key loaded: every key's sets stay in the order they came, the
+// ones after the removal behind those before it.
+TEST(PartitionMetadata, SetsOfInterleavedKeysKeepTheirOrderAcrossARemoval)
+{
+    std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();
+    std::vector<Md::MetadataSet*> sequences, clips;
+    for (int i = 0; i < 3; ++i)
+    {
+        sequences.push_back(loadSet(*metadata, SEQUENCE, sequenceValue(10 + i)));
+        clips.push_back(loadSet(*metadata, SOURCE_CLIP, instanceUIDItem(20 + i)));
+    }
+    ASSERT_TRUE(metadata->removeMetadataSet(uuid(12)));
+    sequences.pop_back();
+    ASSERT_TRUE(metadata->removeMetadataSet(uuid(20)));
+    clips.erase(clips.begin());
+    for (int i = 3; i < 5; ++i)
+    {
+        sequences.push_back(loadSet(*metadata, SEQUENCE, sequenceValue(10 + i)));
+        clips.push_back(loadSet(*metadata, SOURCE_CLIP, instanceUIDItem(20 + i)));
+    }
+    EXPECT_EQ(sequences, metadata->find(SEQUENCE));
+    EXPECT_EQ(clips, metadata->find(SOURCE_CLIP));
+    std::vector<Md::MetadataSet*> order;
+    for (Md::PartitionMetadata::const_iterator it = metadata->begin(); it != metadata->end(); ++it)
+        order.push_back(it->second);
+    std::vector<Md::MetadataSet*> expected = sequences;
+    expected.insert(expected.end(), clips.begin(), clips.end());
+    EXPECT_EQ(expected, order);
+}
+
 TEST(PartitionMetadata, OfSetsSharingAnInstanceUIDTheFirstInKeyOrderGoesFirst)
 {
     std::unique_ptr<Md::PartitionMetadata> metadata = emptyMetadata();

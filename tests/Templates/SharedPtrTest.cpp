@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using namespace Kavrel;
@@ -48,6 +50,35 @@ std::wstring assertionOf(std::function<void()> const& f)
     }
     return L"(no Assertion)";
 }
+
+// A count that tells how many were made and are still held, to show which
+// operations allocate one.
+class CountingCounter
+{
+public:
+    static int created;
+    static int alive;
+    static CountingCounter* create(int initial)
+    {
+        ++created;
+        ++alive;
+        return new CountingCounter(initial);
+    }
+    static void deallocate(void* p, unsigned long)
+    {
+        --alive;
+        delete static_cast<CountingCounter*>(p);
+    }
+    int operator()() const { return count_.load(); }
+    int increment() { return ++count_; }
+    int decrement() { return --count_; }
+
+private:
+    explicit CountingCounter(int initial) : count_(initial) {}
+    std::atomic<int> count_;
+};
+int CountingCounter::created = 0;
+int CountingCounter::alive = 0;
 
 class SharedPtrTest : public ::testing::Test
 {
@@ -91,16 +122,78 @@ TEST_F(SharedPtrTest, NonOwningPointerNeverDeletes)
     EXPECT_EQ(5, object.value);
 }
 
-TEST_F(SharedPtrTest, EmptyPointerHasACountAndRefusesDereference)
+TEST_F(SharedPtrTest, EmptyPointerAllocatesNoCountAndRefusesDereference)
 {
-    SharedPtr<Tracked> empty;
-    EXPECT_EQ(nullptr, empty.get());
-    EXPECT_FALSE(empty.owner());
-    EXPECT_EQ(1, empty.useCount());
-    EXPECT_EQ(L"px_ != 0", assertionOf([&] { (void)empty->value; }));
-    EXPECT_EQ(L"px_ != 0", assertionOf([&] { (void)(*empty).value; }));
-    SharedPtr<Tracked> copy(empty);
-    EXPECT_EQ(2, empty.useCount());
+    CountingCounter::created = 0;
+    {
+        SharedPtr<Tracked, CountingCounter> empty;
+        EXPECT_EQ(nullptr, empty.get());
+        EXPECT_FALSE(empty.owner());
+        EXPECT_EQ(1, empty.useCount());
+        EXPECT_EQ(L"px_ != 0", assertionOf([&] { (void)empty->value; }));
+        EXPECT_EQ(L"px_ != 0", assertionOf([&] { (void)(*empty).value; }));
+        SharedPtr<Tracked, CountingCounter> copy(empty);
+        SharedPtr<Tracked, CountingCounter> assigned;
+        assigned = copy;
+        EXPECT_EQ(1, empty.useCount());
+        EXPECT_EQ(1, copy.useCount());
+        EXPECT_EQ(1, assigned.useCount());
+    }
+    EXPECT_EQ(0, CountingCounter::created);
+    EXPECT_EQ(0, CountingCounter::alive);
+}
+
+static_assert(std::is_nothrow_move_constructible<SharedPtr<Tracked>>::value, "moves must not throw");
+static_assert(std::is_nothrow_move_assignable<SharedPtr<Tracked>>::value, "moves must not throw");
+
+TEST_F(SharedPtrTest, MovesHandOverTheReferenceWithoutCounting)
+{
+    CountingCounter::created = 0;
+    {
+        SharedPtr<Tracked, CountingCounter> p(new Tracked(1));
+        SharedPtr<Tracked, CountingCounter> copy(p);
+        SharedPtr<Tracked, CountingCounter> moved(std::move(p));
+        EXPECT_EQ(nullptr, p.get());
+        EXPECT_FALSE(p.owner());
+        EXPECT_EQ(1, p.useCount());
+        EXPECT_EQ(2, moved.useCount());
+        EXPECT_TRUE(moved.owner());
+        EXPECT_EQ(1, moved->value);
+
+        // Moving onto a copy of the same object keeps the object alive.
+        copy = std::move(moved);
+        EXPECT_EQ(1, copy.useCount());
+        EXPECT_EQ(1, Tracked::alive);
+        EXPECT_EQ(nullptr, moved.get());
+
+        // Moving onto the last holder of another object deletes that one.
+        SharedPtr<Tracked, CountingCounter> other(new Tracked(2));
+        other = std::move(copy);
+        EXPECT_EQ(1, Tracked::alive);
+        EXPECT_EQ(1, other->value);
+        EXPECT_EQ(1, other.useCount());
+
+        SharedPtr<Tracked, CountingCounter>& alias = other;
+        other = std::move(alias);
+        EXPECT_EQ(1, other->value);
+        EXPECT_EQ(1, other.useCount());
+
+        // A derived pointer moves into a base pointer.
+        SharedPtr<Derived, CountingCounter> derived(new Derived);
+        SharedPtr<Tracked, CountingCounter> base(std::move(derived));
+        EXPECT_EQ(nullptr, derived.get());
+        EXPECT_EQ(7, base->value);
+        EXPECT_EQ(1, base.useCount());
+
+        // Moving into a vector that grows copies no counts either.
+        std::vector<SharedPtr<Tracked, CountingCounter>> many;
+        for (int i = 0; i < 9; ++i)
+            many.push_back(SharedPtr<Tracked, CountingCounter>(new Tracked(i)));
+        for (auto const& q : many)
+            EXPECT_EQ(1, q.useCount());
+        EXPECT_EQ(12, CountingCounter::created);
+    }
+    EXPECT_EQ(0, CountingCounter::alive);
 }
 
 TEST_F(SharedPtrTest, SelfAssignmentChangesNothing)

@@ -35,7 +35,9 @@ extern KAVREL_API unsigned char const mxfEssenceDictionaryGenericContainerV1Keys
 /// Bytes 0-10 of essence-container labels.
 extern KAVREL_API unsigned char const mxfEssenceContainerLabels[11];
 
-/// The 16-byte key of a KLV packet. Keys compare and order bytewise.
+/// The 16-byte key of a KLV packet. Keys compare and order bytewise. The
+/// bytes live in the object itself: a reader copies the key of every packet
+/// and a set keeps its own, so a copy is 16 bytes moved and no allocation.
 class KAVREL_API Key
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -48,11 +50,11 @@ public:
     /// Reads exactly 16 bytes of the value; a shorter value throws
     /// Exceptions::InvalidLength.
     explicit Key(Value& value);
-    Key(Key const& other);
-    Key& operator=(Key const& other);
-    ~Key();
+    Key(Key const& other) = default;
+    Key& operator=(Key const& other) = default;
+    ~Key() = default;
 
-    unsigned char const* rawBuffer() const;
+    unsigned char const* rawBuffer() const { return bytes_; }
     unsigned short size() const;
     unsigned short serializedSize() const;
 
@@ -69,10 +71,11 @@ public:
     /// a BER length); 0 for a key that is not a local set.
     unsigned char lengthFieldLength() const;
 
+    /// The text forms' parser and printer.
     class Impl;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    unsigned char bytes_[16];
 };
 
 KAVREL_API bool operator==(Key const& a, Key const& b);

@@ -4,7 +4,6 @@
 #include <Kavrel/Export.h>
 #include <Kavrel/MetaMetadata/AbstractMetaAttribute.h>
 #include <Kavrel/Platform/Allocation.h>
-#include <Kavrel/Templates/Pimpl.h>
 #include <Kavrel/Templates/SharedPtr.h>
 
 #include <memory>
@@ -73,8 +72,6 @@ public:
     /// added.
     virtual std::unique_ptr<Element> clone(MetadataSet& set) const = 0;
 
-    class Impl;
-
 protected:
     Element(Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set);
     /// The same attribute and the same set.
@@ -84,7 +81,10 @@ protected:
     Element& operator=(Element const&) = delete;
 
 private:
-    Templates::Pimpl<Impl> impl_;
+    // Held by the element itself, not behind an Impl of its own: a loaded
+    // header has a million elements, and each Impl would be one more block.
+    Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute_;
+    MetadataSet* set_;
 };
 
 } // namespace Metadata

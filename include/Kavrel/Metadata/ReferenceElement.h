@@ -62,7 +62,10 @@ public:
     void setUnverifiedReference(std::unique_ptr<Types::Reference> value);
 
 private:
-    Templates::Pimpl<SimpleElement_impl> impl_;
+    // The value's state is built inside the element, in one block with it:
+    // a loaded header holds a million elements.
+    alignas(void*) unsigned char implSpace_[4 * sizeof(void*)];
+    SimpleElement_impl* impl_;
 };
 
 } // namespace Metadata

@@ -11,14 +11,17 @@ namespace Templates
 
 /// Reference-counted pointer whose count lives in its own LockedCounter and
 /// changes atomically. The non-owning form (SharedPtr(p, false)) never
-/// deletes the object; it still counts its copies.
+/// deletes the object; it still counts its copies. An empty pointer (made by
+/// default, moved from or cleaned up) holds no count at all, so that making
+/// or copying one allocates nothing; it reports a use count of 1, as an
+/// empty pointer always has, and its copies are not counted together.
 template <class T, class Counter = LockedCounter>
 class SharedPtr
 {
 public:
     typedef void (*CounterDeallocator)(void*, unsigned long);
 
-    SharedPtr() : px_(nullptr), owner_(false), pn_(Counter::create(1)), dealloc_(&Counter::deallocate) {}
+    SharedPtr() noexcept : px_(nullptr), owner_(false), pn_(nullptr), dealloc_(&Counter::deallocate) {}
 
     explicit SharedPtr(T* p, bool owner = true) : px_(p), owner_(owner), pn_(nullptr), dealloc_(&Counter::deallocate)
     {
@@ -48,6 +51,21 @@ public:
         share(pn_);
     }
 
+    /// Takes over the other's reference without touching the count; the
+    /// other is left empty.
+    SharedPtr(SharedPtr&& other) noexcept
+        : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
+    {
+        other.clear();
+    }
+
+    template <class U>
+    SharedPtr(SharedPtr<U, Counter>&& other) noexcept
+        : px_(other.px_), owner_(other.owner_), pn_(other.pn_), dealloc_(other.dealloc_)
+    {
+        other.clear();
+    }
+
     SharedPtr& operator=(SharedPtr const& other)
     {
         share(other.pn_);
@@ -63,37 +81,44 @@ public:
         return *this;
     }
 
-    /// A count found at 0 or below here is an internal fault that a
-    /// destructor cannot throw for: it is reported and nothing is deleted.
-    ~SharedPtr()
+    /// Releases the old reference (after taking the other's, so that moving a
+    /// pointer onto one of its own copies keeps the object) and leaves the
+    /// other empty. A count found at 0 or below in the old reference is
+    /// reported, as by the destructor, instead of thrown.
+    SharedPtr& operator=(SharedPtr&& other) noexcept
     {
-        if ((*pn_)() > 0)
-            release(px_, owner_, pn_, dealloc_);
-        else
-            reportCountFault(__LINE__);
+        if (this != &other)
+        {
+            T* oldPx = px_;
+            bool oldOwner = owner_;
+            Counter* oldPn = pn_;
+            CounterDeallocator oldDealloc = dealloc_;
+            px_ = other.px_;
+            owner_ = other.owner_;
+            pn_ = other.pn_;
+            dealloc_ = other.dealloc_;
+            other.clear();
+            releaseNoThrow(oldPx, oldOwner, oldPn, oldDealloc, __LINE__);
+        }
+        return *this;
     }
 
-    /// Releases this pointer's reference and leaves it empty under a fresh
-    /// count; Exceptions::Assertion when the count is not positive (the
-    /// pointer is then unchanged).
+    /// A count found at 0 or below here is an internal fault that a
+    /// destructor cannot throw for: it is reported and nothing is deleted.
+    ~SharedPtr() { releaseNoThrow(px_, owner_, pn_, dealloc_, __LINE__); }
+
+    /// Releases this pointer's reference and leaves it empty;
+    /// Exceptions::Assertion when the count is not positive (the pointer is
+    /// then unchanged).
     void cleanup()
     {
-        // The fresh count comes first: should it fail, this pointer still
-        // holds its reference and stays usable.
-        Counter* fresh = Counter::create(1);
-        if (!((*pn_)() > 0))
-        {
-            Counter::deallocate(fresh, sizeof(Counter));
+        if (pn_ != nullptr && !((*pn_)() > 0))
             throw Exceptions::Assertion("(*pn_) () > 0", __FILE__, __LINE__);
-        }
         T* oldPx = px_;
         bool oldOwner = owner_;
         Counter* oldPn = pn_;
         CounterDeallocator oldDealloc = dealloc_;
-        px_ = nullptr;
-        owner_ = false;
-        pn_ = fresh;
-        dealloc_ = &Counter::deallocate;
+        clear();
         release(oldPx, oldOwner, oldPn, oldDealloc);
     }
 
@@ -137,7 +162,7 @@ public:
     }
 
     T* get() const { return px_; }
-    int useCount() const { return (*pn_)(); }
+    int useCount() const { return pn_ == nullptr ? 1 : (*pn_)(); }
     bool owner() const { return owner_; }
 
     friend bool operator<(SharedPtr const& a, SharedPtr const& b) { return a.px_ < b.px_; }
@@ -152,6 +177,8 @@ private:
     /// would bring the object back from the dead.
     static void share(Counter* pn)
     {
+        if (pn == nullptr)
+            return;
         if (!((*pn)() > 0))
             throw Exceptions::Assertion("(*pn_) () > 0", __FILE__, __LINE__);
         pn->increment();
@@ -159,6 +186,8 @@ private:
 
     static void release(T* px, bool owner, Counter* pn, CounterDeallocator dealloc)
     {
+        if (pn == nullptr)
+            return;
         if (!((*pn)() > 0))
             throw Exceptions::Assertion("(*pn_) () > 0", __FILE__, __LINE__);
         if (pn->decrement() == 0)
@@ -168,6 +197,32 @@ private:
             if (dealloc != nullptr)
                 dealloc(pn, sizeof(Counter));
         }
+    }
+
+    static void releaseNoThrow(T* px, bool owner, Counter* pn, CounterDeallocator dealloc, int line) noexcept
+    {
+        if (pn == nullptr)
+            return;
+        if ((*pn)() > 0)
+        {
+            if (pn->decrement() == 0)
+            {
+                if (owner && px != nullptr)
+                    delete px;
+                if (dealloc != nullptr)
+                    dealloc(pn, sizeof(Counter));
+            }
+        }
+        else
+            reportCountFault(line);
+    }
+
+    void clear() noexcept
+    {
+        px_ = nullptr;
+        owner_ = false;
+        pn_ = nullptr;
+        dealloc_ = &Counter::deallocate;
     }
 
     static void reportCountFault(int line) noexcept

@@ -67,6 +67,62 @@ Collection* buildCollection(KLV::Value& value, Identifiers::Identifier elementId
     return new T(value, elementId);
 }
 
+// Every value of a loading header asks for its builder: the identifiers are
+// small numbers, so the builders of those sit in an array indexed by them,
+// and only an identifier outside it (one a caller made up) is looked up in a
+// tree.
+template <class Builder>
+class BuilderTable
+{
+public:
+    void set(Identifiers::Identifier id, Builder builder)
+    {
+        if (Slot* slot = flatSlot(id))
+        {
+            slot->builder = builder;
+            slot->present = true;
+        }
+        else
+            others_[id] = builder;
+    }
+
+    /// The builder registered for id, or null when none is (registered).
+    Builder const* find(Identifiers::Identifier id) const
+    {
+        if (Slot const* slot = flatSlot(id))
+            return slot->present ? &slot->builder : nullptr;
+        typename std::map<Identifiers::Identifier, Builder>::const_iterator const it = others_.find(id);
+        return it == others_.end() ? nullptr : &it->second;
+    }
+
+    void clear()
+    {
+        for (Slot& slot : flat_)
+            slot = Slot();
+        others_.clear();
+    }
+
+private:
+    struct Slot
+    {
+        Builder builder = nullptr;
+        bool present = false;
+    };
+    static unsigned int const FLAT_SIZE = 64;
+
+    Slot* flatSlot(Identifiers::Identifier id)
+    {
+        return static_cast<unsigned long long>(id) < FLAT_SIZE ? &flat_[static_cast<unsigned int>(id)] : nullptr;
+    }
+    Slot const* flatSlot(Identifiers::Identifier id) const
+    {
+        return static_cast<unsigned long long>(id) < FLAT_SIZE ? &flat_[static_cast<unsigned int>(id)] : nullptr;
+    }
+
+    Slot flat_[FLAT_SIZE];
+    std::map<Identifiers::Identifier, Builder> others_;
+};
+
 class BaseTypeFactory_impl : public BaseTypeFactory, public Templates::Singleton<BaseTypeFactory_impl>
 {
 public:
@@ -128,10 +184,10 @@ public:
     {
         KAVREL_ASSERT(typeId != Identifiers::ARRAY && typeId != Identifiers::BATCH,
                       "typeId != Identifiers::ARRAY && typeId != Identifiers::BATCH");
-        std::map<Identifiers::Identifier, SimpleBuilder>::const_iterator const it = simple_.find(typeId);
-        if (it == simple_.end())
+        SimpleBuilder const* builder = simple_.find(typeId);
+        if (builder == nullptr)
             KAVREL_THROW(Exceptions::NoFactory, "No Factory for type");
-        return std::unique_ptr<SimpleDataType>(it->second(value));
+        return std::unique_ptr<SimpleDataType>((*builder)(value));
     }
 
     std::unique_ptr<Collection> create(KLV::Value& value, Identifiers::Identifier typeId,
@@ -139,37 +195,37 @@ public:
     {
         KAVREL_ASSERT(typeId == Identifiers::ARRAY || typeId == Identifiers::BATCH,
                       "typeId == Identifiers::ARRAY || typeId == Identifiers::BATCH");
-        std::map<Identifiers::Identifier, CollectionBuilder>::const_iterator const it = collections_.find(typeId);
-        if (it == collections_.end())
+        CollectionBuilder const* builder = collections_.find(typeId);
+        if (builder == nullptr)
             KAVREL_THROW(Exceptions::NoFactory, "No Factory for type");
-        return std::unique_ptr<Collection>(it->second(value, elementId));
+        return std::unique_ptr<Collection>((*builder)(value, elementId));
     }
 
     bool registerFactory(Identifiers::Identifier id, SimpleBuilder builder) override
     {
-        simple_[id] = builder;
+        simple_.set(id, builder);
         return true;
     }
 
     bool simpleDataTypeFactoryIsRegistered(Identifiers::Identifier id) override
     {
-        return simple_.find(id) != simple_.end();
+        return simple_.find(id) != nullptr;
     }
 
     bool registerCollectionFactory(Identifiers::Identifier id, CollectionBuilder builder) override
     {
-        collections_[id] = builder;
+        collections_.set(id, builder);
         return true;
     }
 
     bool collectionDataTypeFactoryIsRegistered(Identifiers::Identifier id) override
     {
-        return collections_.find(id) != collections_.end();
+        return collections_.find(id) != nullptr;
     }
 
 private:
-    std::map<Identifiers::Identifier, SimpleBuilder> simple_;
-    std::map<Identifiers::Identifier, CollectionBuilder> collections_;
+    BuilderTable<SimpleBuilder> simple_;
+    BuilderTable<CollectionBuilder> collections_;
 };
 
 } // namespace

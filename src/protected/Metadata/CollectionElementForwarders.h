@@ -17,7 +17,8 @@
 #define KAVREL_DEFINE_COLLECTION_ELEMENT(Class, Base, Holder, T, Id)                                         \
     Class::Class(std::unique_ptr<T> value,                                                                   \
                  Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set) \
-        : Base(attribute, set), Holder(attribute), impl_(new Impl(attribute.get(), set, *this))               \
+        : Base(std::move(attribute), set), Holder(Element::metaAttribute()),                                  \
+          impl_(new Impl(Element::metaAttribute().get(), set, *this))                                         \
     {                                                                                                         \
         impl_->adopt(std::move(value));                                                                       \
     }                                                                                                         \

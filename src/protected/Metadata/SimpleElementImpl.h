@@ -5,6 +5,7 @@
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Types/SimpleDataType.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace Kavrel
@@ -32,6 +33,33 @@ class SimpleElement_impl
     KAVREL_ALLOCATION_OPERATORS
 public:
     SimpleElement_impl(MetaMetadata::AbstractMetaAttribute const* attribute, MetadataSet& set, Element& element);
+    /// Builds the state in the space the element keeps for it.
+    template <std::size_t N>
+    static SimpleElement_impl* makeIn(unsigned char (&space)[N], MetaMetadata::AbstractMetaAttribute const* attribute,
+                                      MetadataSet& set, Element& element)
+    {
+        static_assert(sizeof(SimpleElement_impl) <= N, "the element keeps room for its state");
+        static_assert(alignof(SimpleElement_impl) <= alignof(void*), "the element's room is pointer-aligned");
+        return new (space) SimpleElement_impl(attribute, set, element);
+    }
+    /// Destroys the state built in place when the element's constructor
+    /// fails after it was built, unless released.
+    class Guard
+    {
+    public:
+        explicit Guard(SimpleElement_impl* impl) : impl_(impl) {}
+        Guard(Guard const&) = delete;
+        Guard& operator=(Guard const&) = delete;
+        ~Guard()
+        {
+            if (impl_ != nullptr)
+                impl_->~SimpleElement_impl();
+        }
+        void release() { impl_ = nullptr; }
+
+    private:
+        SimpleElement_impl* impl_;
+    };
     SimpleElement_impl(SimpleElement_impl const&) = delete;
     SimpleElement_impl& operator=(SimpleElement_impl const&) = delete;
     ~SimpleElement_impl();
@@ -67,19 +95,28 @@ public:
 #define KAVREL_DEFINE_SINGLE_VALUE_ELEMENT(Class, Holder, ValueClass)                                         \
     Class::Class(std::unique_ptr<ValueClass> value,                                                           \
                  Templates::SharedPtr<MetaMetadata::AbstractMetaAttribute const> attribute, MetadataSet& set) \
-        : Element(attribute, set), Holder(attribute), impl_(new SimpleElement_impl(attribute.get(), set, *this)) \
+        : Element(std::move(attribute), set), Holder(Element::metaAttribute()),                               \
+          impl_(SimpleElement_impl::makeIn(implSpace_, Element::metaAttribute().get(), set, *this))              \
     {                                                                                                         \
+        SimpleElement_impl::Guard guard(impl_);                                                               \
         impl_->replaceValue(std::move(value));                                                                \
+        guard.release();                                                                                      \
     }                                                                                                         \
                                                                                                               \
     Class::Class(Class const& other, MetadataSet& set)                                                        \
         : Element(other, set), Holder(other),                                                                 \
-          impl_(new SimpleElement_impl(other.metaAttribute().get(), set, *this))                             \
+          impl_(SimpleElement_impl::makeIn(implSpace_, other.metaAttribute().get(), set, *this))             \
     {                                                                                                         \
+        SimpleElement_impl::Guard guard(impl_);                                                               \
         impl_->copyFrom(*other.impl_);                                                                        \
+        guard.release();                                                                                      \
     }                                                                                                         \
                                                                                                               \
-    Class::~Class() { impl_->notifyDestruction(); }                                                           \
+    Class::~Class()                                                                                           \
+    {                                                                                                         \
+        impl_->notifyDestruction();                                                                           \
+        impl_->~SimpleElement_impl();                                                                         \
+    }                                                                                                         \
                                                                                                               \
     void Class::serializeValue(DataIO::DataSink& sink) const { impl_->serializeValue(sink); }                 \
                                                                                                               \
