@@ -1,11 +1,11 @@
 #include <Kavrel/MXFIO/BasePartitionWriter.h>
 
 #include <Kavrel/DataIO/Chain.h>
-#include <Kavrel/Metadata/Structural/PrefaceHelpers.h>
 #include <Kavrel/Utils/Padding.h>
 
 #include "Exceptions/Raise.h"
 #include "MXFIO/MetadataSink.h"
+#include "MXFIO/PartitionRequest.h"
 
 #include <algorithm>
 #include <limits>
@@ -199,6 +199,8 @@ void BasePartitionWriter::writeMetadata(Metadata::PartitionMetadata* metadata, D
 namespace
 {
 
+/// The labels come from the metadata, so it is required even where no
+/// metadata is written.
 Metadata::PartitionMetadata& required(Metadata::PartitionMetadata* metadata)
 {
     KAVREL_ASSERT(metadata != 0, "metadata != 0");
@@ -212,10 +214,13 @@ AbstractPartitionWriter::PartitionResult BasePartitionWriter::writeHeader(
     unsigned long long footerPartition, bool writeMetadata, bool writeIndex, bool writeEssence,
     unsigned long long runInSize, DataIO::Chain& out, DataIO::Chain const& extraData)
 {
-    Metadata::PartitionMetadata& m = required(metadata);
-    return writePartition(metadata, Packs::PartitionPack::HEADER_PARTITION, status, 0, 0, footerPartition,
-                          Metadata::Structural::operationalPattern(m), Metadata::Structural::essenceContainers(m),
-                          writeMetadata, writeIndex, writeEssence, false, runInSize, out, extraData);
+    PartitionRequest request(required(metadata), Packs::PartitionPack::HEADER_PARTITION, status, extraData);
+    request.footerPartition = footerPartition;
+    request.writeMetadata = writeMetadata;
+    request.writeIndex = writeIndex;
+    request.writeEssence = writeEssence;
+    request.runInSize = runInSize;
+    return request.writeWith(*this, out);
 }
 
 AbstractPartitionWriter::PartitionResult BasePartitionWriter::writeBody(
@@ -224,11 +229,15 @@ AbstractPartitionWriter::PartitionResult BasePartitionWriter::writeBody(
     bool writeMetadata, bool writeIndex, bool writeEssence, bool isLastPartition, DataIO::Chain& out,
     DataIO::Chain const& extraData)
 {
-    Metadata::PartitionMetadata& m = required(metadata);
-    return writePartition(metadata, Packs::PartitionPack::BODY_PARTITION, status, thisPartition, previousPartition,
-                          footerPartition, Metadata::Structural::operationalPattern(m),
-                          Metadata::Structural::essenceContainers(m), writeMetadata, writeIndex, writeEssence,
-                          isLastPartition, 0, out, extraData);
+    PartitionRequest request(required(metadata), Packs::PartitionPack::BODY_PARTITION, status, extraData);
+    request.thisPartition = thisPartition;
+    request.previousPartition = previousPartition;
+    request.footerPartition = footerPartition;
+    request.writeMetadata = writeMetadata;
+    request.writeIndex = writeIndex;
+    request.writeEssence = writeEssence;
+    request.isLastPartition = isLastPartition;
+    return request.writeWith(*this, out);
 }
 
 AbstractPartitionWriter::PartitionResult BasePartitionWriter::writeFooter(
@@ -236,11 +245,14 @@ AbstractPartitionWriter::PartitionResult BasePartitionWriter::writeFooter(
     unsigned long long thisPartition, unsigned long long previousPartition, bool writeMetadata, bool writeIndex,
     DataIO::Chain& out, DataIO::Chain const& extraData)
 {
-    Metadata::PartitionMetadata& m = required(metadata);
-    return writePartition(metadata, Packs::PartitionPack::FOOTER_PARTITION, status, thisPartition,
-                          previousPartition, thisPartition, Metadata::Structural::operationalPattern(m),
-                          Metadata::Structural::essenceContainers(m), writeMetadata, writeIndex, false, true, 0,
-                          out, extraData);
+    PartitionRequest request(required(metadata), Packs::PartitionPack::FOOTER_PARTITION, status, extraData);
+    request.thisPartition = thisPartition;
+    request.previousPartition = previousPartition;
+    request.footerPartition = thisPartition;
+    request.writeMetadata = writeMetadata;
+    request.writeIndex = writeIndex;
+    request.isLastPartition = true;
+    return request.writeWith(*this, out);
 }
 
 } // namespace MXFIO

@@ -4,7 +4,6 @@
 
 #include "MXFIO/PullCreatorImpl.h"
 
-#include <Kavrel/Metadata/Structural/PrefaceHelpers.h>
 
 #include "Exceptions/Raise.h"
 
@@ -141,10 +140,13 @@ void PullCreator::Impl::writePartition(unsigned long long position, PartitionSta
     // A generic-stream partition carries no header metadata: it neither
     // takes a repetition nor is refused for one.
     bool const writeMetadata = container != 0 && metadataDue();
-    AbstractPartitionWriter::PartitionResult const written = handler.writePartition(
-        metadata_.get(), kind, status, position, previousPartition_, 0,
-        Metadata::Structural::operationalPattern(*metadata_), Metadata::Structural::essenceContainers(*metadata_),
-        writeMetadata, writeIndex, writeEssence, false, 0, out, extra);
+    PartitionRequest request(*metadata_, kind, status, extra);
+    request.thisPartition = position;
+    request.previousPartition = previousPartition_;
+    request.writeMetadata = writeMetadata;
+    request.writeIndex = writeIndex;
+    request.writeEssence = writeEssence;
+    AbstractPartitionWriter::PartitionResult const written = handler.writePartition(request, out);
     recordPartition(writeEssence ? bodySID : 0, position, written);
     if (kind == Packs::PartitionPack::BODY_PARTITION)
         bodyPartitionWritten_ = true;

@@ -6,7 +6,6 @@
 
 #include <Kavrel/DataIO/ChainDataSinkAdapter.h>
 #include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
-#include <Kavrel/Metadata/Structural/PrefaceHelpers.h>
 
 #include "Exceptions/Raise.h"
 
@@ -27,10 +26,12 @@ void PullCreator::Impl::writeIndexPartition(unsigned long long position, Partiti
     collectExtraData(position, kind, extra);
 
     bool const writeMetadata = metadataDue();
-    AbstractPartitionWriter::PartitionResult const written = handler.writePartition(
-        metadata_.get(), kind, status, position, previousPartition_, 0,
-        Metadata::Structural::operationalPattern(*metadata_), Metadata::Structural::essenceContainers(*metadata_),
-        writeMetadata, true, false, false, 0, out, extra);
+    PartitionRequest request(*metadata_, kind, status, extra);
+    request.thisPartition = position;
+    request.previousPartition = previousPartition_;
+    request.writeMetadata = writeMetadata;
+    request.writeIndex = true;
+    AbstractPartitionWriter::PartitionResult const written = handler.writePartition(request, out);
     recordPartition(0, position, written);
 }
 

@@ -46,19 +46,11 @@ void BaseSourceHandler::writeData(DataIO::Chain& out, bool& complete, FutureUpda
 
 void BaseSourceHandler::endOfFooterKAGSize(unsigned int) {}
 
-AbstractPartitionWriter::PartitionResult BaseSourceHandler::writePartition(
-    Metadata::PartitionMetadata* metadata, Packs::PartitionPack::PartitionKind partitionKind,
-    Packs::PartitionPack::PartitionStatus status, unsigned long long thisPartition,
-    unsigned long long previousPartition, unsigned long long footerPartition,
-    Types::UniversalLabel const& operationalPattern, std::unique_ptr<Types::Batch> essenceContainers,
-    bool writeMetadata, bool writeIndex, bool writeEssence, bool isLastPartition, unsigned long long runInSize,
-    DataIO::Chain& out, DataIO::Chain const& extraData)
+AbstractPartitionWriter::PartitionResult BaseSourceHandler::writePartition(PartitionRequest& request,
+                                                                          DataIO::Chain& out)
 {
     KAVREL_ASSERT(writer_ != 0, "px_ != 0");
-    return writer_->writePartition(metadata, partitionKind, status, thisPartition, previousPartition,
-                                   footerPartition, operationalPattern, std::move(essenceContainers),
-                                   writeMetadata, writeIndex, writeEssence, isLastPartition, runInSize, out,
-                                   extraData);
+    return request.writeWith(*writer_, out);
 }
 
 GenericContainerSourceHandler* BaseSourceHandler::essenceContainer()

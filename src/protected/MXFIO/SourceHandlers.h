@@ -16,6 +16,7 @@
 #include <Kavrel/Templates/SharedPtr.h>
 
 #include "MXFIO/LayoutProperties.h"
+#include "MXFIO/PartitionRequest.h"
 
 #include <functional>
 #include <memory>
@@ -70,14 +71,8 @@ public:
     /// Not called by the creator; kept for the writers that honour it.
     virtual void endOfFooterKAGSize(unsigned int kag);
 
-    /// Forwards to the writer's writePartition unchanged.
-    AbstractPartitionWriter::PartitionResult writePartition(
-        Metadata::PartitionMetadata* metadata, Packs::PartitionPack::PartitionKind partitionKind,
-        Packs::PartitionPack::PartitionStatus status, unsigned long long thisPartition,
-        unsigned long long previousPartition, unsigned long long footerPartition,
-        Types::UniversalLabel const& operationalPattern, std::unique_ptr<Types::Batch> essenceContainers,
-        bool writeMetadata, bool writeIndex, bool writeEssence, bool isLastPartition, unsigned long long runInSize,
-        DataIO::Chain& out, DataIO::Chain const& extraData);
+    /// The writer's writePartition for the request, into out.
+    AbstractPartitionWriter::PartitionResult writePartition(PartitionRequest& request, DataIO::Chain& out);
 
     /// This handler as an essence-container handler (also the header and
     /// footer handler), or null for a generic stream.
