@@ -17,7 +17,7 @@
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
-#include <Kavrel/MXFIO/Creator.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
 
 #include "EndlessAnalyzer.h"
 #include "WritingSupport.h"

@@ -24,7 +24,7 @@
 #include <Kavrel/GenericContainer/ContainerData.h>
 #include <Kavrel/GenericContainer/EditUnit.h>
 #include <Kavrel/GenericContainer/EssenceAnalyzer.h>
-#include <Kavrel/MXFIO/IndexTableGeneration.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGeneration.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include <benchmark/benchmark.h>

@@ -16,7 +16,7 @@
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
-#include <Kavrel/MXFIO/Creator.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
 #include <Kavrel/Types/UMID32.h>
 
 #include "BlockUnitSource.h"

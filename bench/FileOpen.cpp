@@ -21,9 +21,9 @@
 #include <Kavrel/DataIO/File/FileDataSource.h>
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
 #include <Kavrel/KLV/Key.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Reading/SequentialReader.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/UniversalLabel.h>

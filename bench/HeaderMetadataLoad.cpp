@@ -26,8 +26,8 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
 

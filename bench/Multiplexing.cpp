@@ -22,8 +22,8 @@
 #include <Kavrel/GenericContainer/EssenceAnalyzer.h>
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
 #include <Kavrel/GenericContainer/Multiplexer/SystemItemGenerator.h>
-#include <Kavrel/MXFIO/IndexTableGeneration.h>
-#include <Kavrel/MXFIO/IndexTableGenerator.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGeneration.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGenerator.h>
 #include <Kavrel/Types/UniversalLabel.h>
 #include <Kavrel/Utils/TimeCode.h>
 

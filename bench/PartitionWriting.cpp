@@ -13,8 +13,8 @@
 #include <Kavrel/DataIO/Memory/MemoryBlockFactory.h>
 #include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/GenericContainer/Source.h>
-#include <Kavrel/MXFIO/IndexTableGenerator.h>
-#include <Kavrel/MXFIO/PartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGenerator.h>
+#include <Kavrel/MXFIO/Writing/PartitionWriter.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
 #include <benchmark/benchmark.h>

@@ -15,10 +15,10 @@
 // the seeker chooses and by the backward walk that bisects the RIP.
 
 #include <Kavrel/DataIO/RandomAccessDataSource.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/EssenceUtils.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/Seeker.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/EssenceUtils.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/Seeker.h>
 
 #include "SeekingFiles.h"
 #include <Kavrel/MetaMetadata/StandardDictionary.h>

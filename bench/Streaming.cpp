@@ -22,11 +22,11 @@
 
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/IndexTableCompleteCache.h>
-#include <Kavrel/MXFIO/IndexTableStreamingProvider.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableCompleteCache.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableStreamingProvider.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 
 #include "GrowingFile.h"
 #include "SeekingFiles.h"

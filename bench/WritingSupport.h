@@ -5,7 +5,7 @@
 // directory and the least header metadata a creator takes, a Preface with
 // its operational pattern and a content storage.
 
-#include <Kavrel/MXFIO/PullCreator.h>
+#include <Kavrel/MXFIO/Writing/PullCreator.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>

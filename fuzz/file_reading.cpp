@@ -10,9 +10,9 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/IndexTables/IndexTableSegment.h>
 #include <Kavrel/KLV/Packet.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Reading/SequentialReader.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
 

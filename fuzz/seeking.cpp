@@ -10,11 +10,11 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Key.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/EssenceUtils.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/Seeker.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/EssenceUtils.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/Seeker.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Types/UInt32.h>
 

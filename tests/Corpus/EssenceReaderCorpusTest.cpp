@@ -15,10 +15,10 @@
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/EssenceReader.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/EssenceReader.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Metadata/Structural/ContentStorage.h>
 #include <Kavrel/Metadata/Structural/EssenceContainerData.h>

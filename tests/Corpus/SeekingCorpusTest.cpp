@@ -3,13 +3,13 @@
 // independent walk of the body's KLVs (key, BER length, value), and the GOP
 // answers of the long-GOP file against its known structure.
 
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/Seeker.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/Seeker.h>
 #include <Kavrel/Packs/PartitionPack.h>
 
 #include "../Reading/ReadingFixtures.h"

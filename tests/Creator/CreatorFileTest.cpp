@@ -6,9 +6,9 @@
 
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/DataIO/File/FileDataSource.h>
-#include <Kavrel/MXFIO/Creator.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Platform/Environment.h>
 
 #include "CreatorTestSupport.h"

@@ -1,7 +1,7 @@
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/Creator.h>
-#include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
+#include <Kavrel/MXFIO/Writing/PartitionMetadataSerializationListener.h>
 #include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/Platform/Logging.h>
 

@@ -15,8 +15,8 @@
 
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/DataIO/RandomAccessDataSink.h>
-#include <Kavrel/MXFIO/Creator.h>
-#include <Kavrel/MXFIO/FutureUpdater.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
+#include <Kavrel/MXFIO/Writing/FutureUpdater.h>
 #include <Kavrel/MetaMetadata/Dictionary.h>
 #include <Kavrel/MetaMetadata/MetaAttribute.h>
 #include <Kavrel/MetaMetadata/MetaMetadataSet.h>

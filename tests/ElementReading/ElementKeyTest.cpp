@@ -2,8 +2,8 @@
 // comparison under its mask and the record's reset values.
 
 #include <Kavrel/KLV/Key.h>
-#include <Kavrel/MXFIO/BaseElementEssenceReader.h>
-#include <Kavrel/MXFIO/ElementReader.h>
+#include <Kavrel/MXFIO/Reading/BaseElementEssenceReader.h>
+#include <Kavrel/MXFIO/Reading/ElementReader.h>
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <Kavrel/DataIO/Chain.h>
 #include <Kavrel/GenericContainer/Source.h>
 #include <Kavrel/GenericStream/Source.h>
-#include <Kavrel/MXFIO/FutureUpdater.h>
-#include <Kavrel/MXFIO/KLVSource.h>
+#include <Kavrel/MXFIO/Writing/FutureUpdater.h>
+#include <Kavrel/MXFIO/Writing/KLVSource.h>
 #include <Kavrel/Types/UniversalLabel.h>
 
 using namespace Generation;

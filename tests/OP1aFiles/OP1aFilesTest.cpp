@@ -10,7 +10,7 @@
 
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
-#include <Kavrel/MXFIO/Creator.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
 #include <Kavrel/OPBuilders/GenericOPBuilder.h>
 #include <Kavrel/OPBuilders/MaterialPackageProxy.h>
 #include <Kavrel/OPBuilders/WrappingContext.h>

@@ -15,8 +15,8 @@
 #include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
 #include <Kavrel/GenericContainer/EditUnit.h>
 #include <Kavrel/GenericContainer/Source.h>
-#include <Kavrel/MXFIO/FutureUpdater.h>
-#include <Kavrel/MXFIO/KLVSource.h>
+#include <Kavrel/MXFIO/Writing/FutureUpdater.h>
+#include <Kavrel/MXFIO/Writing/KLVSource.h>
 #include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 #include <Kavrel/OPBuilders/OPAtomAggregator.h>
 #include <Kavrel/Types/Rational.h>

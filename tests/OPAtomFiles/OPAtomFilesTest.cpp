@@ -13,7 +13,7 @@
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/File/FileDataSink.h>
 #include <Kavrel/GenericContainer/ClipWrapper/Wrapper.h>
-#include <Kavrel/MXFIO/Creator.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
 #include <Kavrel/OPBuilders/MaterialPackageProxy.h>
 #include <Kavrel/OPBuilders/OPAtomAggregator.h>
 #include <Kavrel/OPBuilders/OPAtomBuilder.h>

@@ -2,7 +2,7 @@
 // bytes and fill, the footer's larger KAG, and the three partition forms.
 
 #include <Kavrel/DataIO/Memory/MemoryDataSink.h>
-#include <Kavrel/MXFIO/BasePartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/BasePartitionWriter.h>
 
 #include "PartitionWritingFixtures.h"
 

@@ -1,6 +1,6 @@
 // The common writer: the pack's fields and bytes, its fill, its checks.
 
-#include <Kavrel/MXFIO/CommonPartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/CommonPartitionWriter.h>
 
 #include "PartitionWritingFixtures.h"
 

@@ -1,7 +1,7 @@
 // The generic stream writer: status 0x11 partitions, the fill after each
 // item, the end of the stream and the refusals.
 
-#include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/GenericStreamPartitionWriter.h>
 
 #include "PartitionWritingFixtures.h"
 

@@ -2,7 +2,7 @@
 // BodyOffset, its index area and KAGs, its one EssenceContainerData.
 
 #include <Kavrel/Metadata/Structural/EssenceContainerData.h>
-#include <Kavrel/MXFIO/PartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/PartitionWriter.h>
 #include <Kavrel/Types/UInt32.h>
 
 #include "PartitionWritingFixtures.h"
@@ -85,6 +85,20 @@ TEST(PartitionWriter, RefusesANullSourceAndASourceWithoutGenerator)
                                     false, K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE, K::OPBuilders::WrappingContext());
               }));
     EXPECT_EQ((std::vector<std::string>{"source destroyed"}), log);
+}
+
+TEST(PartitionWriter, AnErrorNamesItsSourceWithoutTheWritingFolder)
+{
+    try
+    {
+        PartitionWriter w(nullptr, 1, 2, K::MXFIO::INDEX_TABLE_GENERATION_NONE, K::MXFIO::INDEX_TABLE_GENERATION_NONE,
+                          false, K::MXFIO::INDEX_TABLE_SEGMENT_TYPE_CBE, K::OPBuilders::WrappingContext());
+        ADD_FAILURE() << "a null source was taken";
+    }
+    catch (K::Exceptions::Assertion const& e)
+    {
+        EXPECT_EQ(std::wstring(L"MXFIO/PartitionWriter.cpp"), e.filename());
+    }
 }
 
 TEST(PartitionWriter, MovesTheSourcesSlicesAndCountsThem)

@@ -10,8 +10,8 @@
 #include <Kavrel/Metadata/Structural/SourceClip.h>
 #include <Kavrel/Metadata/Structural/TimelineTrack.h>
 #include <Kavrel/Metadata/Structural/WAVEAudioEssenceDescriptor.h>
-#include <Kavrel/MXFIO/BasePartitionWriter.h>
-#include <Kavrel/MXFIO/PartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/BasePartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/PartitionWriter.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 #include <Kavrel/Types/Boolean.h>
 #include <Kavrel/Types/Length.h>

@@ -3,7 +3,7 @@
 // substitution.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/DefaultSIDGenerator.h>
+#include <Kavrel/MXFIO/Writing/DefaultSIDGenerator.h>
 
 #include "PullCreatorTestSupport.h"
 

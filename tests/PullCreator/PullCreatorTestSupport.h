@@ -6,8 +6,8 @@
 // SID generators that record the ordinals they are asked for.
 
 #include <Kavrel/DataIO/Chain.h>
-#include <Kavrel/MXFIO/AbstractSIDGenerator.h>
-#include <Kavrel/MXFIO/PullCreator.h>
+#include <Kavrel/MXFIO/Writing/AbstractSIDGenerator.h>
+#include <Kavrel/MXFIO/Writing/PullCreator.h>
 
 #include <PartitionWritingFixtures.h>
 

@@ -1,12 +1,12 @@
 // The file writer's per-stream handlers, its listener set and its layout
 // record, seen directly.
 
-#include <Kavrel/MXFIO/BasePartitionWriter.h>
-#include <Kavrel/MXFIO/GenericStreamPartitionWriter.h>
-#include <Kavrel/MXFIO/PartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/BasePartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/GenericStreamPartitionWriter.h>
+#include <Kavrel/MXFIO/Writing/PartitionWriter.h>
 
-#include "MXFIO/LayoutProperties.h"
-#include "MXFIO/SourceHandlers.h"
+#include "MXFIO/Writing/LayoutProperties.h"
+#include "MXFIO/Writing/SourceHandlers.h"
 
 #include "PullCreatorTestSupport.h"
 

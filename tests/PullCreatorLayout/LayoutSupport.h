@@ -11,8 +11,8 @@
 #include <WrittenFileWalk.h>
 
 #include <Kavrel/DataIO/Chain.h>
-#include <Kavrel/MXFIO/CreatorListener.h>
-#include <Kavrel/MXFIO/PullCreator.h>
+#include <Kavrel/MXFIO/Writing/CreatorListener.h>
+#include <Kavrel/MXFIO/Writing/PullCreator.h>
 #include <Kavrel/Metadata/Structural/EssenceContainerData.h>
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "LayoutSupport.h"
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/PartitionMetadataSerializationListener.h>
+#include <Kavrel/MXFIO/Writing/PartitionMetadataSerializationListener.h>
 #include <Kavrel/Metadata/PartitionMetadataHelpers.h>
 
 #include <algorithm>

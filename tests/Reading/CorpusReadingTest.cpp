@@ -13,9 +13,9 @@
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Value.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Reading/SequentialReader.h>
 #include <Kavrel/Metadata/DarkMetadataSet.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>

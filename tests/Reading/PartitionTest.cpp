@@ -6,8 +6,8 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Metadata/PartitionDictionary.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
@@ -399,8 +399,11 @@ TEST(Partition, ConstructionChecks)
     Layout layout = build(fourPartitions(), false);
     CountingSource source(layout.bytes);
     MXFIO::Reader reader(source, Kavrel::MetaMetadata::standardDictionary(), 0);
-    READING_EXPECT_THROW_MESSAGE(MXFIO::Partition(reader, nullptr, 0, 108, 0), Exceptions::Assertion,
-                                 "partitionPack_.get () != 0");
+    // The source is named as callers have always seen it, without the
+    // folder the tree sorts it into.
+    BYTE_FIXTURES_EXPECT_THROW(MXFIO::Partition(reader, nullptr, 0, 108, 0), Exceptions::Assertion,
+                               "partitionPack_.get () != 0",
+                               EXPECT_EQ(std::wstring(L"MXFIO/Partition.cpp"), caught.filename()));
     Packs::PartitionPack const& pack = reader.headerPartition()->partitionPack();
     READING_EXPECT_THROW_MESSAGE(
         MXFIO::Partition(reader, std::unique_ptr<Packs::PartitionPack>(new Packs::PartitionPack(pack)), 108, 108, 0),

@@ -4,8 +4,8 @@
 // stay bounded on damaged and long files.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 

@@ -5,8 +5,8 @@
 #include <Kavrel/DataIO/Memory/MemoryDataSource.h>
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Value.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 

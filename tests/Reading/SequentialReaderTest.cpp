@@ -7,7 +7,7 @@
 #include <Kavrel/IndexTables/IndexTableSegment.h>
 #include <Kavrel/KLV/Key.h>
 #include <Kavrel/KLV/Packet.h>
-#include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/Reading/SequentialReader.h>
 #include <Kavrel/Metadata/PartitionMetadata.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>

@@ -7,7 +7,7 @@
 #include <Kavrel/Exceptions/Exceptions.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
-#include <Kavrel/MXFIO/SequentialReader.h>
+#include <Kavrel/MXFIO/Reading/SequentialReader.h>
 
 #include "ReadingFixtures.h"
 #include <Kavrel/MetaMetadata/StandardDictionary.h>

@@ -1,10 +1,10 @@
 // The element table filled from a container's first edit unit.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/EssenceUtils.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/Seeker.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/EssenceUtils.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/Seeker.h>
 #include <Kavrel/Types/UInt32.h>
 
 #include <gtest/gtest.h>
@@ -245,9 +245,10 @@ TEST(ElementTable, ClipWrappedBodies)
     parts[1].index = Segment::cbe(0, 0, 4).bytes();
     OpenedWith<MXFIO::Reader2> withFill(build(parts, true));
     MXFIO::Seeker seeker(withFill.reader, true, 1, 2, false, ProfilePtr());
-    READING_EXPECT_THROW_MESSAGE(
+    BYTE_FIXTURES_EXPECT_THROW(
         seeker.fillTrackNumbers(withFill.reader.nextPartition(withFill.reader.headerPartition()), 4096, true, false),
-        Exceptions::InvalidFormat, "!KLV::isFillItem (key): Expected Essence KLV on clip-wrapped body partition");
+        Exceptions::InvalidFormat, "!KLV::isFillItem (key): Expected Essence KLV on clip-wrapped body partition",
+        EXPECT_EQ(std::wstring(L"MXFIO/SeekerElements.cpp"), caught.filename()));
     EXPECT_TRUE(seeker.elements().empty());
 }
 

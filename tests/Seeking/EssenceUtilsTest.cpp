@@ -5,9 +5,9 @@
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataULs.h>
-#include <Kavrel/MXFIO/EssenceUtils.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/EssenceUtils.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Types/UInt32.h>

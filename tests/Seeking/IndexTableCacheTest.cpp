@@ -2,10 +2,10 @@
 // partition's segments into it.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/IndexTableCompleteCache.h>
-#include <Kavrel/MXFIO/IndexTableProviderBase.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableCompleteCache.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableProviderBase.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader.h>
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // byte: which partitions each reads, and when.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/IndexTableCompleteCache.h>
-#include <Kavrel/MXFIO/IndexTableFullFileParseProvider.h>
-#include <Kavrel/MXFIO/IndexTableNullProvider.h>
-#include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
-#include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableCompleteCache.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableFullFileParseProvider.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableNullProvider.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableParseOnRequestProvider.h>
+#include <Kavrel/MXFIO/Seeking/IndexTablePositionEstimateProvider.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 
 #include <gtest/gtest.h>
 

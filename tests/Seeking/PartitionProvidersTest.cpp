@@ -2,10 +2,10 @@
 // fixed-count providers with their guesses and corrections.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/Partition.h>
-#include <Kavrel/MXFIO/PartitionProvider.h>
-#include <Kavrel/MXFIO/Reader2.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
+#include <Kavrel/MXFIO/Seeking/PartitionProvider.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
 #include <Kavrel/Packs/PartitionPack.h>
 #include <Kavrel/Packs/RandomIndexPack.h>
 

@@ -2,10 +2,10 @@
 // between edit units, seconds and edit rates.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/ContentStorageReaderHelpers.h>
-#include <Kavrel/MXFIO/CustomElementReaderFactory.h>
-#include <Kavrel/MXFIO/SystemItemKLVPacketListener.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageReaderHelpers.h>
+#include <Kavrel/MXFIO/Reading/CustomElementReaderFactory.h>
+#include <Kavrel/MXFIO/Writing/SystemItemKLVPacketListener.h>
 #include <Kavrel/Metadata/Structural/DataDefinitionULs.h>
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // segment, and the source position it restores.
 
 #include <Kavrel/Exceptions/Exceptions.h>
-#include <Kavrel/MXFIO/ContentStorageProfile.h>
-#include <Kavrel/MXFIO/IndexTableParseOnRequestProvider.h>
-#include <Kavrel/MXFIO/IndexTablePositionEstimateProvider.h>
-#include <Kavrel/MXFIO/PartitionProvider.h>
-#include <Kavrel/MXFIO/Reader2.h>
-#include <Kavrel/MXFIO/Seeker.h>
+#include <Kavrel/MXFIO/Reading/ContentStorageProfile.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableParseOnRequestProvider.h>
+#include <Kavrel/MXFIO/Seeking/IndexTablePositionEstimateProvider.h>
+#include <Kavrel/MXFIO/Seeking/PartitionProvider.h>
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/Seeker.h>
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <Kavrel/IndexTables/IndexTableSegmentWithGOPInfo.h>
 #include <Kavrel/KLV/Packet.h>
 #include <Kavrel/KLV/Reader.h>
-#include <Kavrel/MXFIO/IndexTableProvider.h>
+#include <Kavrel/MXFIO/Seeking/IndexTableProvider.h>
 
 #include "../Reading/ReadingFixtures.h"
 

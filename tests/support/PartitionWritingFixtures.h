@@ -20,7 +20,7 @@
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StructuralMetadataKeys.h>
 #include <Kavrel/Metadata/Structural/SubclassHelpers.h>
-#include <Kavrel/MXFIO/IndexTableGenerator.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGenerator.h>
 #include <Kavrel/Types/ProductVersion.h>
 #include <Kavrel/Types/Timestamp.h>
 #include <Kavrel/Types/UMID32.h>

@@ -17,7 +17,7 @@
 #include <Kavrel/GenericContainer/Multiplexer/Mux.h>
 #include <Kavrel/GenericContainer/Source.h>
 #include <Kavrel/GenericContainer/WaveAnalyzer.h>
-#include <Kavrel/MXFIO/Creator.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
 #include <Kavrel/MetaMetadata/StandardDictionary.h>
 #include <Kavrel/Metadata/Structural/SourcePackage.h>
 #include <Kavrel/Metadata/Structural/StandardLabels.h>

@@ -2,7 +2,7 @@
 #define KAVREL_GENERICCONTAINER_GENERICCONTAINERINDEXTABLEGENERATOR_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/MXFIO/IndexTableGenerator.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGenerator.h>
 
 namespace Kavrel
 {

@@ -2,8 +2,8 @@
 #define KAVREL_GENERICCONTAINER_SOURCE_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/MXFIO/IndexTableGenerator.h>
-#include <Kavrel/MXFIO/KLVSource.h>
+#include <Kavrel/MXFIO/Writing/IndexTableGenerator.h>
+#include <Kavrel/MXFIO/Writing/KLVSource.h>
 #include <Kavrel/Templates/Rational.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 #define KAVREL_GENERICSTREAM_SOURCE_H
 
 #include <Kavrel/Export.h>
-#include <Kavrel/MXFIO/KLVSource.h>
+#include <Kavrel/MXFIO/Writing/KLVSource.h>
 
 namespace Kavrel
 {

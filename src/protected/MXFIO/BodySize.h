@@ -4,7 +4,7 @@
 // The body of a partition ends where the next partition begins.
 
 #include <Kavrel/Exceptions/InvalidFormat.h>
-#include <Kavrel/MXFIO/Partition.h>
+#include <Kavrel/MXFIO/Reading/Partition.h>
 #include <Kavrel/Packs/PartitionPack.h>
 
 #include "MXFIO/HexText.h"

@@ -1,4 +1,8 @@
 #include <Kavrel/Kavrel.h>
+// One header of each MXFIO road, where the package installs it.
+#include <Kavrel/MXFIO/Reading/Reader2.h>
+#include <Kavrel/MXFIO/Seeking/Seeker.h>
+#include <Kavrel/MXFIO/Writing/Creator.h>
 
 #include <cstdio>
 

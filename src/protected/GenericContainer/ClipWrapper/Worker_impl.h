@@ -6,7 +6,7 @@
 #include <Kavrel/DataIO/BufferSliceSource.h>
 #include <Kavrel/DataIO/Slice.h>
 #include <Kavrel/DataIO/SliceSource.h>
-#include <Kavrel/MXFIO/FutureUpdater.h>
+#include <Kavrel/MXFIO/Writing/FutureUpdater.h>
 #include <Kavrel/Platform/Allocation.h>
 #include <Kavrel/Templates/SharedPtr.h>
 

@@ -1,0 +1,11 @@
+#include <Kavrel/MXFIO/Writing/PartitionMetadataSerializationListener.h>
+
+namespace Kavrel
+{
+namespace MXFIO
+{
+
+PartitionMetadataSerializationListener::~PartitionMetadataSerializationListener() {}
+
+} // namespace MXFIO
+} // namespace Kavrel
