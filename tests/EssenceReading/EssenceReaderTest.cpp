@@ -1171,6 +1171,43 @@ TEST_F(EssenceReading, AClipWrappedTrackUnderA2997MasterFollowsTheCadenceToItsEn
     EXPECT_EQ("cb5845602cca594e00cdf9e916f6fef1", EssenceManifest::md5(bytes));
 }
 
+// A change of the master rate in the middle of a clip, without a seek after
+// it: the cuts go on from the sample reached, in the new pace, whether the
+// reading began at the start or at a seek.
+TEST_F(EssenceReading, AClipWrappedTrackPacedAnewMidClipGoesOnFromTheSampleReached)
+{
+    Opened<> f(PCM_CLIP);
+    auto er = f.essenceReader(f.filePackage());
+    er->changeMasterEditRate(Templates::Rational<int>(25));
+    std::vector<unsigned char> whole;
+    for (Delivered const& d : readAll(*er))
+        whole.insert(whole.end(), d.bytes.begin(), d.bytes.end());
+    ASSERT_EQ(288000u, whole.size());
+
+    for (bool const sought : {false, true})
+    {
+        ASSERT_TRUE(er->seek(Seconds(sought ? 7 : 0, 25))) << sought;
+        Unit unit;
+        Delivered d;
+        for (int i = 0; i < (sought ? 3 : 10); ++i)
+            ASSERT_TRUE(next(*er, unit, d)) << sought << " " << i;
+        EXPECT_EQ(Seconds(10, 25), d.positionAfter) << sought;
+        er->changeMasterEditRate(Templates::Rational<int>(50));
+        std::vector<Delivered> const rest = readAll(*er);
+        // 15 twenty-fifths of a second are left: 30 cuts of 960 samples.
+        ASSERT_EQ(30u, rest.size()) << sought;
+        std::vector<unsigned char> bytes;
+        for (std::size_t i = 0; i < rest.size(); ++i)
+        {
+            EXPECT_EQ(5760u, rest[i].bytes.size()) << sought << " " << i;
+            EXPECT_EQ(Seconds(20 + static_cast<long long>(i) + 1, 50), rest[i].positionAfter) << sought << " " << i;
+            bytes.insert(bytes.end(), rest[i].bytes.begin(), rest[i].bytes.end());
+        }
+        EXPECT_TRUE(bytes == std::vector<unsigned char>(whole.begin() + 10 * 11520, whole.end())) << sought;
+        er->changeMasterEditRate(Templates::Rational<int>(25));
+    }
+}
+
 // Seeks before and after a change of the master rate in the middle of a
 // clip: the position goes on from where the seek put it in steps of the
 // period, the cuts from the sample the seek reached.

@@ -55,6 +55,11 @@ void ElementEssenceReaderClipWrapEmulated::masterEditRate(Templates::Rational<in
 {
     outputEditRate_ = rate;
     refreshOutputScale();
+    // The cuts of an open clip go on from the track position reached,
+    // counted in the new pace; the count kept in the old one would cut
+    // elsewhere in the clip and deliver samples again.
+    if (klv_)
+        outputPosition_ = ElementTime::ceil(rescale(trackPosition_, outputEditRate_, trackEditRate_));
 }
 
 void ElementEssenceReaderClipWrapEmulated::refreshOutputScale()
