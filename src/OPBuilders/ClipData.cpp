@@ -96,8 +96,11 @@ void ClipData::updateClip(long long duration)
 
 void ClipData::update()
 {
-    if (duration_ == UNKNOWN_DURATION)
-        measure();
+    // The file track's duration may change after it was first known: a
+    // multiplexer ends every track of its container where the shortest
+    // stream ended. A whole-track clip follows it at every update, so that
+    // the material never claims essence the file does not hold.
+    measure();
     writeClip();
 }
 

@@ -243,6 +243,31 @@ TEST(TrackProxy, UnknownFileDurationsGiveMinusOneUntilKnown)
     EXPECT_EQ(300, built.timecodeDuration());
 }
 
+// A multiplexer ends every track of its container where the shortest
+// stream ended, after the header was first written with each stream's own
+// length: the material follows the file tracks, else it claims essence the
+// file does not hold (and readers refuse the package).
+TEST(TrackProxy, KnownFileDurationsThatChangeAreFollowed)
+{
+    Built built;
+    St::SourcePackage* file = filePackage(*built.md, {picture(2, 13), sound(3, 13, Rational<int>(25))});
+    std::list<OP::TrackProxy*> tracks = built.mp->addPackage(0, *file);
+    ASSERT_EQ(2u, tracks.size());
+    built.b->update();
+    EXPECT_EQ(13, lengthOf(tracks.back()->track().sequence()->duration()));
+    EXPECT_EQ(13, built.timecodeDuration());
+
+    setFileDuration(trackOf(*file, 0), 2);
+    setFileDuration(trackOf(*file, 1), 2);
+    built.b->update();
+    for (OP::TrackProxy* track : tracks)
+    {
+        EXPECT_EQ(2, lengthOf(clipOf(*track, 0).duration()));
+        EXPECT_EQ(2, lengthOf(track->track().sequence()->duration()));
+    }
+    EXPECT_EQ(2, built.timecodeDuration());
+}
+
 TEST(TrackProxy, ATrackWithoutClipsLeavesTheTimecodeUnknown)
 {
     Built built;

@@ -173,6 +173,37 @@ TEST_P(WrapTool, PeersAcceptTheFileAndTheEssenceIsWhatWentIn)
 INSTANTIATE_TEST_SUITE_P(Files, WrapTool, testing::ValuesIn(cases()),
                          [](testing::TestParamInfo<WrapCase> const& info) { return std::string(info.param.name); });
 
+// Two pictures beside a Wave of five picture periods: the container ends
+// with the pictures, and every track of both packages says so, so that the
+// library reads back the file it wrote.
+TEST(WrapToolStreams, StreamsOfDifferentLengthsEndTogetherInEveryPackage)
+{
+    EssenceManifest::Fixtures const fixtures;
+    if (!fixtures.has(WAVE) || !fixtures.has(J2K))
+        GTEST_SKIP() << "the essence streams are missing";
+    Directory const dir("different_lengths");
+    std::string const out = dir.path + "/out.mxf";
+    ExternalTools::Ran const wrote =
+        runTool("kavrel-wrap", {"--wav", essence(WAVE), "--j2k", essence(J2K), essence(J2K), "-o", out});
+    ASSERT_EQ(0, wrote.status) << wrote.err;
+    ExternalTools::Ran const info = runTool("kavrel-info", {"--md5", "--json", out});
+    ASSERT_EQ(0, info.status) << info.err;
+    MiniJson::Value const facts = MiniJson::Value::parse(info.out);
+    std::size_t tracks = 0;
+    for (std::size_t p = 0; p < facts["packages"].size(); ++p)
+        for (std::size_t t = 0; t < facts["packages"][p]["tracks"].size(); ++t)
+        {
+            MiniJson::Value const& track = facts["packages"][p]["tracks"][t];
+            EXPECT_EQ(2u, track["duration"].asUInt()) << info.out;
+            if (track.has("editUnits"))
+            {
+                EXPECT_EQ(2u, track["editUnits"].asUInt()) << info.out;
+            }
+            ++tracks;
+        }
+    EXPECT_EQ(5u, tracks) << info.out;
+}
+
 struct Refusal
 {
     char const* name;

@@ -24,8 +24,8 @@ namespace OPBuilders
 
 /// One clip of a material track: the SourceClip it made in the material
 /// sequence and the file track it points at. The duration (seconds) of a
-/// whole-track clip is taken from the file track at the first update() that
-/// finds it known; the SourceClip set belongs to the partition metadata.
+/// whole-track clip is taken from the file track at every update(); the
+/// SourceClip set belongs to the partition metadata.
 class ClipData : public ProxyBase
 {
     KAVREL_ALLOCATION_OPERATORS
@@ -41,7 +41,7 @@ public:
     ClipData(ClipData const&) = delete;
     ClipData& operator=(ClipData const&) = delete;
 
-    /// Computes an unknown duration from the file track, then writes the
+    /// Computes the duration from the file track, then writes the
     /// SourceClip's StartPosition 0, Duration and DataDefinition.
     virtual void update();
 
